@@ -1,0 +1,39 @@
+# The README's two commands, and the steps behind them.
+PRESET ?= release
+BUILD := build/$(PRESET)
+DEMO := demo
+
+.PHONY: play test deps build forge fuzz-build bench clean
+
+play: deps build forge
+	$(BUILD)/zvpac $(DEMO)/vektra/REVUR.PAC
+	$(BUILD)/zvpac $(DEMO)/dos
+
+test: deps
+	cmake --preset $(PRESET) >/dev/null
+	cmake --build --preset $(PRESET)
+	ctest --preset $(PRESET) -j2
+
+deps:
+	@scripts/setup-deps
+
+build:
+	cmake --preset $(PRESET) >/dev/null
+	cmake --build --preset $(PRESET)
+
+# The demo data is written again whenever the forge has changed since it was last written.
+forge: build
+	@if [ ! -f $(DEMO)/.stamp ] || [ $(BUILD)/zvforge -nt $(DEMO)/.stamp ]; then \
+	  echo "forging demo data into $(DEMO)/"; \
+	  $(BUILD)/zvforge $(DEMO) && touch $(DEMO)/.stamp; \
+	fi
+
+fuzz-build: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz
+
+bench: deps build
+	$(BUILD)/zv_bench
+
+clean:
+	rm -rf build $(DEMO)
