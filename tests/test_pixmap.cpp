@@ -90,6 +90,22 @@ TEST(Cmp, ForgeEncoderRoundTrips) {
     EXPECT_EQ(decode(zvforge::cmp_encode(data, true)), data);
 }
 
+TEST(Cmp, TruncatedInputLeavesAZeroTailAfterLongRuns) {
+    Bytes data;
+    for (int i = 0; i < 5000; ++i) data.push_back(uint8_t(1 + (i % 13 == 0 ? i % 250 : (i / 97) % 250)));
+    Bytes packed = zvforge::cmp_encode(data);
+    packed.resize(packed.size() / 2);
+    size_t size = 0;
+    Bytes out = decode(packed, &size);
+    ASSERT_EQ(size, data.size());
+    size_t produced = 0;
+    while (produced < out.size() && out[produced] != 0) ++produced;
+    EXPECT_GT(produced, 1000u);
+    EXPECT_LT(produced, data.size());
+    EXPECT_TRUE(std::equal(out.begin(), out.begin() + long(produced), data.begin()));
+    EXPECT_TRUE(std::all_of(out.begin() + long(produced), out.end(), [](uint8_t b) { return b == 0; }));
+}
+
 TEST(DosPic, PaletteSizeDecidesThePixelOffset) {
     struct Case {
         uint16_t entries;

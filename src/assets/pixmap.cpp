@@ -10,6 +10,25 @@
 
 namespace zv {
 
+namespace {
+
+// Packets far from both ends of the buffers are written as a fixed 144 bytes (any packet's length rounded
+// up to 16-byte stores), without a branch on the length; later packets overwrite the slack, and the final
+// tail fill clears what is left.
+constexpr size_t CMP_SLACK = 144;
+
+inline void copy_wide(uint8_t* dst, const uint8_t* src) {
+    for (size_t i = 0; i < 128; i += 16) memcpy(dst + i, src + i, 16);
+}
+
+inline void fill_wide(uint8_t* dst, uint8_t v) {
+    uint8_t pattern[16];
+    memset(pattern, v, 16);
+    for (size_t i = 0; i < CMP_SLACK; i += 16) memcpy(dst + i, pattern, 16);
+}
+
+} // namespace
+
 std::unique_ptr<uint8_t[]> cmp_decode(const uint8_t* src, size_t n, size_t* out_size) {
     if (!src || n < 4) return nullptr;
     uint32_t size = rd32le(src, n, 0);
@@ -17,6 +36,20 @@ std::unique_ptr<uint8_t[]> cmp_decode(const uint8_t* src, size_t n, size_t* out_
     auto out = std::make_unique_for_overwrite<uint8_t[]>(std::max<size_t>(size, 1));
     uint8_t* o = out.get();
     size_t p = 4, at = 0;
+    while (at + CMP_SLACK <= size && p + CMP_SLACK <= n) {
+        uint8_t c = src[p];
+        if (c >= 0x80) {
+            size_t k = 256 - c;
+            copy_wide(o + at, src + p + 1);
+            p += 1 + k;
+            at += k;
+        } else {
+            size_t k = size_t(c) + 2;
+            fill_wide(o + at, src[p + 1]);
+            p += 2;
+            at += k;
+        }
+    }
     while (at < size && p < n) {
         uint8_t c = src[p];
         if (c >= 0x80) {
