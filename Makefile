@@ -9,10 +9,15 @@ play: deps build forge
 	$(BUILD)/zvpac $(DEMO)/vektra/REVUR.PAC
 	$(BUILD)/zvpac $(DEMO)/dos
 
+# Formatting, then the whole suite on the release build and again under AddressSanitizer and UBSan.
 test: deps
+	scripts/check-format
 	cmake --preset $(PRESET) >/dev/null
 	cmake --build --preset $(PRESET)
 	ctest --preset $(PRESET) -j2
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan
+	ctest --preset asan -j2
 
 deps:
 	@scripts/setup-deps

@@ -95,7 +95,8 @@ BENCHMARK(BM_PacGet<zv::pac_get_linear>)->Name("BM_PacGetLinear");
 const std::string& archive64m() {
     static const std::string path = [] {
         std::map<std::string, zvforge::Bytes> files;
-        for (int i = 0; i < 256; ++i) files["revur/big/" + std::to_string(i)] = zvforge::Bytes(256 << 10, uint8_t(i));
+        for (int i = 0; i < 256; ++i)
+            files["revur/big/" + std::to_string(i)] = zvforge::Bytes(256 << 10, uint8_t(i));
         std::string p = (std::filesystem::temp_directory_path() / "zv_bench_64m.pac").string();
         zvforge::write_file(p, zvforge::pac_image(files));
         return p;

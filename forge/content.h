@@ -8,6 +8,8 @@ namespace zvforge {
 void forge_testcard(DataSet& ds);
 
 // Everything the demo data set holds, in a fixed order so that the output is byte-identical on every run.
-inline void forge_all(DataSet& ds) { forge_testcard(ds); }
+inline void forge_all(DataSet& ds) {
+    forge_testcard(ds);
+}
 
 } // namespace zvforge

@@ -48,7 +48,8 @@ void put_chunk(ByteWriter& w, uint32_t id, const Bytes& payload) {
     w.u32be(id).u32be(uint32_t(payload.size())).bytes(payload);
 }
 
-Bytes pixelmap_file(const std::string& name, int width, int height, const Bytes& pixels, const Palette* attached) {
+Bytes pixelmap_file(const std::string& name, int width, int height, const Bytes& pixels,
+                    const Palette* attached) {
     ByteWriter w;
     put_picture(w, name, 3, width, width, height, 1, pixels);
     if (attached) {

@@ -20,7 +20,8 @@ Bytes cmp_encode(const Bytes& data, bool dos_bias = false);
 // One chunk: id and payload length (big-endian), then the payload.
 void put_chunk(ByteWriter& w, uint32_t id, const Bytes& payload);
 
-// A pixelmap chunk file holding one 8-bit picture, optionally with an attached palette, closed by an end chunk.
+// A pixelmap chunk file holding one 8-bit picture, optionally with an attached palette, closed by an end
+// chunk.
 Bytes pixelmap_file(const std::string& name, int width, int height, const Bytes& pixels,
                     const Palette* attached = nullptr);
 // A palette file: a 1 x 256 picture of 4-byte colour elements.

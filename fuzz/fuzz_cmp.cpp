@@ -1,5 +1,5 @@
-// CMP decoding. The last byte of the input picks the DOS bias and whether the decoded size keeps all its bits;
-// most runs cut it to 16 bits so that the fuzzer is not spending its time zero-filling 16 MiB buffers.
+// CMP decoding. The last byte of the input picks the DOS bias and whether the decoded size keeps all its
+// bits; most runs cut it to 16 bits so that the fuzzer is not spending its time zero-filling 16 MiB buffers.
 #include "assets/pac.h"
 #include "assets/pixmap.h"
 

@@ -10,8 +10,8 @@
 
 namespace zvtest {
 
-using zvforge::ByteWriter;
 using zvforge::Bytes;
+using zvforge::ByteWriter;
 
 // A fresh empty folder under the system's temporary folder, removed with the object.
 struct TempDir {

@@ -69,8 +69,8 @@ Bytes colour_map(const std::string& name) {
 TEST(Models, ThreeMeshesInFileOrder) {
     Bytes b;
     for (int i = 0; i < 3; ++i)
-        b = cat({b, model_head("mesh" + std::to_string(i)), vertices(3 + i, float(i * 10)), uvs(3 + i), faces(2),
-                 face_mats({1, 0}), mat_index({"SKIN", "TXBANK1"})});
+        b = cat({b, model_head("mesh" + std::to_string(i)), vertices(3 + i, float(i * 10)), uvs(3 + i),
+                 faces(2), face_mats({1, 0}), mat_index({"SKIN", "TXBANK1"})});
     b = cat({b, chunk(FID_END, {})});
     Model m[4];
     ASSERT_EQ(model_load_all(b.data(), b.size(), m, 4), 3);
@@ -130,8 +130,8 @@ TEST(Models, FaceMaterialsCoverOnlyExistingFaces) {
 }
 
 TEST(Materials, FieldsColourMapsAndLookup) {
-    Bytes b = cat({colour_map("dropped"), material("BANK1", 10), material("TXBANK2", 20), colour_map("skin_tex"),
-                   chunk(FID_END, {})});
+    Bytes b = cat({colour_map("dropped"), material("BANK1", 10), material("TXBANK2", 20),
+                   colour_map("skin_tex"), chunk(FID_END, {})});
     Material mats[4];
     ASSERT_EQ(material_load_all(b.data(), b.size(), mats, 4), 2);
     EXPECT_STREQ(mats[0].name, "BANK1");

@@ -34,7 +34,8 @@ int open_bytes(Pac* p, const Bytes& b) {
 
 void write_bytes(const std::filesystem::path& path, const Bytes& b) {
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
 }
 
 class PacTest : public ::testing::Test {
@@ -51,7 +52,8 @@ class PacTest : public ::testing::Test {
 
 TEST_F(PacTest, FileSizesRunToTheNextRecordUsedOrNot) {
     const uint32_t base = 4 + 84 * 4;
-    Bytes b = pac_bytes({{base, "revur/a.bin"}, {base + 10, ""}, {base + 16, "revur/b.bin"}, {base + 20, "c"}}, 30);
+    Bytes b =
+        pac_bytes({{base, "revur/a.bin"}, {base + 10, ""}, {base + 16, "revur/b.bin"}, {base + 20, "c"}}, 30);
     ASSERT_EQ(open_bytes(&pac, b), 1);
     ASSERT_EQ(pac.count, 3); // the empty record is not listed
     size_t size = 99;
@@ -92,8 +94,8 @@ TEST_F(PacTest, ShortOrOverlongDirectoriesFail) {
 
 TEST_F(PacTest, LookupFoldsCaseAndSeparatorsButNotLength) {
     const uint32_t base = 4 + 84 * 3;
-    Bytes b = pac_bytes({{base, "Revur\\Fighters\\F1.CMP"}, {base + 1, "revur/fighters/f1.cmp"}, {base + 2, "revur/x"}},
-                        3);
+    Bytes b = pac_bytes(
+        {{base, "Revur\\Fighters\\F1.CMP"}, {base + 1, "revur/fighters/f1.cmp"}, {base + 2, "revur/x"}}, 3);
     ASSERT_EQ(open_bytes(&pac, b), 1);
     for (const char* q : {"revur/fighters/f1.cmp", "REVUR\\FIGHTERS\\F1.CMP", "Revur/FIGHTERS\\f1.cmp"}) {
         const uint8_t* hit = pac_get(&pac, q);

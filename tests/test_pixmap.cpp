@@ -54,7 +54,8 @@ TEST(Cmp, PacketKinds) {
         size_t size = 0;
         Bytes out = decode(cmp(c.size, c.packets), &size);
         ASSERT_EQ(size, c.size) << c.what;
-        for (size_t i = 0; i < c.expect_head.size(); ++i) EXPECT_EQ(out[i], c.expect_head[i]) << c.what << " @" << i;
+        for (size_t i = 0; i < c.expect_head.size(); ++i)
+            EXPECT_EQ(out[i], c.expect_head[i]) << c.what << " @" << i;
         for (size_t i = c.produced; i < out.size(); ++i) ASSERT_EQ(out[i], 0) << c.what << " tail @" << i;
         for (size_t i = 0; i < c.produced; ++i) ASSERT_NE(out[i], 0) << c.what << " body @" << i;
     }
@@ -170,14 +171,16 @@ TEST(Pixmaps, PicturesPalettesAndLimits) {
     EXPECT_EQ(pix_load_all(two.data(), two.size(), out, 1), 1);
     EXPECT_STREQ(out[0].name, "one");
 
-    Bytes with_pal = cat({picture("pic", 3, 1, 1, 1, {5}), picture("pal", 7, 1, 256, 4, palette_pixels(256)), ATTACH, END});
+    Bytes with_pal = cat(
+        {picture("pic", 3, 1, 1, 1, {5}), picture("pal", 7, 1, 256, 4, palette_pixels(256)), ATTACH, END});
     ASSERT_EQ(pix_load_all(with_pal.data(), with_pal.size(), out, 4), 1);
     EXPECT_STREQ(out[0].name, "pic");
     EXPECT_EQ(out[0].has_pal, 1);
     EXPECT_EQ(out[0].pal[3].r, 3);
     EXPECT_EQ(out[0].pal[3].g, 252);
 
-    Bytes short_pal = cat({picture("pic", 3, 1, 1, 1, {5}), picture("pal", 3, 1, 255, 4, palette_pixels(255)), ATTACH, END});
+    Bytes short_pal = cat(
+        {picture("pic", 3, 1, 1, 1, {5}), picture("pal", 3, 1, 255, 4, palette_pixels(255)), ATTACH, END});
     ASSERT_EQ(pix_load_all(short_pal.data(), short_pal.size(), out, 4), 1);
     EXPECT_EQ(out[0].has_pal, 0); // height 255 does not qualify, and the palette picture is dropped
 
@@ -196,7 +199,8 @@ TEST(Pixmaps, TruncatedPixelsKeepCompletedPictures) {
 TEST(Pixmaps, AFifthOpenPicturePushesOutTheFirst) {
     Pixmap out[8];
     Bytes b;
-    for (int i = 0; i < 5; ++i) b = cat({b, picture(std::string(1, char('a' + i)), 3, 1, 1, 1, {uint8_t(i + 1)})});
+    for (int i = 0; i < 5; ++i)
+        b = cat({b, picture(std::string(1, char('a' + i)), 3, 1, 1, 1, {uint8_t(i + 1)})});
     b = cat({b, END});
     ASSERT_EQ(pix_load_all(b.data(), b.size(), out, 8), 4);
     EXPECT_STREQ(out[0].name, "b");

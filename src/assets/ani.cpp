@@ -58,14 +58,18 @@ int ani_load(const uint8_t* d, size_t n, AniSet* a) {
     return 1;
 }
 
-void ani_free(AniSet* a) { *a = AniSet{}; }
+void ani_free(AniSet* a) {
+    *a = AniSet{};
+}
 
 float ani_angle(uint8_t b) {
     constexpr float RAD_PER_UNIT = 9.58738e-5f; // 2 pi / 65536
     return float((255 - b) * 256) * RAD_PER_UNIT;
 }
 
-void ani_bone_matrix(const AniFrame* f, int bone, float m[4][3]) { ani_bone_matrix_x(f, bone, m, 0.0f); }
+void ani_bone_matrix(const AniFrame* f, int bone, float m[4][3]) {
+    ani_bone_matrix_x(f, bone, m, 0.0f);
+}
 
 void ani_bone_matrix_x(const AniFrame* f, int bone, float m[4][3], float extra_rx) {
     const uint8_t* b = f->bone[bone & 15];

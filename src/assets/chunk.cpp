@@ -32,7 +32,11 @@ uint64_t chunk_next(const uint8_t* d, size_t n, const Chunk& c) {
     switch (c.id) {
     case FID_MATERIAL_OLDEST: return skip_names(d, n, c.payload + 48, 1);
     case FID_MATERIAL_INDEX: return skip_names(d, n, c.payload + 4, rd32be(d, n, c.payload));
-    case 28: case 29: case 30: case 31: case 32: return skip_names(d, n, c.payload, 1);
+    case 28:
+    case 29:
+    case 30:
+    case 31:
+    case 32: return skip_names(d, n, c.payload, 1);
     case FID_FACE_MATERIAL: return c.payload + 8 + 2 * uint64_t(rd32be(d, n, c.payload));
     default: return c.end;
     }

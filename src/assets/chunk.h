@@ -26,9 +26,9 @@ enum : uint32_t {
 struct Chunk {
     uint32_t id = 0;
     uint32_t len = 0;
-    size_t at = 0;       // offset of the chunk header
-    size_t payload = 0;  // offset of the payload
-    uint64_t end = 0;    // payload + len; may lie past the file
+    size_t at = 0;      // offset of the chunk header
+    size_t payload = 0; // offset of the payload
+    uint64_t end = 0;   // payload + len; may lie past the file
 };
 
 // Reads the chunk header at `at`; false when a whole 8-byte header does not fit.

@@ -57,7 +57,8 @@ int model_load_all(const uint8_t* d, size_t n, Model* out, int max) {
             break;
         case FID_FACE_MATERIAL:
             if (!fits(n, pl + 8, 2 * uint64_t(count))) return started;
-            for (size_t i = 0; i < count && i < m.faces.size(); ++i) m.faces[i].mat = rd16be(d, n, pl + 8 + 2 * i);
+            for (size_t i = 0; i < count && i < m.faces.size(); ++i)
+                m.faces[i].mat = rd16be(d, n, pl + 8 + 2 * i);
             break;
         case FID_MATERIAL_INDEX: {
             if (count > 64) return started;
@@ -75,7 +76,9 @@ int model_load_all(const uint8_t* d, size_t n, Model* out, int max) {
     return started;
 }
 
-void model_free(Model* m) { *m = Model{}; }
+void model_free(Model* m) {
+    *m = Model{};
+}
 
 int material_load_all(const uint8_t* d, size_t n, Material* out, int max) {
     if (!d) return 0;

@@ -214,7 +214,9 @@ const uint8_t* pac_get_linear(const Pac* p, const char* name, size_t* size) {
     return nullptr;
 }
 
-void pac_close(Pac* p) { *p = Pac{}; }
+void pac_close(Pac* p) {
+    *p = Pac{};
+}
 
 void remember_pac_dir(const char* path) {
     std::string s = path ? path : "";

@@ -25,7 +25,8 @@ struct Pac {
     std::vector<uint32_t> index;
 };
 
-// Set once an archive is opened from a folder: the DOS data stores picture, parameter and sound bytes plus one.
+// Set once an archive is opened from a folder: the DOS data stores picture, parameter and sound bytes plus
+// one.
 extern int cmp_dos_bias;
 // The data folder: empty, or ending in a path separator.
 extern std::string g_pac_dir;

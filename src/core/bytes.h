@@ -9,7 +9,9 @@
 
 namespace zv {
 
-inline uint8_t rd8(const uint8_t* d, size_t n, size_t at) { return at < n ? d[at] : 0; }
+inline uint8_t rd8(const uint8_t* d, size_t n, size_t at) {
+    return at < n ? d[at] : 0;
+}
 
 inline uint16_t rd16be(const uint8_t* d, size_t n, size_t at) {
     return uint16_t(rd8(d, n, at) << 8 | rd8(d, n, at + 1));
@@ -27,14 +29,19 @@ inline uint32_t rd32be(const uint8_t* d, size_t n, size_t at) {
 
 inline uint32_t rd32le(const uint8_t* d, size_t n, size_t at) {
     if (at < n && n - at >= 4)
-        return uint32_t(d[at]) | uint32_t(d[at + 1]) << 8 | uint32_t(d[at + 2]) << 16 | uint32_t(d[at + 3]) << 24;
+        return uint32_t(d[at]) | uint32_t(d[at + 1]) << 8 | uint32_t(d[at + 2]) << 16 |
+               uint32_t(d[at + 3]) << 24;
     return rd16le(d, n, at) | uint32_t(rd16le(d, n, at + 2)) << 16;
 }
 
-inline int32_t rd32le_s(const uint8_t* d, size_t n, size_t at) { return int32_t(rd32le(d, n, at)); }
+inline int32_t rd32le_s(const uint8_t* d, size_t n, size_t at) {
+    return int32_t(rd32le(d, n, at));
+}
 
 // IEEE single precision stored big-endian.
-inline float rdfbe(const uint8_t* d, size_t n, size_t at) { return std::bit_cast<float>(rd32be(d, n, at)); }
+inline float rdfbe(const uint8_t* d, size_t n, size_t at) {
+    return std::bit_cast<float>(rd32be(d, n, at));
+}
 
 // Copies the NUL-terminated text at `at` into out (cut to cap - 1 characters, always terminated)
 // and returns the position after its terminating NUL, or n when the text runs to the end of the buffer.
@@ -49,6 +56,8 @@ inline size_t rd_str(const uint8_t* d, size_t n, size_t at, char* out, size_t ca
 }
 
 // True when [at, at + len) lies inside a buffer of n bytes, without overflow.
-inline bool fits(size_t n, uint64_t at, uint64_t len) { return at <= n && len <= n - at; }
+inline bool fits(size_t n, uint64_t at, uint64_t len) {
+    return at <= n && len <= n - at;
+}
 
 } // namespace zv
