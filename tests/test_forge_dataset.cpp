@@ -1,0 +1,67 @@
+// The whole demo data set, written by the forge and read back by the engine's readers on both editions.
+#include "assets/ani.h"
+#include "assets/model.h"
+#include "assets/pac.h"
+#include "assets/pixmap.h"
+#include "content.h"
+#include "fixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace zvtest;
+
+namespace {
+
+bool ends_with(const char* s, const char* tail) {
+    size_t a = strlen(s), b = strlen(tail);
+    return a >= b && strcmp(s + a - b, tail) == 0;
+}
+
+// Reads every file of an opened data set with the reader its name calls for; returns the failures.
+std::vector<std::string> unreadable(const zv::Pac& pac) {
+    std::vector<std::string> bad;
+    for (const zv::PacEntry& e : pac.entries) {
+        size_t n = 0;
+        const uint8_t* d = zv::pac_get(&pac, e.name, &n);
+        bool ok = true;
+        if (ends_with(e.name, ".dat") && strstr(e.name, "/fighters/")) {
+            static zv::Model m[32];
+            ok = zv::model_load_all(d, n, m, 32) == 16;
+            for (zv::Model& x : m) zv::model_free(&x);
+        } else if (ends_with(e.name, ".pix")) {
+            zv::Pixmap p[4];
+            ok = zv::pix_load_all(d, n, p, 4) >= 1;
+        } else if (ends_with(e.name, ".ani")) {
+            zv::AniSet a;
+            ok = zv::ani_load(d, n, &a) == 1;
+        } else if (strstr(e.name, "/fighters/f") && ends_with(e.name, ".cmp")) {
+            size_t size = 0;
+            ok = zv::cmp_decode(d, n, &size) && size == 65536;
+        }
+        if (!ok) bad.push_back(e.name);
+    }
+    return bad;
+}
+
+} // namespace
+
+TEST(ForgeDataSet, BothEditionsReadBackAndRepeatExactly) {
+    zvforge::DataSet a, b;
+    zvforge::forge_all(a);
+    zvforge::forge_all(b);
+    EXPECT_EQ(zvforge::pac_image(a.archive(zvforge::VEKTRA)), zvforge::pac_image(b.archive(zvforge::VEKTRA)));
+    EXPECT_EQ(zvforge::pac_image(a.archive(zvforge::DOS)), zvforge::pac_image(b.archive(zvforge::DOS)));
+
+    TempDir dir;
+    ASSERT_TRUE(a.write(dir.str()));
+    zv::Pac pac;
+    ASSERT_EQ(zv::pac_open(&pac, (dir.str() + "/vektra/REVUR.PAC").c_str()), 1);
+    EXPECT_EQ(zv::cmp_dos_bias, 0);
+    EXPECT_EQ(unreadable(pac), std::vector<std::string>{});
+    ASSERT_EQ(zv::pac_open(&pac, (dir.str() + "/dos").c_str()), 1);
+    EXPECT_EQ(zv::cmp_dos_bias, 1);
+    EXPECT_EQ(unreadable(pac), std::vector<std::string>{});
+    EXPECT_NE(zv::pac_get(&pac, "revur/fighters/fl3.dat"), nullptr);
+    zv::pac_close(&pac);
+    zv::cmp_dos_bias = 0;
+}
