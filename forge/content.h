@@ -5,13 +5,19 @@
 
 namespace zvforge {
 
-void forge_testcard(DataSet& ds);
 void forge_fighters(DataSet& ds);
+void forge_overlay(DataSet& ds);
+void forge_arenas(DataSet& ds);
+void forge_fighter_info(DataSet& ds);
+void forge_materials(DataSet& ds);
 
 // Everything the demo data set holds, in a fixed order so that the output is byte-identical on every run.
 inline void forge_all(DataSet& ds) {
-    forge_testcard(ds);
     forge_fighters(ds);
+    forge_fighter_info(ds);
+    forge_arenas(ds);
+    forge_materials(ds);
+    forge_overlay(ds);
 }
 
 } // namespace zvforge

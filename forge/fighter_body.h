@@ -3,6 +3,7 @@
 // faces -y), z up; the root is the pelvis joint.
 #pragma once
 
+#include "arena_look.h"
 #include "mesh.h"
 
 #include <array>
@@ -31,18 +32,6 @@ enum Part : int {
     P_THIGH_R = 13,
     P_HEAD = 14,
     P_CROWN = 15,
-};
-
-// Palette banks (1 to 8), the same roles in every arena palette.
-enum Bank : int {
-    B_SKIN = 1,
-    B_EARTH = 2,
-    B_DARKSKIN = 3,
-    B_RED = 4,
-    B_BLUE = 5,
-    B_GOLD = 6,
-    B_STEEL = 7,
-    B_GREEN = 8
 };
 
 struct FighterLook {

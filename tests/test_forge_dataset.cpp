@@ -24,16 +24,30 @@ std::vector<std::string> unreadable(const zv::Pac& pac) {
         size_t n = 0;
         const uint8_t* d = zv::pac_get(&pac, e.name, &n);
         bool ok = true;
-        if (ends_with(e.name, ".dat") && strstr(e.name, "/fighters/")) {
+        if (ends_with(e.name, ".dat") && strstr(e.name, "/fighters/f")) {
             static zv::Model m[32];
             ok = zv::model_load_all(d, n, m, 32) == 16;
+        } else if (ends_with(e.name, ".dat")) {
+            static zv::Model m[32];
+            ok = zv::model_load_all(d, n, m, 32) >= 1;
             for (zv::Model& x : m) zv::model_free(&x);
+            for (zv::Model& x : m) zv::model_free(&x);
+        } else if (ends_with(e.name, ".mat")) {
+            static zv::Material m[256];
+            int count = zv::material_load_all(d, n, m, 256);
+            ok = count >= 96 && zv::material_find(m, count, "txgfloor3") &&
+                 zv::material_find(m, count, "SHADOW");
         } else if (ends_with(e.name, ".pix")) {
             zv::Pixmap p[4];
             ok = zv::pix_load_all(d, n, p, 4) >= 1;
         } else if (ends_with(e.name, ".ani")) {
             zv::AniSet a;
             ok = zv::ani_load(d, n, &a) == 1;
+        } else if (strstr(e.name, "/fighters/fi") && ends_with(e.name, ".cmp")) {
+            size_t size = 0;
+            auto rec = zv::cmp_decode(d, n, &size);
+            // Stored one higher in both editions: the DOS decoder takes the one off itself.
+            ok = rec && size == 324 && islower(uint8_t(rec[16] - (zv::cmp_dos_bias ? 0 : 1)));
         } else if (strstr(e.name, "/fighters/f") && ends_with(e.name, ".cmp")) {
             size_t size = 0;
             ok = zv::cmp_decode(d, n, &size) && size == 65536;
@@ -58,7 +72,9 @@ TEST(ForgeDataSet, BothEditionsReadBackAndRepeatExactly) {
     ASSERT_EQ(zv::pac_open(&pac, (dir.str() + "/vektra/REVUR.PAC").c_str()), 1);
     EXPECT_EQ(zv::cmp_dos_bias, 0);
     EXPECT_EQ(unreadable(pac), std::vector<std::string>{});
+    EXPECT_NE(zv::pac_get(&pac, "revur/boutgfx/material.mat"), nullptr);
     ASSERT_EQ(zv::pac_open(&pac, (dir.str() + "/dos").c_str()), 1);
+    EXPECT_EQ(zv::pac_get(&pac, "revur/boutgfx/material.mat"), nullptr);
     EXPECT_EQ(zv::cmp_dos_bias, 1);
     EXPECT_EQ(unreadable(pac), std::vector<std::string>{});
     EXPECT_NE(zv::pac_get(&pac, "revur/fighters/fl3.dat"), nullptr);
