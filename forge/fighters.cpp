@@ -1,4 +1,5 @@
 // The fighters' files: meshes at three levels of detail, the alternate costume, and the texture sheets.
+#include "clips.h"
 #include "content.h"
 #include "fighter_body.h"
 #include "formats.h"
@@ -16,7 +17,9 @@ std::string name(const char* pattern, int id) {
 } // namespace
 
 void forge_fighters(DataSet& ds) {
+    ds.add("revur/fighters/f0.ani", ani_file(generic_clips()));
     for (int id = 1; id <= FIGHTERS; ++id) {
+        ds.add(name("revur/fighters/f%d.ani", id), ani_file(fighter_clips(id)));
         ds.add(name("revur/fighters/fm%d.dat", id), model_file(fighter_meshes(id, Detail::Medium, false)));
         ds.add(name("revur/fighters/fm%db.dat", id), model_file(fighter_meshes(id, Detail::Medium, true)));
         ds.add(name("revur/fighters/fl%d.dat", id), model_file(fighter_meshes(id, Detail::Low, false)), DOS);

@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> in(data, data + size);
     uint8_t mode = size ? data[size - 1] : 0;
     zv::cmp_dos_bias = mode & 1;
-    if (!(mode & 2) && in.size() >= 4) in[2] = in[3] = 0;
+    if ((mode & 0xF0) != 0xF0 && in.size() >= 4) in[2] = in[3] = 0;
     size_t out = 0;
     auto bytes = zv::cmp_decode(in.data(), in.size(), &out);
     if (bytes) {

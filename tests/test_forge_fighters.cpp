@@ -1,6 +1,7 @@
 // The forge's fighters read back through the engine's own readers.
 #include "assets/ani.h"
 #include "assets/model.h"
+#include "clips.h"
 #include "fighter_body.h"
 #include "skeleton_anim.h"
 
@@ -90,4 +91,23 @@ TEST(ForgeFighters, AStandingClipKeepsTheSolesOnOneHeight) {
           ankle_b = mb[3][2] + float(b.root[1]) * zv::ANI_UNIT;
     EXPECT_NEAR(ankle_a, ankle_b, 0.05f);
     EXPECT_LT(b.root[1], -20); // the body went down
+}
+
+TEST(ForgeFighters, EveryClipKeepsItsJointsWithinTheByteRange) {
+    std::vector<std::pair<std::string, std::vector<Clip>>> sets = {{"f0", generic_clips()}};
+    for (int id = 1; id <= FIGHTERS; ++id) sets.push_back({"f" + std::to_string(id), fighter_clips(id)});
+    for (const auto& [set, clips] : sets) {
+        for (const Clip& c : clips) {
+            ASSERT_FALSE(c.name.empty()) << set;
+            ASSERT_LE(c.name.size(), 16u);
+            for (int f = 0; f < c.frames; ++f) {
+                PartPlace parts[16];
+                pose_parts(pose_at(c, f), parts);
+                for (int p = 0; p < 16; ++p)
+                    for (float v : parts[p].p)
+                        ASSERT_TRUE(v > -0.79f && v < 0.785f)
+                            << set << " " << c.name << " frame " << f << " part " << p << " at " << v;
+            }
+        }
+    }
 }
