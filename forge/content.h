@@ -6,8 +6,13 @@
 namespace zvforge {
 
 void forge_testcard(DataSet& ds);
+// The clips of the video folders: video/*.kvp beside the archive.
+void forge_video(DataSet& ds);
 
 // Everything the demo data set holds, in a fixed order so that the output is byte-identical on every run.
-inline void forge_all(DataSet& ds) { forge_testcard(ds); }
+inline void forge_all(DataSet& ds) {
+    forge_testcard(ds);
+    forge_video(ds);
+}
 
 } // namespace zvforge

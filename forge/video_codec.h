@@ -43,7 +43,7 @@ class Mad1Encoder {
     size_t at(int x, int y) const { return size_t((y + 32) * w_ + x); }
     bool good(size_t i, uint32_t want) const;
     long block_sse(const std::vector<uint32_t>& src, int bx, int by, int b, int mx, int my) const;
-    long block_sse_moved(int bx, int by, int b, int mx, int my) const;
+    long block_sse_moved(int bx, int by, int b, int mx, int my, int step) const;
     int bad_pixels(int bx, int by, int b) const;
     void fill(int bx, int by, int b, uint32_t colour);
     uint32_t block_mean(int bx, int by, int b) const;

@@ -20,19 +20,17 @@ constexpr int GUARD = 32;
 constexpr int MOVE_BLOCK = 16;
 constexpr int MOTION_BLOCK = 8;
 
-int channel_err(uint32_t a, uint32_t b) {
-    int e = 0;
-    for (int s = 0; s < 24; s += 8) e = std::max(e, std::abs(int(a >> s & 255) - int(b >> s & 255)));
-    return e;
+inline int channel_err(uint32_t a, uint32_t b) {
+    int r = std::abs(int(a >> 16 & 255) - int(b >> 16 & 255)),
+        g = std::abs(int(a >> 8 & 255) - int(b >> 8 & 255)), l = std::abs(int(a & 255) - int(b & 255));
+    int m = r > g ? r : g;
+    return m > l ? m : l;
 }
 
-long sq_err(uint32_t a, uint32_t b) {
-    long e = 0;
-    for (int s = 0; s < 24; s += 8) {
-        long d = long(a >> s & 255) - long(b >> s & 255);
-        e += d * d;
-    }
-    return e;
+inline long sq_err(uint32_t a, uint32_t b) {
+    long r = long(a >> 16 & 255) - long(b >> 16 & 255), g = long(a >> 8 & 255) - long(b >> 8 & 255),
+         l = long(a & 255) - long(b & 255);
+    return r * r + g * g + l * l;
 }
 
 struct Vector {
@@ -106,24 +104,36 @@ long Mad1Encoder::block_sse(const std::vector<uint32_t>& src, int bx, int by, in
     return e;
 }
 
-// Block moves read their source pixel by pixel; outside the buffer is black.
-long Mad1Encoder::block_sse_moved(int bx, int by, int b, int mx, int my) const {
+// Block moves read their source pixel by pixel; outside the buffer is black. With step 2 only every other
+// pixel of every other row is compared, which is enough to steer the search.
+long Mad1Encoder::block_sse_moved(int bx, int by, int b, int mx, int my, int step) const {
     const Picture& t = *target_;
     long e = 0;
-    for (int y = 0; y < b; ++y)
-        for (int x = 0; x < b; ++x) {
-            int64_t s = (int64_t(by) + my + GUARD + y) * w_ + bx + mx + x;
-            uint32_t v = s >= 0 && s < int64_t(n_) ? buf_[size_t(s)] : 0;
-            e += sq_err(v, t[size_t(by + y) * w_ + bx + x]);
+    for (int y = 0; y < b; y += step) {
+        int64_t s = (int64_t(by) + my + GUARD + y) * w_ + bx + mx;
+        const uint32_t* want = &t[size_t(by + y) * w_ + bx];
+        if (s >= 0 && s + b <= int64_t(n_)) {
+            const uint32_t* row = &buf_[size_t(s)];
+            for (int x = 0; x < b; x += step) e += sq_err(row[x], want[x]);
+            continue;
         }
+        for (int x = 0; x < b; x += step) {
+            uint32_t v = s + x >= 0 && s + x < int64_t(n_) ? buf_[size_t(s + x)] : 0;
+            e += sq_err(v, want[x]);
+        }
+    }
     return e;
 }
 
 int Mad1Encoder::bad_pixels(int bx, int by, int b) const {
-    const Picture& t = *target_;
+    const uint32_t* t = target_->data();
+    const int x1 = std::min(bx + b, w_), y1 = std::min(by + b, h_);
     int bad = 0;
-    for (int y = by; y < std::min(by + b, h_); ++y)
-        for (int x = bx; x < std::min(bx + b, w_); ++x) bad += !good(at(x, y), t[size_t(y) * w_ + x]);
+    for (int y = by; y < y1; ++y) {
+        const uint32_t* have = &buf_[at(0, y)];
+        const uint32_t* want = &t[size_t(y) * w_];
+        for (int x = bx; x < x1; ++x) bad += channel_err(have[x], want[x]) > tol_;
+    }
     return bad;
 }
 
@@ -172,11 +182,12 @@ void Mad1Encoder::block_moves(ByteWriter& out) {
     Vector last;
     for (int by = 0; by + B <= h_ && by / B < 256; by += B)
         for (int bx = 0; bx + B <= w_ && bx / B < 256; bx += B) {
-            if (bad_pixels(bx, by, B) < B) continue;
-            long now = block_sse_moved(bx, by, B, 0, 0), cost;
-            Vector v = search([&](int mx, int my) { return block_sse_moved(bx, by, B, mx, my); },
-                              {Vector{}, last}, -64, 63, true, cost);
-            if (v == Vector{} || cost * 2 > now) continue;
+            int bad = bad_pixels(bx, by, B);
+            if (bad < B) continue;
+            long now = block_sse_moved(bx, by, B, 0, 0, 1), cost;
+            Vector v = search([&](int mx, int my) { return block_sse_moved(bx, by, B, mx, my, 2); },
+                              {Vector{}, last}, -64, 63, bad > B * B / 2, cost);
+            if (v == Vector{} || block_sse_moved(bx, by, B, v.x, v.y, 1) * 2 > now) continue;
             last = v;
             // Source first into a scratch block, as a player does, since source and destination may overlap.
             uint32_t scratch[B * B];
