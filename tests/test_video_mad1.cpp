@@ -211,3 +211,20 @@ TEST(Mad1, DetailDataCutShortFails) {
     };
     for (const Bytes& ops : cut) EXPECT_EQ(next(primed(4, 4, {ops}).get()), 0) << ops.size();
 }
+
+TEST(Mad1, RepeatedSavesAndClearsStillFollowTheBuffer) {
+    auto tiny = primed(8, 8, {{10, 8, 8, 10, 10, 255}});
+    ASSERT_EQ(next(tiny.get()), 1);
+    EXPECT_EQ(tiny->prev, std::vector<uint32_t>(tiny->nbuf, 0u)) << "saved after the clear";
+
+    auto changed = primed(16, 16, {{10, 10, 13, 4, 2, 0, 0, 0, 7, 7, 7, 10, 255}});
+    ASSERT_EQ(next(changed.get()), 1);
+    EXPECT_EQ(changed->prev[at(changed.get(), 0, 0)], 0x070707u) << "saved after the change";
+    EXPECT_EQ(changed->prev, changed->buf);
+
+    auto twice = primed(16, 16, {{8, 1, 1, 1, 10, 8, 2, 2, 2, 10, 255}});
+    ASSERT_EQ(next(twice.get()), 1);
+    EXPECT_EQ(px(twice.get(), 0, 0), 0x020202u);
+    EXPECT_EQ(twice->prev[at(twice.get(), 0, 0)], 0x020202u);
+    EXPECT_EQ(px(twice.get(), 13, 13), 0u);
+}

@@ -84,8 +84,8 @@ bool block_moves(Video* v, Reader& r) {
     }
 }
 
-bool key_flat(Video* v, Reader& r) {
-    std::fill(v->buf.begin(), v->buf.end(), 0u);
+bool key_flat(Video* v, Reader& r, bool already_clear) {
+    if (!already_clear) std::fill(v->buf.begin(), v->buf.end(), 0u);
     for (int by = 0; by + 12 <= v->h; by += 12)
         for (int bx = 0; bx + 12 <= v->w; bx += 12) {
             const uint8_t* c = r.take(3);
@@ -216,14 +216,27 @@ bool detail4(Video* v, Reader& r) {
 
 int mad1_decode(Video* v, const uint8_t* d, size_t n) {
     Reader r{d, n};
+    // A save while the saved frame already equals the buffer, or a clear of a buffer already clear, changes
+    // nothing; skipping them keeps a frame of repeated one-byte codes from costing a whole-buffer pass per
+    // byte.
+    bool same = false, clear = false;
+    const bool no_flat_blocks = v->w < 12 || v->h < 12;
     for (;;) {
         int code = r.u8();
         if (r.bad) return 0;
         bool ok = true;
         switch (code) {
         case MAD_BLOCK_MOVES: ok = block_moves(v, r); break;
-        case MAD_KEY_FLAT: ok = key_flat(v, r); break;
-        case MAD_SAVE: v->prev = v->buf; break;
+        case MAD_KEY_FLAT:
+            if (clear && no_flat_blocks) continue;
+            if (!key_flat(v, r, clear)) return 0;
+            same = false;
+            clear = no_flat_blocks;
+            continue;
+        case MAD_SAVE:
+            if (!same) v->prev = v->buf;
+            same = true;
+            continue;
         case MAD_MOTION_PREV: ok = block_motion(v, r, v->prev); break;
         case MAD_DETAIL4: ok = detail4(v, r); break;
         case MAD_MOTION_SELF: ok = block_motion(v, r, v->buf); break;
@@ -231,6 +244,7 @@ int mad1_decode(Video* v, const uint8_t* d, size_t n) {
         default: return 0;
         }
         if (!ok) return 0;
+        same = clear = false;
     }
 }
 
