@@ -6,7 +6,7 @@
 namespace zvforge {
 
 void forge_testcard(DataSet& ds);
-// The clips of the video folders: video/*.kvp beside the archive.
+// The clips: video/*.kvp beside the Vektra archive, REVUR/VIDEO/*.KVP in the DOS folder.
 void forge_video(DataSet& ds);
 
 // Everything the demo data set holds, in a fixed order so that the output is byte-identical on every run.

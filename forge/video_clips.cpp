@@ -327,6 +327,7 @@ CodedClip code_clip(const DemoClip& clip) {
 void forge_video(DataSet& ds) {
     for (const DemoClip& clip : demo_clips())
         ds.add_loose(std::string("video/") + clip.name + ".kvp", code_clip(clip).file, VEKTRA);
+    for (auto& [path, bytes] : dos_video_files()) ds.add_loose(path, std::move(bytes), DOS);
 }
 
 } // namespace zvforge

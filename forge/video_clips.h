@@ -36,4 +36,8 @@ struct CodedClip {
 
 CodedClip code_clip(const DemoClip& clip);
 
+// The DOS menus' 8-bit clips (logos, intro, attract, ladder explosions, win and lose, fighter portraits),
+// by their path in a DOS installation folder.
+std::vector<std::pair<std::string, Bytes>> dos_video_files();
+
 } // namespace zvforge

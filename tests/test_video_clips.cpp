@@ -5,10 +5,14 @@
 #include "video_clip.h"
 #include "video_clips.h"
 
+#include "core/bytes.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 using namespace zv;
 using namespace zvtest;
@@ -127,4 +131,64 @@ TEST_F(DemoClips, TogetherTheyUseEveryToolOfTheCode) {
                    all.absolute_vectors, all.copy_left, all.copy_above, all.nibble_refs, all.byte_refs,
                    all.literals, all.saved_patterns})
         EXPECT_GT(n, 0);
+}
+
+// The DOS menus' clips are read by their own 8-bit player; here each file is walked by hand: an 8-bit
+// video stream, the palette chunk first, and run-length frames that cover the picture exactly, the first
+// one writing every pixel (a looping clip returns to it over its last picture).
+TEST(DosClips, AreWholeEightBitRunLengthClips) {
+    auto files = zvforge::dos_video_files();
+    std::vector<std::string> names;
+    for (const auto& [path, f] : files) {
+        names.push_back(path);
+        SCOPED_TRACE(path);
+        ASSERT_GE(f.size(), 32u);
+        ASSERT_EQ(memcmp(f.data(), "KVPP", 4), 0);
+        ASSERT_EQ(memcmp(f.data() + 12, "BVID", 4), 0);
+        const int w = rd32le_s(f.data(), f.size(), 36), h = rd32le_s(f.data(), f.size(), 40);
+        EXPECT_EQ(rd32le_s(f.data(), f.size(), 44), 8);
+        EXPECT_TRUE((w == 320 && h == 200) || (w == 96 && h == 96)) << w << "x" << h;
+        size_t pos = 48;
+        int colours = -1, frames = 0;
+        for (;;) {
+            ASSERT_TRUE(fits(f.size(), pos, 12));
+            int32_t stream = rd32le_s(f.data(), f.size(), pos);
+            uint32_t len = rd32le(f.data(), f.size(), pos + 8);
+            if (stream == -1) break;
+            ASSERT_TRUE(fits(f.size(), pos + 12, len));
+            const uint8_t* d = f.data() + pos + 12;
+            pos += 12 + len;
+            if (memcmp(d, "PAL8", 4) == 0) {
+                EXPECT_EQ(colours, -1);
+                colours = rd16le(d, len, 6);
+                EXPECT_EQ(rd16le(d, len, 4), 0);
+                EXPECT_EQ(len, 8u + 3u * unsigned(colours));
+                continue;
+            }
+            ASSERT_EQ(memcmp(d, "RLED", 4), 0);
+            ASSERT_GT(colours, 0) << "palette before the first frame";
+            size_t pixels = 0;
+            for (size_t i = 4; i + 1 < len; i += 2) {
+                if (d[i] == 0) {
+                    EXPECT_NE(frames, 0) << "the first frame skips nothing";
+                    pixels += d[i + 1];
+                } else {
+                    EXPECT_LT(d[i + 1], colours);
+                    pixels += d[i];
+                }
+            }
+            EXPECT_EQ(len % 2, 0u);
+            EXPECT_EQ(pixels, size_t(w) * size_t(h)) << "frame " << frames;
+            ++frames;
+        }
+        EXPECT_GE(frames, 16);
+        if (w == 96) {
+            EXPECT_LE(colours, 64) << "two portraits share the upper half of the palette";
+        }
+    }
+    for (const char* want : {"QEL", "HOLVANE", "GA_1", "CUTS", "CREDITS", "INTRO1", "INTRO8", "WIN", "LOSE",
+                             "PXAN", "PX1", "PX9", "F1", "F8"})
+        EXPECT_NE(std::find(names.begin(), names.end(), std::string("REVUR/VIDEO/") + want + ".KVP"),
+                  names.end())
+            << want;
 }
