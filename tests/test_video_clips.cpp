@@ -26,111 +26,100 @@ double psnr(double sq_sum, double count) {
     return sq_sum == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 * count / sq_sum);
 }
 
-class DemoClips : public ::testing::Test {
+// One clip per test, so that each codes only its own clip.
+class DemoClips : public ::testing::TestWithParam<size_t> {
   protected:
-    static void SetUpTestSuite() {
-        coded = new std::vector<zvforge::CodedClip>;
-        for (const zvforge::DemoClip& c : zvforge::demo_clips()) coded->push_back(zvforge::code_clip(c));
-    }
-    static void TearDownTestSuite() {
-        delete coded;
-        coded = nullptr;
-    }
-    static std::vector<zvforge::CodedClip>* coded;
+    const zvforge::DemoClip& clip() const { return zvforge::demo_clips()[GetParam()]; }
 };
-std::vector<zvforge::CodedClip>* DemoClips::coded = nullptr;
+
+std::string clip_name(const ::testing::TestParamInfo<size_t>& info) {
+    return zvforge::demo_clips()[info.param].name;
+}
 
 } // namespace
 
-TEST_F(DemoClips, PicturesStayWithinToleranceAndAbovePsnrFloor) {
-    const auto& clips = zvforge::demo_clips();
-    for (size_t k = 0; k < clips.size(); ++k) {
-        const zvforge::CodedClip& c = (*coded)[k];
-        auto v = open_clip(c.file);
-        ASSERT_TRUE(v) << clips[k].name;
-        ASSERT_EQ(video_width(v.get()), zvforge::CLIP_W);
-        ASSERT_EQ(video_height(v.get()), zvforge::CLIP_H);
-        double clip_sum = 0, worst_frame = 99;
-        int worst_pixel = 0, frames = 0;
-        uint32_t ts = 0;
-        while (video_next(v.get(), &ts)) {
-            ASSERT_LT(size_t(frames), c.sources.size()) << clips[k].name;
-            EXPECT_EQ(ts, uint32_t(frames * 1000 / zvforge::CLIP_FPS));
-            const zvforge::Picture& src = c.sources[size_t(frames)];
-            const uint8_t* rgb = video_rgb(v.get());
-            double sum = 0;
-            for (size_t i = 0; i < src.size(); ++i)
-                for (int ch = 0; ch < 3; ++ch) {
-                    int d = int(src[i] >> (16 - 8 * ch) & 255) - rgb[3 * i + size_t(ch)];
-                    sum += double(d) * d;
-                    worst_pixel = std::max(worst_pixel, std::abs(d));
-                }
-            clip_sum += sum;
-            worst_frame = std::min(worst_frame, psnr(sum, double(src.size() * 3)));
-            ++frames;
-        }
-        EXPECT_EQ(frames, clips[k].frames) << clips[k].name;
-        double whole = psnr(clip_sum, double(frames) * zvforge::CLIP_W * zvforge::CLIP_H * 3);
-        printf("clip %-8s %3d frames %7zu bytes  PSNR %.2f dB, worst frame %.2f dB, worst pixel error %d\n",
-               clips[k].name, frames, c.file.size(), whole, worst_frame, worst_pixel);
-        EXPECT_LE(worst_pixel, zvforge::CLIP_TOLERANCE) << clips[k].name;
-        EXPECT_GE(whole, CLIP_PSNR_FLOOR) << clips[k].name;
-        EXPECT_GE(worst_frame, FRAME_PSNR_FLOOR) << clips[k].name;
+TEST_P(DemoClips, DecodeWithinToleranceAboveThePsnrFloorAndWithTheEncodedSound) {
+    const zvforge::CodedClip c = zvforge::code_clip(clip());
+    const char* name = clip().name;
+    auto v = open_clip(c.file);
+    ASSERT_TRUE(v) << name;
+    ASSERT_EQ(video_width(v.get()), zvforge::CLIP_W);
+    ASSERT_EQ(video_height(v.get()), zvforge::CLIP_H);
+    double clip_sum = 0, worst_frame = 99;
+    int worst_pixel = 0, frames = 0;
+    uint32_t ts = 0;
+    while (video_next(v.get(), &ts)) {
+        ASSERT_LT(size_t(frames), c.sources.size()) << name;
+        EXPECT_EQ(ts, uint32_t(frames * 1000 / zvforge::CLIP_FPS));
+        const zvforge::Picture& src = c.sources[size_t(frames)];
+        const uint8_t* rgb = video_rgb(v.get());
+        double sum = 0;
+        for (size_t i = 0; i < src.size(); ++i)
+            for (int ch = 0; ch < 3; ++ch) {
+                int d = int(src[i] >> (16 - 8 * ch) & 255) - rgb[3 * i + size_t(ch)];
+                sum += double(d) * d;
+                worst_pixel = std::max(worst_pixel, std::abs(d));
+            }
+        clip_sum += sum;
+        worst_frame = std::min(worst_frame, psnr(sum, double(src.size() * 3)));
+        ++frames;
     }
+    EXPECT_EQ(frames, clip().frames) << name;
+    double whole = psnr(clip_sum, double(frames) * zvforge::CLIP_W * zvforge::CLIP_H * 3);
+    printf("clip %-8s %3d frames %7zu bytes  PSNR %.2f dB, worst frame %.2f dB, worst pixel error %d\n", name,
+           frames, c.file.size(), whole, worst_frame, worst_pixel);
+    EXPECT_LE(worst_pixel, zvforge::CLIP_TOLERANCE) << name;
+    EXPECT_GE(whole, CLIP_PSNR_FLOOR) << name;
+    EXPECT_GE(worst_frame, FRAME_PSNR_FLOOR) << name;
+
+    size_t pcm_frames = 0;
+    int rate = 0;
+    const int16_t* pcm = video_audio(v.get(), &pcm_frames, &rate);
+    ASSERT_NE(pcm, nullptr) << name;
+    EXPECT_EQ(rate, zvforge::CLIP_RATE);
+    ASSERT_EQ(pcm_frames * 2, c.pcm_expected.size()) << name;
+    EXPECT_GE(pcm_frames * 2, c.pcm_source.size());
+    size_t mismatches = 0;
+    double signal = 0, noise = 0;
+    for (size_t i = 0; i < pcm_frames * 2; ++i) {
+        mismatches += pcm[i] != c.pcm_expected[i];
+        double s = i < c.pcm_source.size() ? c.pcm_source[i] : 0;
+        signal += s * s;
+        noise += (s - pcm[i]) * (s - pcm[i]);
+    }
+    EXPECT_EQ(mismatches, 0u) << name;
+    double snr = 10 * std::log10(signal / std::max(noise, 1.0));
+    printf("clip %-8s sound %zu frames at %d Hz, SNR %.1f dB against the synthesised track\n", name,
+           pcm_frames, rate, snr);
+    EXPECT_GE(snr, 18.0) << name;
 }
 
-TEST_F(DemoClips, SoundTracksDecodeToTheEncodedSamples) {
-    const auto& clips = zvforge::demo_clips();
-    for (size_t k = 0; k < clips.size(); ++k) {
-        const zvforge::CodedClip& c = (*coded)[k];
-        auto v = open_clip(c.file);
-        ASSERT_TRUE(v);
-        size_t frames = 0;
-        int rate = 0;
-        const int16_t* pcm = video_audio(v.get(), &frames, &rate);
-        ASSERT_NE(pcm, nullptr) << clips[k].name;
-        EXPECT_EQ(rate, zvforge::CLIP_RATE);
-        ASSERT_EQ(frames * 2, c.pcm_expected.size()) << clips[k].name;
-        EXPECT_GE(frames * 2, c.pcm_source.size());
-        size_t mismatches = 0;
-        double signal = 0, noise = 0;
-        for (size_t i = 0; i < frames * 2; ++i) {
-            mismatches += pcm[i] != c.pcm_expected[i];
-            double s = i < c.pcm_source.size() ? c.pcm_source[i] : 0;
-            signal += s * s;
-            noise += (s - pcm[i]) * (s - pcm[i]);
-        }
-        EXPECT_EQ(mismatches, 0u) << clips[k].name;
-        double snr = 10 * std::log10(signal / std::max(noise, 1.0));
-        printf("clip %-8s sound %zu frames at %d Hz, SNR %.1f dB against the synthesised track\n",
-               clips[k].name, frames, rate, snr);
-        EXPECT_GE(snr, 18.0) << clips[k].name;
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Forge, DemoClips, ::testing::Range(size_t(0), zvforge::demo_clips().size()),
+                         clip_name);
 
-TEST_F(DemoClips, TogetherTheyUseEveryToolOfTheCode) {
-    zvforge::Mad1Stats all;
-    for (const zvforge::CodedClip& c : *coded) {
-        for (size_t i = 0; i < 256; ++i) all.codes[i] += c.stats.codes[i];
-        all.moves += c.stats.moves, all.motion_prev += c.stats.motion_prev,
-            all.motion_self += c.stats.motion_self;
-        all.flat_blocks += c.stats.flat_blocks, all.relative_vectors += c.stats.relative_vectors;
-        all.absolute_vectors += c.stats.absolute_vectors, all.copy_left += c.stats.copy_left;
-        all.copy_above += c.stats.copy_above, all.nibble_refs += c.stats.nibble_refs;
-        all.byte_refs += c.stats.byte_refs, all.literals += c.stats.literals;
-        all.saved_patterns += c.stats.saved_patterns;
-    }
-    for (int code : {7, 8, 10, 11, 12, 13, 255}) EXPECT_GT(all.codes[size_t(code)], 0) << "code " << code;
-    printf(
-        "moves %ld, motion from the last frame %ld, within the frame %ld, flat %ld, vectors relative %ld "
-        "absolute %ld; pixels: left %ld, above %ld, nibble %ld, byte %ld, literal %ld; saved patterns %ld\n",
-        all.moves, all.motion_prev, all.motion_self, all.flat_blocks, all.relative_vectors,
-        all.absolute_vectors, all.copy_left, all.copy_above, all.nibble_refs, all.byte_refs, all.literals,
-        all.saved_patterns);
-    for (long n : {all.moves, all.motion_prev, all.motion_self, all.flat_blocks, all.relative_vectors,
-                   all.absolute_vectors, all.copy_left, all.copy_above, all.nibble_refs, all.byte_refs,
-                   all.literals, all.saved_patterns})
-        EXPECT_GT(n, 0);
+TEST(DemoClipTools, TheIntroFightUsesEveryToolOfTheCode) {
+    const zvforge::DemoClip* intro = nullptr;
+    for (const zvforge::DemoClip& c : zvforge::demo_clips())
+        if (std::string(c.name) == "zvintro") intro = &c;
+    ASSERT_NE(intro, nullptr);
+    const zvforge::Mad1Stats s = zvforge::code_clip(*intro).stats;
+    for (int code : {7, 8, 10, 11, 12, 13, 255}) EXPECT_GT(s.codes[size_t(code)], 0) << "code " << code;
+    EXPECT_GT(s.codes[8], 1) << "the cut starts a new key frame";
+    const std::pair<const char*, long> tools[] = {
+        {"block moves", s.moves},
+        {"motion from the last frame", s.motion_prev},
+        {"motion within the frame", s.motion_self},
+        {"flat blocks", s.flat_blocks},
+        {"relative vectors", s.relative_vectors},
+        {"absolute vectors", s.absolute_vectors},
+        {"copy left", s.copy_left},
+        {"copy above", s.copy_above},
+        {"nibble references", s.nibble_refs},
+        {"byte references", s.byte_refs},
+        {"literal colours", s.literals},
+        {"saved patterns", s.saved_patterns},
+    };
+    for (const auto& [what, n] : tools) EXPECT_GT(n, 0) << what;
 }
 
 // The DOS menus' clips are read by their own 8-bit player; here each file is walked by hand: an 8-bit
