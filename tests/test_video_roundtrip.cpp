@@ -62,8 +62,10 @@ Coded code_scene(int w, int h, int frames, int tolerance, const Bytes& sound) {
 } // namespace
 
 TEST(VideoRoundTrip, DecodesToTheEncodersPictureWithinTolerance) {
-    for (int w : {64, 70}) {
-        Coded c = code_scene(w, 48, 12, 6, {});
+    // Sizes on and off the 4, 8, 12 and 16 pixel grids of the code's blocks, down to a single pixel.
+    const std::pair<int, int> sizes[] = {{64, 48}, {70, 48}, {13, 7}, {1, 1}, {17, 30}};
+    for (auto [w, h] : sizes) {
+        Coded c = code_scene(w, h, 12, 6, {});
         auto v = open_clip(c.file);
         ASSERT_TRUE(v) << w;
         for (size_t f = 0; f < c.sources.size(); ++f) {
@@ -77,9 +79,41 @@ TEST(VideoRoundTrip, DecodesToTheEncodersPictureWithinTolerance) {
                 for (int s = 0; s < 24; s += 8)
                     ASSERT_LE(std::abs(int(got >> s & 255) - int(c.sources[f][i] >> s & 255)), 6);
             }
-            EXPECT_GT(psnr(c.sources[f], rgb), 35.0) << w << " frame " << f;
+            EXPECT_GT(psnr(c.sources[f], rgb), 35.0) << w << "x" << h << " frame " << f;
         }
         uint32_t ts;
         EXPECT_EQ(video_next(v.get(), &ts), 0);
     }
+}
+
+TEST(VideoRoundTrip, SoundTrackDecodesToTheEncodersSamples) {
+    // 1000 frames (not a whole number of blocks): a full-scale square wave on the left, a quiet sine on the
+    // right. Loud edges must not wrap round the 16-bit range.
+    std::vector<int16_t> pcm(2000);
+    for (size_t i = 0; i < 1000; ++i) {
+        pcm[2 * i] = int16_t((i / 20) % 2 ? 32000 : -32000);
+        pcm[2 * i + 1] = int16_t(300 * std::sin(double(i) * 0.05));
+    }
+    std::vector<int16_t> expected;
+    Bytes blocks = zvforge::adpcm_encode_stereo(pcm, &expected);
+    ASSERT_EQ(blocks.size(), 32u * 34u);
+    ASSERT_EQ(expected.size(), 32u * 32u * 2u);
+    Coded c = code_scene(16, 16, 2, 6, blocks);
+    auto v = open_clip(c.file);
+    ASSERT_TRUE(v);
+    size_t frames = 0;
+    int rate = 0;
+    const int16_t* got = video_audio(v.get(), &frames, &rate);
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(rate, 22050);
+    ASSERT_EQ(frames, 1024u);
+    for (size_t i = 0; i < frames * 2; ++i) ASSERT_EQ(got[i], expected[i]) << i;
+    for (size_t i = 0; i < 1000; ++i) {
+        if (i % 20 > 2) {
+            EXPECT_EQ(got[2 * i] > 0, pcm[2 * i] > 0) << "wrapped at " << i;
+        }
+        EXPECT_LE(std::abs(got[2 * i + 1] - pcm[2 * i + 1]), 40) << i;
+    }
+    for (size_t i = 1000; i < 1024; ++i)
+        EXPECT_LE(std::abs(got[2 * i]), 2000) << "the padding fades to silence";
 }
