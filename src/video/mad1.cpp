@@ -3,6 +3,8 @@
 // outside it a read gives black and a write is dropped, so no coded frame can reach past the buffer.
 #include "video/video.h"
 
+#include "core/bytes.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -30,10 +32,10 @@ struct Reader {
     bool bad = false;
 
     bool has(size_t k) {
-        if (n - at < k) bad = true;
+        if (!fits(n, at, k)) bad = true;
         return !bad;
     }
-    uint8_t u8() { return has(1) ? d[at++] : 0; }
+    uint8_t u8() { return has(1) ? rd8(d, n, at++) : 0; }
     const uint8_t* take(size_t k) {
         if (!has(k)) return nullptr;
         const uint8_t* p = d + at;
