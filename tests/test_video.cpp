@@ -210,17 +210,17 @@ TEST(VideoAudio, PredictorsCarryAcrossBlocksAndChunksAsSixteenBitSamples) {
     EXPECT_EQ(pcm[2 * 63 + 1], 64) << "the right side counts on across the chunks";
 }
 
-TEST(VideoAudio, DecodesOnlyWholeDeclaredBlocksOfTheAudioStream) {
+TEST(VideoAudio, DecodesOnlyWholeDeclaredBlocksOfTheLastSoundStream) {
     Bytes one = audio_block(0, 0x11, 0, 0x11);
     Bytes cut_block = audio_chunk({one, one}, 0);
     cut_block.resize(cut_block.size() - 1);
     cut_block[8] = uint8_t(cut_block.size() - 12); // the second block lacks its last byte
     auto v = open_clip(
-        clip_file({bvid(4, 4), basf(1)}, {audio_chunk({one, one}, 0, 1),       // declares one block of two
-                                          audio_chunk({one}, 0, 1000),         // declares more than it holds
-                                          cut_block,                           // one whole block
-                                          audio_chunk({one}, 0, -1, 2),        // another stream
-                                          raw_chunk(1, 0, Bytes(19, 0x11))})); // under 20 bytes
+        clip_file({bvid(4, 4), basf(2), basf(1)}, {audio_chunk({one, one}, 0, 1), // declares one block of two
+                                                   audio_chunk({one}, 0, 1000), // declares more than it holds
+                                                   cut_block,                   // one whole block
+                                                   audio_chunk({one}, 0, -1, 2), // an earlier sound header's
+                                                   raw_chunk(1, 0, Bytes(19, 0x11))})); // under 20 bytes
     ASSERT_TRUE(v);
     size_t frames = 0;
     ASSERT_NE(video_audio(v.get(), &frames, nullptr), nullptr);
