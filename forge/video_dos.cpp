@@ -1,14 +1,18 @@
 // The DOS menus' clips: 8-bit palette pictures in the same KVPP container, one "PAL8" palette chunk and then
-// run-length "RLED" frames. Full-screen clips are 320 x 200 with a 252-colour palette; the fighter portraits
-// are 96 x 96 with 64 colours, since the menus load two portraits into the upper palette at once.
+// the frames. Full-screen clips are 320 x 200 with a 252-colour palette and run-length frames; the fighter
+// portraits are 96 x 96 with 64 colours (the menus load two portraits into the upper palette at once) and
+// vector-quantised frames.
 #include "content.h"
 #include "formats.h"
 #include "video_clips.h"
 #include "video_draw.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace zvforge {
@@ -60,8 +64,70 @@ Bytes rle_frame(const Bytes& prev, const Bytes& cur) {
     return w.b;
 }
 
+// Vector-quantised frames of 2 x 2 blocks: a codebook of the 256 most frequent blocks (the rest take the
+// nearest entry by colour), then an index per block. The first frame ("AVCF") sets every block; later ones
+// ("ALCD") only the blocks that change, marked in a bit mask, most significant bit first. shown holds the
+// picture a player has after the previous frame and is updated.
+Bytes vq_frame(Bytes& shown, const Bytes& cur, int w, int h, const Cube& cube) {
+    const int bw = w / 2, bh = h / 2;
+    auto block_at = [&](const Bytes& pic, int k) {
+        size_t x = size_t(k % bw) * 2, y = size_t(k / bw) * 2;
+        return uint32_t(pic[y * w + x]) << 24 | uint32_t(pic[y * w + x + 1]) << 16 |
+               uint32_t(pic[(y + 1) * w + x]) << 8 | pic[(y + 1) * w + x + 1];
+    };
+    std::map<uint32_t, int> count;
+    for (int k = 0; k < bw * bh; ++k) ++count[block_at(cur, k)];
+    std::vector<std::pair<int, uint32_t>> by_count;
+    for (const auto& [block, n] : count) by_count.emplace_back(-n, block);
+    std::sort(by_count.begin(), by_count.end());
+    std::vector<uint32_t> book;
+    for (size_t i = 0; i < by_count.size() && i < 256; ++i) book.push_back(by_count[i].second);
+    book.resize(256, 0);
+    auto distance = [&](uint32_t a, uint32_t b) {
+        long d = 0;
+        for (int s = 0; s < 32; s += 8) {
+            Colour ca = cube.colour(int(a >> s & 255)), cb = cube.colour(int(b >> s & 255));
+            long dr = ca.r - cb.r, dg = ca.g - cb.g, db = ca.b - cb.b;
+            d += dr * dr + dg * dg + db * db;
+        }
+        return d;
+    };
+    std::map<uint32_t, uint8_t> index_of;
+    for (int i = 255; i >= 0; --i) index_of[book[size_t(i)]] = uint8_t(i);
+    const bool first = shown.empty();
+    if (first) shown.assign(size_t(w) * h, 0);
+    ByteWriter wr;
+    wr.fixed(first ? "AVCF" : "ALCD", 4);
+    for (uint32_t e : book) wr.u8(e >> 24).u8(e >> 16).u8(e >> 8).u8(e);
+    Bytes mask(size_t(w * h + 31) / 32, 0), indices;
+    for (int k = 0; k < bw * bh; ++k) {
+        uint32_t want = block_at(cur, k);
+        auto found = index_of.find(want);
+        uint8_t idx = 0;
+        if (found != index_of.end()) {
+            idx = found->second;
+        } else {
+            long best = LONG_MAX;
+            for (int i = 0; i < 256; ++i)
+                if (long d = distance(book[size_t(i)], want); d < best) best = d, idx = uint8_t(i);
+        }
+        uint32_t got = book[idx];
+        if (!first && got == block_at(shown, k)) continue;
+        if (!first) mask[size_t(k / 8)] |= uint8_t(0x80 >> (k % 8));
+        indices.push_back(idx);
+        size_t x = size_t(k % bw) * 2, y = size_t(k / bw) * 2;
+        shown[y * w + x] = uint8_t(got >> 24), shown[y * w + x + 1] = uint8_t(got >> 16);
+        shown[(y + 1) * w + x] = uint8_t(got >> 8), shown[(y + 1) * w + x + 1] = uint8_t(got);
+    }
+    if (!first) wr.bytes(mask);
+    wr.bytes(indices);
+    return wr.b;
+}
+
+enum FrameCode { RUN_LENGTH, VECTOR_QUANTISED };
+
 Bytes kvp8_file(int w, int h, int frames, int fps, const Cube& cube, const Painter& paint, int paint_w,
-                int paint_h) {
+                int paint_h, FrameCode code) {
     ByteWriter out;
     out.fixed("KVPP", 4).u32le(1).u32le(0);
     out.fixed("BVID", 4).u32le(0).u32le(0).u32le(0).u32le(16);
@@ -82,8 +148,12 @@ Bytes kvp8_file(int w, int h, int frames, int fps, const Cube& cube, const Paint
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 cur[size_t(y) * w + x] = cube.index(c.px[size_t(y + top) * paint_w + x + left]);
-        chunk(out, 0, uint32_t(f * 1000 / fps), rle_frame(prev, cur));
-        prev = std::move(cur);
+        if (code == VECTOR_QUANTISED) {
+            chunk(out, 0, uint32_t(f * 1000 / fps), vq_frame(prev, cur, w, h, cube));
+        } else {
+            chunk(out, 0, uint32_t(f * 1000 / fps), rle_frame(prev, cur));
+            prev = std::move(cur);
+        }
     }
     chunk(out, -1, 0, {});
     return out.b;
@@ -150,8 +220,9 @@ void paint_portrait(Canvas& c, int f, int n) {
     double turn = 6 * std::sin(f * 2 * PI / 16);
     c.disc(48 + turn * 0.3, 120, 44, col);
     c.rect(38 + int(turn * 0.3), 64, 20, 16, skin);
-    c.disc(48 + turn, 44, 22, skin);
-    c.rect(26 + int(turn), 24, 44, 8, mix(col, 0, 0.5));
+    const uint32_t hair = rgb(90, 40, 10);
+    c.disc(48 + turn, 40, 23, hair);
+    c.disc(48 + turn, 47, 20, skin);
     bool blink = f % 16 == 7;
     for (int eye : {-8, 8}) c.rect(44 + eye + int(turn * 1.3), 42, 5, blink ? 1 : 4, rgb(20, 20, 30));
     c.rect(42 + int(turn * 1.2), 56, 12, 2, rgb(140, 60, 50));
@@ -194,12 +265,13 @@ std::vector<std::pair<std::string, Bytes>> dos_video_files() {
     std::vector<std::pair<std::string, Bytes>> files;
     for (const DosClip& c : dos_clips())
         files.emplace_back("REVUR/VIDEO/" + upper(c.name) + ".KVP",
-                           kvp8_file(DOS_W, DOS_H, c.frames, 15, FULL, c.paint, CLIP_W, CLIP_H));
+                           kvp8_file(DOS_W, DOS_H, c.frames, 15, FULL, c.paint, CLIP_W, CLIP_H, RUN_LENGTH));
     for (int n = 1; n <= 8; ++n)
         files.emplace_back("REVUR/VIDEO/F" + std::to_string(n) + ".KVP",
                            kvp8_file(
                                PORTRAIT, PORTRAIT, 16, 30, SMALL,
-                               [n](Canvas& c, int f) { paint_portrait(c, f, n); }, PORTRAIT, PORTRAIT));
+                               [n](Canvas& c, int f) { paint_portrait(c, f, n); }, PORTRAIT, PORTRAIT,
+                               VECTOR_QUANTISED));
     return files;
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -123,9 +124,10 @@ TEST(DemoClipTools, TheIntroFightUsesEveryToolOfTheCode) {
 }
 
 // The DOS menus' clips are read by their own 8-bit player; here each file is walked by hand: an 8-bit
-// video stream, the palette chunk first, and run-length frames that cover the picture exactly, the first
-// one writing every pixel (a looping clip returns to it over its last picture).
-TEST(DosClips, AreWholeEightBitRunLengthClips) {
+// video stream, the palette chunk first, run-length frames that cover the picture exactly, or vector-
+// quantised frames whose lengths match their block masks. The first frame always sets every pixel, since a
+// looping clip returns to it over its last picture.
+TEST(DosClips, AreWholeEightBitClips) {
     auto files = zvforge::dos_video_files();
     std::vector<std::string> names;
     for (const auto& [path, f] : files) {
@@ -154,8 +156,20 @@ TEST(DosClips, AreWholeEightBitRunLengthClips) {
                 EXPECT_EQ(len, 8u + 3u * unsigned(colours));
                 continue;
             }
-            ASSERT_EQ(memcmp(d, "RLED", 4), 0);
             ASSERT_GT(colours, 0) << "palette before the first frame";
+            if (memcmp(d, "AVCF", 4) == 0 || memcmp(d, "ALCD", 4) == 0) {
+                const bool all = memcmp(d, "AVCF", 4) == 0;
+                EXPECT_EQ(all, frames == 0) << "only the first frame sets every block";
+                ASSERT_GE(len, 1028u);
+                for (size_t i = 4; i < 1028; ++i) ASSERT_LT(d[i], colours);
+                size_t blocks = size_t(w / 2) * size_t(h / 2), mask = all ? 0 : size_t(w * h + 31) / 32,
+                       marked = 0;
+                for (size_t i = 0; i < mask; ++i) marked += size_t(std::popcount(unsigned(d[1028 + i])));
+                EXPECT_EQ(len, 1028 + mask + (all ? blocks : marked)) << "frame " << frames;
+                ++frames;
+                continue;
+            }
+            ASSERT_EQ(memcmp(d, "RLED", 4), 0);
             size_t pixels = 0;
             for (size_t i = 4; i + 1 < len; i += 2) {
                 if (d[i] == 0) {
