@@ -195,3 +195,10 @@ TEST(DosClips, AreWholeEightBitClips) {
                   names.end())
             << want;
 }
+
+TEST(DemoClipTools, TheClipsCoverEveryNameTheGamePlays) {
+    std::vector<std::string> names;
+    for (const zvforge::DemoClip& c : zvforge::demo_clips()) names.push_back(c.name);
+    for (const char* want : {"hollogo", "vorlix", "zvlogo", "zvintro", "win", "lose", "credits"})
+        EXPECT_NE(std::find(names.begin(), names.end(), want), names.end()) << want;
+}
