@@ -10,6 +10,8 @@ void forge_overlay(DataSet& ds);
 void forge_arenas(DataSet& ds);
 void forge_fighter_info(DataSet& ds);
 void forge_materials(DataSet& ds);
+// The clips: video/*.kvp beside the Vektra archive, REVUR/VIDEO/*.KVP in the DOS folder.
+void forge_video(DataSet& ds);
 
 // Everything the demo data set holds, in a fixed order so that the output is byte-identical on every run.
 inline void forge_all(DataSet& ds) {
@@ -18,6 +20,7 @@ inline void forge_all(DataSet& ds) {
     forge_arenas(ds);
     forge_materials(ds);
     forge_overlay(ds);
+    forge_video(ds);
 }
 
 } // namespace zvforge
