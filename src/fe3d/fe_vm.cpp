@@ -155,6 +155,7 @@ int32_t fe_trunc(double v) {
 
 void fe_error(FeVm* vm, int strat, uint32_t ip, const char* msg) {
     vm->errors += 1;
+    vm->last_err = msg;
     if (vm->debug) fprintf(stderr, "fevm: strat %d ip %x: %s\n", strat, ip, msg);
 }
 

@@ -123,6 +123,7 @@ struct FeVm {
     FeVmHooks hooks;
     uint64_t steps;  // instructions executed, for the runaway bound of nested runs
     int nest;        // depth of nested with-block runs
+    const char* last_err; // the message of the latest error, null before any
 };
 
 // Zeroes the machine, attaches the assets and empties the actor and trigger lists (no actor runs).
