@@ -18,6 +18,7 @@ struct Form {
     const char* kinds;
 };
 
+// clang-format off
 constexpr Form FORMS[] = {
     {"halt", 0, ""}, {"yield", 1, "r"}, {"jmp", 56, "r"}, {"call", 27, "r"}, {"ret", 28, ""},
     {"idle", 113, ""}, {"push", 21, "f"}, {"push", 22, "i"}, {"pop", 23, "f"}, {"loop", 24, "f"},
@@ -79,6 +80,7 @@ constexpr Form FORMS[] = {
     {"trace", 20, "ft"}, {"trace2", 59, "ft"}, {"note", 127, "t"}, {"note4", 205, "t0000"},
     {"nop", 42, ""}, {"nop2", 150, "0"}, {"nop3", 83, "00"}, {"nop4", 189, "000"}, {"nop7", 190, "000000"},
 };
+// clang-format on
 
 // Host calls without an effect of their own: "sys N" emits opcode N.
 constexpr int SYS_CODES[] = {216, 221, 222, 232, 237};
@@ -87,12 +89,14 @@ struct NamedField {
     const char* name;
     int off;
 };
+// clang-format off
 constexpr NamedField FIELDS[] = {
     {"VX", 16}, {"VY", 20}, {"VZ", 24}, {"ACC", 28}, {"SPD", 32}, {"TSPD", 36}, {"ID", 40}, {"SER", 44},
     {"RX", 48}, {"RY", 52}, {"RZ", 56}, {"X", 60}, {"Y", 64}, {"Z", 68}, {"SX", 72}, {"SY", 76}, {"SZ", 80},
     {"CMASK", 84}, {"COL", 88}, {"ZOFS", 92}, {"WOB", 152}, {"TYPE", 212}, {"TICK", 216}, {"FLAGS", 220},
     {"ARG", 224}, {"WORLD", 228},
 };
+// clang-format on
 
 enum Kind { K_FIELD, K_GLOBAL, K_NUM, K_LABEL, K_TEXT, K_DIFF };
 
@@ -164,7 +168,8 @@ bool parse_operand(const std::string& s, Operand* o, std::string* err) {
         return true;
     }
     size_t minus = s.find('-');
-    if (minus != std::string::npos && is_ident(trim(s.substr(0, minus))) && is_ident(trim(s.substr(minus + 1)))) {
+    if (minus != std::string::npos && is_ident(trim(s.substr(0, minus))) &&
+        is_ident(trim(s.substr(minus + 1)))) {
         *o = {K_DIFF, 0, trim(s.substr(0, minus)), trim(s.substr(minus + 1))};
         return true;
     }
@@ -198,7 +203,8 @@ bool kind_matches(char k, const Operand& o) {
     switch (k) {
     case 'f': return o.kind == K_FIELD;
     case 'g': return o.kind == K_GLOBAL;
-    case 'i': case 'b': return o.kind == K_NUM;
+    case 'i':
+    case 'b': return o.kind == K_NUM;
     case 'r': return o.kind == K_LABEL || o.kind == K_NUM;
     case 't': return o.kind == K_TEXT;
     default: return false;
@@ -235,10 +241,17 @@ uint32_t form_size(const Form& f, const std::vector<Operand>& ops) {
     size_t k = 0;
     for (const char* c = f.kinds; *c; ++c) {
         switch (*c) {
-        case 'i': case 'r': n += 2; ++k; break;
+        case 'i':
+        case 'r':
+            n += 2;
+            ++k;
+            break;
         case 't': n += uint32_t(ops[k++].name.size()) + 1; break;
         case '0': n += 1; break;
-        default: n += 1; ++k; break;
+        default:
+            n += 1;
+            ++k;
+            break;
         }
     }
     return n;
@@ -282,8 +295,7 @@ StratAsm strat_assemble(const std::string& source, uint32_t base) {
         Line ln;
         ln.number = number;
         size_t colon = text.find(':');
-        if (colon != std::string::npos && is_ident(trim(text.substr(0, colon))) &&
-            text.find('"') > colon) {
+        if (colon != std::string::npos && is_ident(trim(text.substr(0, colon))) && text.find('"') > colon) {
             ln.label = trim(text.substr(0, colon));
             text = trim(text.substr(colon + 1));
         }
@@ -356,7 +368,8 @@ StratAsm strat_assemble(const std::string& source, uint32_t base) {
                 } else if (o.kind != K_NUM) {
                     return fail(ln.number, "data wants numbers or labels");
                 }
-                if (ln.word == ".db") w.u8(unsigned(v));
+                if (ln.word == ".db")
+                    w.u8(unsigned(v));
                 else if (ln.word == ".dw") {
                     if (v < -32768 || v > 65535) return fail(ln.number, "value does not fit 16 bits");
                     w.u16le(unsigned(v));
@@ -387,7 +400,8 @@ StratAsm strat_assemble(const std::string& source, uint32_t base) {
             }
             const Operand& o = ln.ops[k++];
             switch (*c) {
-            case 'f': case 'g': w.u8(unsigned(o.value)); break;
+            case 'f':
+            case 'g': w.u8(unsigned(o.value)); break;
             case 'b':
                 if (o.value < 0 || o.value > 255) return fail(ln.number, "byte operand out of range");
                 w.u8(unsigned(o.value));

@@ -50,7 +50,8 @@ FeMesh sphere(const std::string& name, float r, int rings, int segs, const std::
     for (int i = 0; i <= rings; ++i)
         for (int j = 0; j <= segs; ++j) {
             double th = M_PI * i / rings, ph = 2 * M_PI * j / segs;
-            m.verts.push_back({float(r * sin(th) * cos(ph)), float(r * cos(th)), float(r * sin(th) * sin(ph))});
+            m.verts.push_back(
+                {float(r * sin(th) * cos(ph)), float(r * cos(th)), float(r * sin(th) * sin(ph))});
             m.uvs.push_back({float(j) / segs, float(i) / rings});
         }
     for (int i = 0; i < rings; ++i)
@@ -78,7 +79,8 @@ FeMesh pyramid() {
     FeMesh m;
     m.name = "PYRAMID";
     m.mats = {"GOLD"};
-    m.verts = {{0, 0.5f, 0}, {-0.4f, -0.3f, -0.4f}, {0.4f, -0.3f, -0.4f}, {0.4f, -0.3f, 0.4f}, {-0.4f, -0.3f, 0.4f}};
+    m.verts = {
+        {0, 0.5f, 0}, {-0.4f, -0.3f, -0.4f}, {0.4f, -0.3f, -0.4f}, {0.4f, -0.3f, 0.4f}, {-0.4f, -0.3f, 0.4f}};
     m.faces = {{0, 2, 1}, {0, 3, 2}, {0, 4, 3}, {0, 1, 4}, {1, 2, 3}, {1, 3, 4}};
     m.face_mats.assign(m.faces.size(), 1);
     return m;
@@ -88,7 +90,8 @@ Palette demo_palette() {
     Palette pal{};
     for (int i = 0; i < 256; ++i) {
         int band = i / 32, l = (i % 32) * 8 + 7;
-        const int tint[8][3] = {{1, 1, 1}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}, {1, 1, 1}};
+        const int tint[8][3] = {{1, 1, 1}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1},
+                                {1, 1, 0}, {0, 1, 1}, {1, 0, 1}, {1, 1, 1}};
         pal[i] = {uint8_t(tint[band][0] ? l : l / 4), uint8_t(tint[band][1] ? l : l / 4),
                   uint8_t(tint[band][2] ? l : l / 4)};
     }
@@ -100,7 +103,9 @@ Bytes pattern(int w, int h, int band, int kind) {
     Bytes px(size_t(w) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            int v = kind == 0 ? ((x / 8 + y / 8) & 1) * 16 + (x + y) % 16 : kind == 1 ? (y * 31) / h : (x ^ y) & 31;
+            int v = kind == 0   ? ((x / 8 + y / 8) & 1) * 16 + (x + y) % 16
+                    : kind == 1 ? (y * 31) / h
+                                : (x ^ y) & 31;
             px[size_t(y) * w + x] = uint8_t(band * 32 + (v & 31));
         }
     return px;
@@ -188,10 +193,10 @@ Bytes fe_material_file(const std::vector<FeMaterialDesc>& mats) {
 
 std::vector<FeMesh> fe_demo_meshes() {
     // Index i carries the name of object type i.
-    std::vector<FeMesh> m = {box(fe_type_name(0), 0.5f, 0.5f, 0.5f, "CRATE"), pyramid(),
-                             box(fe_type_name(2), 1.2f, 0.8f, 0.05f, "FRONTA"), ship(),
-                             sphere(fe_type_name(4), 0.5f, 8, 12, "PLANET"),
-                             box(fe_type_name(5), 0.8f, 0.1f, 0.8f, "STAND")};
+    std::vector<FeMesh> m = {
+        box(fe_type_name(0), 0.5f, 0.5f, 0.5f, "CRATE"),   pyramid(),
+        box(fe_type_name(2), 1.2f, 0.8f, 0.05f, "FRONTA"), ship(),
+        sphere(fe_type_name(4), 0.5f, 8, 12, "PLANET"),    box(fe_type_name(5), 0.8f, 0.1f, 0.8f, "STAND")};
     return m;
 }
 
@@ -200,10 +205,11 @@ void forge_fe3d(DataSet& ds) {
     ds.add(dir + "crshipl1.dat", fe_model_file(fe_demo_meshes()), VEKTRA);
 
     std::vector<FeMaterialDesc> mats = {
-        {"CRATE", 200, 150, 90, "crate"},   {"GOLD", 230, 190, 40, ""},      {"SHIPSKIN", 180, 180, 200, "hull"},
-        {"CANOPY", 40, 80, 200, ""},        {"PLANET", 90, 140, 220, "planet"}, {"STAND", 120, 120, 120, ""},
-        {"FRONTA", 255, 255, 255, "screen"}, {"FRONTB", 255, 255, 255, "screen"},
-        {"FRONTC", 255, 255, 255, "screen"}, {"FRONTD", 255, 255, 255, "screen"},
+        {"CRATE", 200, 150, 90, "crate"},        {"GOLD", 230, 190, 40, ""},
+        {"SHIPSKIN", 180, 180, 200, "hull"},     {"CANOPY", 40, 80, 200, ""},
+        {"PLANET", 90, 140, 220, "planet"},      {"STAND", 120, 120, 120, ""},
+        {"FRONTA", 255, 255, 255, "screen"},     {"FRONTB", 255, 255, 255, "screen"},
+        {"FRONTC", 255, 255, 255, "screen"},     {"FRONTD", 255, 255, 255, "screen"},
         {"FRONTBACKUP", 255, 255, 255, "backup"}};
     for (int a = 0; a < 4; ++a) {
         char name[16], map[16];

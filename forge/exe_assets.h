@@ -15,7 +15,7 @@ struct FeMesh {
     std::vector<std::array<float, 3>> verts;
     std::vector<std::array<float, 2>> uvs; // empty, or one per vertex
     std::vector<std::array<uint16_t, 3>> faces;
-    std::vector<uint16_t> face_mats;       // per face, index into mats
+    std::vector<uint16_t> face_mats; // per face, index into mats
     std::vector<std::string> mats;
 };
 

@@ -18,7 +18,11 @@ constexpr uint32_t STRAT_TABLE = 0x49FB88, TYPE_NAMES = 0x4A2948, ROUND_TIMES = 
 constexpr int NSTRATS = 93, NTYPES = 212;
 
 // The character each DOS scan code shows on the key set-up screen (0: none).
-constexpr char SCAN_CHARS[] = "\0\0" "1234567890-=\0\0" "QWERTYUIOP[]\0\0" "ASDFGHJKL;'`\0\\" "ZXCVBNM,./\0*\0 ";
+constexpr char SCAN_CHARS[] = "\0\0"
+                              "1234567890-=\0\0"
+                              "QWERTYUIOP[]\0\0"
+                              "ASDFGHJKL;'`\0\\"
+                              "ZXCVBNM,./\0*\0 ";
 
 // Default keys in the option block's order: forward, back, up, down, punch, kick.
 constexpr uint8_t KEYS1[6] = {32, 31, 30, 44, 45, 46};
@@ -82,7 +86,9 @@ void ExeImage::put(uint32_t va, const Bytes& b) {
     memcpy(bytes.data() + (va - base), b.data(), b.size());
 }
 
-void ExeImage::put_u32(uint32_t va, uint32_t v) { put(va, u32s({v})); }
+void ExeImage::put_u32(uint32_t va, uint32_t v) {
+    put(va, u32s({v}));
+}
 
 std::string fe_type_name(int type) {
     constexpr int nmodel = int(sizeof MODEL_TYPES / sizeof *MODEL_TYPES);
@@ -92,7 +98,9 @@ std::string fe_type_name(int type) {
     return name;
 }
 
-const uint8_t* fe_glyph(int index) { return index >= 0 && index < 36 ? GLYPHS[index] : nullptr; }
+const uint8_t* fe_glyph(int index) {
+    return index >= 0 && index < 36 ? GLYPHS[index] : nullptr;
+}
 
 ExeImage fe_data_image(const std::string& strat_source, std::string* err) {
     ExeImage img;
@@ -143,10 +151,12 @@ ExeImage fe_data_image(const std::string& strat_source, std::string* err) {
     }
     img.put(ARENA_LIGHT, light.b);
 
-    const uint8_t options[42] = {2, 2, 0, 0, 2, 0, 30, 0, 2, 1, 1, 1, 1, 1, 1, 2, 2, 1,
-                                 KEYS1[0], KEYS1[1], KEYS1[2], KEYS1[3], KEYS1[4], KEYS1[5],
-                                 KEYS2[0], KEYS2[1], KEYS2[2], KEYS2[3], KEYS2[4], KEYS2[5],
-                                 0, 0, 88, 1, 7, 3, 0, 1, 0, 2, 0, 0};
+    const uint8_t options[42] = {2,        2,        0,        0,        2,        0,        30,
+                                 0,        2,        1,        1,        1,        1,        1,
+                                 1,        2,        2,        1,        KEYS1[0], KEYS1[1], KEYS1[2],
+                                 KEYS1[3], KEYS1[4], KEYS1[5], KEYS2[0], KEYS2[1], KEYS2[2], KEYS2[3],
+                                 KEYS2[4], KEYS2[5], 0,        0,        88,       1,        7,
+                                 3,        0,        1,        0,        2,        0,        0};
     img.put(OPTIONS, Bytes(options, options + 42));
     img.put(KEYS_P1, Bytes(KEYS1, KEYS1 + 6));
     img.put(KEYS_P2, Bytes(KEYS2, KEYS2 + 6));
@@ -189,7 +199,7 @@ Bytes pe_file(const ExeImage& data, uint32_t bss) {
     w.u16le(0x14C).u16le(2).u32le(0).u32le(0).u32le(0).u16le(224).u16le(0x0103);
     // Optional header.
     w.u16le(0x10B).u8(2).u8(0);
-    w.u32le(FILE_ALIGN).u32le(raw).u32le(0);  // sizes of code, initialised and uninitialised data
+    w.u32le(FILE_ALIGN).u32le(raw).u32le(0); // sizes of code, initialised and uninitialised data
     w.u32le(text_rva).u32le(text_rva).u32le(data_rva);
     w.u32le(EXE_IMAGE_BASE).u32le(SECT_ALIGN).u32le(FILE_ALIGN);
     w.u16le(4).u16le(0).u16le(0).u16le(0).u16le(4).u16le(0).u32le(0);

@@ -6,7 +6,9 @@
 
 namespace {
 
-void count_host_calls(zv::FeVm* vm, int, void*) { vm->OPT[0] += 1; }
+void count_host_calls(zv::FeVm* vm, int, void*) {
+    vm->OPT[0] += 1;
+}
 
 } // namespace
 

@@ -26,7 +26,8 @@ struct FeMachine {
         if (!err.empty() || !code.ok) return false;
         zvforge::Bytes pe = zvforge::pe_file(img, zvforge::EXE_BSS);
         const char* msg = nullptr;
-        if (!zv::exe_data_load_image(&fe->exe, pe.data(), pe.size()) || !zv::fe_assets_resolve_exe(fe.get(), &msg))
+        if (!zv::exe_data_load_image(&fe->exe, pe.data(), pe.size()) ||
+            !zv::fe_assets_resolve_exe(fe.get(), &msg))
             return false;
         zv::fe_vm_clear(vm.get(), fe.get());
         return true;
@@ -43,6 +44,8 @@ struct FeMachine {
     void set_field(int i, int off, int32_t v) { zv::fset(&vm->a[i], off, v); }
 };
 
-inline constexpr int32_t whole(int v) { return int32_t(uint32_t(v) << 16); }
+inline constexpr int32_t whole(int v) {
+    return int32_t(uint32_t(v) << 16);
+}
 
 } // namespace zvtest

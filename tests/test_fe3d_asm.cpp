@@ -27,15 +27,15 @@ back:   trig 15, back, 45
     ASSERT_TRUE(a.ok) << a.error;
     EXPECT_EQ(a.strats.at(4), 0x1000u);
     EXPECT_EQ(a.labels.at("back"), 0x100Du);
-    const Bytes want = {9,    60,  5,  0,            // set X, 5
-                        17,   3,   52,               // add G[3], RY
-                        77,   200, 0xFE, 0xFF, 0xF9, 0xFF, // jlt back to 0x1000 from 0x1007
-                        36,   15,  0,    0,    45,   // trig 15 with its key
-                        35,   0,   0xEE, 0xFF,       // trigc 0 (free): 4 bytes
-                        13,   0,   0xFF, 0xFF,       // .dw
-                        0,    0x10, 0,   0,          // .dd
-                        'h',  'i', 0,                // .text
-                        230,  7,   0,    0,    0};   // sound2
+    const Bytes want = {9,   60,   5,    0,                // set X, 5
+                        17,  3,    52,                     // add G[3], RY
+                        77,  200,  0xFE, 0xFF, 0xF9, 0xFF, // jlt back to 0x1000 from 0x1007
+                        36,  15,   0,    0,    45,         // trig 15 with its key
+                        35,  0,    0xEE, 0xFF,             // trigc 0 (free): 4 bytes
+                        13,  0,    0xFF, 0xFF,             // .dw
+                        0,   0x10, 0,    0,                // .dd
+                        'h', 'i',  0,                      // .text
+                        230, 7,    0,    0,    0};         // sound2
     EXPECT_EQ(a.code, want);
 }
 

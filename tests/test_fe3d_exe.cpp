@@ -1,15 +1,15 @@
 // Reading REVUR.EXE's data section and the front-end assets.
-#include "exe_assets.h"
-#include "exe_image.h"
-#include "fixtures.h"
-#include "dataset.h"
 #include "content.h"
 #include "core/bytes.h"
+#include "dataset.h"
+#include "exe_assets.h"
+#include "exe_image.h"
 #include "fe3d/fe_assets.h"
+#include "fixtures.h"
 
-#include <gtest/gtest.h>
 #include <cstring>
 #include <fstream>
+#include <gtest/gtest.h>
 
 using namespace zv;
 using namespace zvtest;
@@ -51,9 +51,9 @@ TEST(Fe3dExe, ForgedProgramMapsItsDataSectionWithZeroesBeyondTheRawBytes) {
     ASSERT_GT(vsize, raw);
     EXPECT_EQ(x.size, vsize);
     // Every fixed table lies inside.
-    for (uint32_t va : {EXE_STRAT_TABLE, EXE_TYPE_NAMES + 4 * 211, EXE_ROUND_TIMES + 12, EXE_KEY_NAMES + 2 * 255,
-                        EXE_WOBBLE + 8 * 31 + 4, EXE_OPTIONS + 41, EXE_KEYS_P2 + 5, EXE_ARENA_LIGHT + 60,
-                        EXE_FONT_TABLE + 104 + 4 * 'Z' + 3})
+    for (uint32_t va : {EXE_STRAT_TABLE, EXE_TYPE_NAMES + 4 * 211, EXE_ROUND_TIMES + 12,
+                        EXE_KEY_NAMES + 2 * 255, EXE_WOBBLE + 8 * 31 + 4, EXE_OPTIONS + 41, EXE_KEYS_P2 + 5,
+                        EXE_ARENA_LIGHT + 60, EXE_FONT_TABLE + 104 + 4 * 'Z' + 3})
         EXPECT_NE(exe_ptr(&x, va, 1), nullptr) << std::hex << va;
     EXPECT_EQ(exe_u32(&x, EXE_ROUND_TIMES + 4), 30u);
     // Past the raw bytes the section reads as zeroes, up to its virtual size and no further.

@@ -40,8 +40,9 @@ TEST(Fe3dMingw, ThirdPartyProgramReadsLikeTheForgedOne) {
         c << "};\nvoid start(void) { data_section[0] ^= 1; }\n";
     }
     char cmd[1024];
-    snprintf(cmd, sizeof cmd, "%s -O1 -nostdlib -nostartfiles -Wl,-e,_start -Wl,--section-start=.data=0x%X -o %s %s",
-             MINGW, img.base, exe.c_str(), src.c_str());
+    snprintf(cmd, sizeof cmd,
+             "%s -O1 -nostdlib -nostartfiles -Wl,-e,_start -Wl,--section-start=.data=0x%X -o %s %s", MINGW,
+             img.base, exe.c_str(), src.c_str());
     ASSERT_EQ(std::system(cmd), 0) << cmd;
 
     auto theirs = std::make_unique<zv::FeAssets>();

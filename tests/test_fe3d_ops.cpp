@@ -10,6 +10,7 @@ using namespace zvtest;
 namespace {
 
 // Instruction lengths, 0 for the codes that are errors.
+// clang-format off
 constexpr int LEN[256] = {
     1, 3, 2, 3, 2, 3, 2, 3, 3, 4, 3, 3, 4, 3, 3, 4, 3, 3, 4, 3,      // 0-19
     3, 2, 3, 2, 2, 3, 1, 3, 1, 2, 3, 3, 5, 3, 3, 4, 4, 20, 21, 1,    // 20-39
@@ -24,11 +25,14 @@ constexpr int LEN[256] = {
     4, 7, 3, 2, 2, 6, 5, 6, 6, 1, 6, 6, 3, 2, 3, 7, 1, 1, 1, 1,      // 200-219
     1, 1, 1, 1, 1, 2, 2, 2, 3, 3, 5, 3, 1, 1, 1, 3, 1, 1,            // 220-237
 };
+// clang-format on
 
 // Codes whose next address with all-zero operands is not the following instruction (they halt, jump,
 // wait, or run a with block); their flow is checked by the behaviour tests below.
+// clang-format off
 const std::set<int> FLOW = {0,   1,   27,  28,  39,  49,  50,  56,  68,  69,  72,  82,  113, 114, 121, 122,
                             123, 142, 143, 144, 145, 159, 163, 164, 170, 171, 172, 173, 180, 181, 185, 208, 228};
+// clang-format on
 
 int32_t run_for(FeMachine& m, const std::string& body, int off = 100, int ticks = 1) {
     EXPECT_TRUE(m.load(".strat 0\n" + body + "\n idle\n"));
@@ -210,17 +214,17 @@ TEST(Fe3dOps, Comparisons) {
                  {"jne", [](int a, int b) { return a != b; }},
                  {"jgt", [](int a, int b) { return a > b; }},
                  {"jlt", [](int a, int b) { return a < b; }}};
-    const char* forms[][2] = {{"F[100]", "F[104]"}, {"F[100]", "#"}, {"F[100]", "G[2]"},
+    const char* forms[][2] = {{"F[100]", "F[104]"}, {"F[100]", "#"},  {"F[100]", "G[2]"},
                               {"G[1]", "F[104]"},   {"G[1]", "G[2]"}, {"G[1]", "#"}};
     const int pairs[][2] = {{1, 2}, {2, 2}, {3, 2}, {-1, 2}, {-5, -6}};
     for (const Cond& c : conds)
         for (auto& f : forms)
             for (auto& p : pairs) {
                 std::string b = f[1] == std::string("#") ? std::to_string(p[1]) : f[1];
-                std::string src = " set F[100], " + std::to_string(p[0]) + "\n set G[1], " + std::to_string(p[0]) +
-                                  "\n set F[104], " + std::to_string(p[1]) + "\n set G[2], " +
-                                  std::to_string(p[1]) + "\n " + c.mn + " " + f[0] + ", " + b +
-                                  ", yes\n set F[108], 1\n idle\nyes: set F[108], 2";
+                std::string src = " set F[100], " + std::to_string(p[0]) + "\n set G[1], " +
+                                  std::to_string(p[0]) + "\n set F[104], " + std::to_string(p[1]) +
+                                  "\n set G[2], " + std::to_string(p[1]) + "\n " + c.mn + " " + f[0] + ", " +
+                                  b + ", yes\n set F[108], 1\n idle\nyes: set F[108], 2";
                 FeMachine m;
                 EXPECT_EQ(run_for(m, src, 108), whole(c.holds(p[0], p[1]) ? 2 : 1))
                     << c.mn << " " << f[0] << " " << b << " " << p[0];
@@ -249,7 +253,9 @@ TEST(Fe3dOps, RangeFlagAndChildTests) {
     };
     for (const Case& c : cases) {
         FeMachine m;
-        EXPECT_EQ(run_for(m, std::string(c.src) + "\n set F[108], 1\n idle\nyes: set F[108], 2\n idle\n.strat 1\n idle",
+        EXPECT_EQ(run_for(m,
+                          std::string(c.src) +
+                              "\n set F[108], 1\n idle\nyes: set F[108], 2\n idle\n.strat 1\n idle",
                           108),
                   whole(c.taken ? 2 : 1))
             << c.src;
@@ -377,15 +383,16 @@ TEST(Fe3dOps, PackOptionsGlobalsAndKeys) {
     EXPECT_EQ(m.field(a, 132), whole(77));
     EXPECT_EQ(m.field(a, O_X), 1234567);
     EXPECT_STREQ(m.vm->last_err, "G index");
-    EXPECT_EQ(m.field(a, 148), 0);        // 30 is one of the keys
-    EXPECT_EQ(m.field(a, 152), FE_ONE);   // 31 is not
+    EXPECT_EQ(m.field(a, 148), 0);      // 30 is one of the keys
+    EXPECT_EQ(m.field(a, 152), FE_ONE); // 31 is not
     EXPECT_EQ(m.field(a, 160), whole('A'));
 }
 
 TEST(Fe3dOps, PackTakesEachPartFromItsOwnPlace) {
     FeMachine m;
-    ASSERT_TRUE(m.load(".strat 0\n set F[104], 0x12\n .db 9, 108, 0x56, 0x34\n set F[112], 0x78\n set F[116], 0x9A\n"
-                       " pack F[100], F[104], F[108], F[112], F[116]\n idle\n"));
+    ASSERT_TRUE(
+        m.load(".strat 0\n set F[104], 0x12\n .db 9, 108, 0x56, 0x34\n set F[112], 0x78\n set F[116], 0x9A\n"
+               " pack F[100], F[104], F[108], F[112], F[116]\n idle\n"));
     int a = m.start(0);
     m.tick();
     EXPECT_EQ(uint32_t(m.field(a, 100)), 0x1256789Au);
@@ -444,7 +451,8 @@ TEST(Fe3dOps, OrbitTurnsAPairOfFields) {
 
 TEST(Fe3dOps, WobbleStepsThroughTheTable) {
     FeMachine m;
-    ASSERT_TRUE(m.load(".strat 0\nw: wobble 0\n yield w\n.strat 1\nw1: set F[100], -1\n wobble F[100]\n yield w1\n"));
+    ASSERT_TRUE(
+        m.load(".strat 0\nw: wobble 0\n yield w\n.strat 1\nw1: set F[100], -1\n wobble F[100]\n yield w1\n"));
     int a = m.start(0), b = m.start(1);
     const ExeData* x = &m.fe->exe;
     m.tick();
@@ -729,8 +737,10 @@ TEST(Fe3dOps, FightRequests) {
         int mode, a, b, c, h1, h2;
         int p1, p2, arena, hc1, hc2;
     } cases[] = {
-        {0, 3, 5, 7, 1, 1, 3, 5, 7, 4, 4},      {1, 3, 5, 7, 1, 1, 3, 5, 5, 4, 4},
-        {5, 3, 5, 7, 1, 1, 3, 5, 7, 4, 4},      {2, 3, 5, 7, 2, 3, 3, 5, 7, 2, 3},
+        {0, 3, 5, 7, 1, 1, 3, 5, 7, 4, 4},
+        {1, 3, 5, 7, 1, 1, 3, 5, 5, 4, 4},
+        {5, 3, 5, 7, 1, 1, 3, 5, 7, 4, 4},
+        {2, 3, 5, 7, 2, 3, 3, 5, 7, 2, 3},
         {3, 3, 5, 7, 1, 1, whole(3), whole(5), 7, 4, 4},
         {4, 3, 5, 7, 1, 1, whole(3), whole(5), whole(5), 4, 4},
     };
@@ -738,7 +748,8 @@ TEST(Fe3dOps, FightRequests) {
         char src[400];
         snprintf(src, sizeof src,
                  ".strat 0\n set F[100], %d\n set F[104], %d\n set F[108], %d\n set F[112], %d\n"
-                 " set F[116], %d\n set F[120], %d\n fight F[100], F[104], F[108], F[112], F[116], F[120]\n idle\n",
+                 " set F[116], %d\n set F[120], %d\n fight F[100], F[104], F[108], F[112], F[116], F[120]\n "
+                 "idle\n",
                  c.mode, c.a, c.b, c.c, c.h1, c.h2);
         FeMachine m;
         ASSERT_TRUE(m.load(src));
@@ -762,7 +773,8 @@ TEST(Fe3dOps, FightRequests) {
         }
     }
     FeMachine m; // other modes change nothing but the mode
-    ASSERT_TRUE(m.load(".strat 0\n set F[100], 9\n fight F[100], F[104], F[104], F[104], F[104], F[104]\n idle\n"));
+    ASSERT_TRUE(
+        m.load(".strat 0\n set F[100], 9\n fight F[100], F[104], F[104], F[104], F[104], F[104]\n idle\n"));
     m.start(0);
     m.tick();
     EXPECT_EQ(m.vm->mode, 9);
@@ -794,8 +806,58 @@ TEST(Fe3dOps, RawKeyCapture) {
 
 TEST(Fe3dOps, TracesAndNotesAreSkipped) {
     FeMachine m;
-    EXPECT_EQ(run_for(m, " trace F[100], \"hello\"\n note \"a note\"\n note4 \"x\"\n nop\n nop2\n nop3\n nop4\n"
-                         " nop7\n trace2 F[100], \"\"\n set F[100], 3"),
+    EXPECT_EQ(run_for(m,
+                      " trace F[100], \"hello\"\n note \"a note\"\n note4 \"x\"\n nop\n nop2\n nop3\n nop4\n"
+                      " nop7\n trace2 F[100], \"\"\n set F[100], 3"),
               whole(3));
     EXPECT_EQ(m.vm->errors, 0);
+}
+
+TEST(Fe3dOps, TurningTowardsATargetUsesItsWorldPlace) {
+    FeMachine m;
+    ASSERT_TRUE(m.load(R"(
+.strat 0
+        child 0, 0, 0, 0, 0, 0, 256, 2, 0, 0, 0, 1
+        idle
+.strat 1
+        tfacewait 255
+        set F[100], 1
+        joffpitch 10, off
+        set F[104], 1
+        idle
+off:    set F[104], 2
+        idle
+.strat 2
+        idle
+)"));
+    FeVm* vm = m.vm.get();
+    int holder = m.start(0);
+    m.set_field(holder, O_X, whole(-100)); // the child sits at the holder's place: -100 on x
+    m.tick();
+    int kid = vm->a[holder].child;
+    ASSERT_GE(kid, 0);
+    int turner = m.start(1);
+    vm->a[turner].target = kid;
+    m.tick(6);
+    EXPECT_NEAR(m.field(turner, O_RY), 0x3840000, 2); // turned to face -x: +90 degrees
+    EXPECT_EQ(m.field(turner, 100), whole(1));
+    EXPECT_EQ(m.field(turner, 104), whole(1)); // no focus: the angle test does not jump
+}
+
+TEST(Fe3dOps, ErrorsArePrintedWithTheStratAndAddressWhenDebugging) {
+    FeMachine m;
+    ASSERT_TRUE(m.load(".strat 5\nbad: .db 131\n"));
+    m.start(5);
+    m.vm->debug = 1;
+    testing::internal::CaptureStderr();
+    m.tick();
+    std::string out = testing::internal::GetCapturedStderr();
+    char want[80];
+    snprintf(want, sizeof want, "fevm: strat 5 ip %x: bad opcode\n", m.label("bad"));
+    EXPECT_EQ(out, want);
+    m.vm->debug = 0;
+    testing::internal::CaptureStderr();
+    m.tick();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(m.vm->errors, 2);
 }

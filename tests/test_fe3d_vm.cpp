@@ -277,7 +277,7 @@ TEST(Fe3dVm, TriggerCountsAndTypes) {
     int self_free = m.start(5);
     m.tick(3);
     EXPECT_EQ(m.field(counted, 100), whole(3)); // tested in three frames
-    EXPECT_EQ(m.vm->a[counted].trig, -1);        // and then removed
+    EXPECT_EQ(m.vm->a[counted].trig, -1);       // and then removed
     EXPECT_EQ(m.field(type14, 100), whole(1));
     m.tick(5);
     EXPECT_EQ(m.field(counted, 100), whole(3));
@@ -381,8 +381,8 @@ TEST(Fe3dVm, KeyTriggersReadTheDefaultKeysSlots) {
                             {44, 0, 2}, {45, 0, 4}, {46, 0, 5}, {48, 1, 5}, {49, 1, 4}, {50, 1, 2}};
     for (auto& k : map) {
         FeMachine m;
-        ASSERT_TRUE(m.load(".strat 0\n trig 15, t, " + std::to_string(k[0]) +
-                           "\n idle\nt: add F[100], 1\n ret\n"));
+        ASSERT_TRUE(
+            m.load(".strat 0\n trig 15, t, " + std::to_string(k[0]) + "\n idle\nt: add F[100], 1\n ret\n"));
         int a = m.start(0);
         m.tick();
         fe_input_update(&m.vm->pad[k[1]][k[2]], 1);
@@ -404,7 +404,7 @@ TEST(Fe3dVm, InputBytesFollowThePressRule) {
     uint8_t b = 0;
     fe_input_update(&b, 1);
     EXPECT_EQ(b, 0xFF);
-    b &= 0x70; // consumed
+    b &= 0x70;              // consumed
     fe_input_update(&b, 1); // still held: not a new press
     EXPECT_EQ(b, 0x70);
     fe_input_update(&b, 0);

@@ -9,6 +9,7 @@
 namespace zv {
 
 // Fixed addresses of the tables in the data section.
+// clang-format off
 constexpr uint32_t EXE_STRAT_TABLE = 0x49FB88;  // 93 entry addresses
 constexpr uint32_t EXE_TYPE_NAMES = 0x4A2948;   // 212 addresses of NUL-terminated names
 constexpr uint32_t EXE_ROUND_TIMES = 0x4A6FE0;  // four uint32
@@ -19,6 +20,7 @@ constexpr uint32_t EXE_KEYS_P1 = 0x4A58A8;      // six default key codes
 constexpr uint32_t EXE_KEYS_P2 = 0x4A58AE;      // six default key codes
 constexpr uint32_t EXE_ARENA_LIGHT = 0x4A4470;  // one float per arena
 constexpr uint32_t EXE_FONT_TABLE = 0x4A5994;   // credits font: (column, width) at + 4 x character code
+// clang-format on
 
 constexpr int EXE_NSTRATS = 93;
 constexpr int EXE_NTYPES = 212;
@@ -28,9 +30,9 @@ constexpr int EXE_NTYPES = 212;
 constexpr uint32_t EXE_MAX_SECTION = 64u << 20;
 
 struct ExeData {
-    uint32_t base = 0;                // virtual address of the first byte
-    uint32_t size = 0;                // size in memory (raw bytes, then zeroes up to the virtual size)
-    std::unique_ptr<uint8_t[]> data;  // size bytes
+    uint32_t base = 0;               // virtual address of the first byte
+    uint32_t size = 0;               // size in memory (raw bytes, then zeroes up to the virtual size)
+    std::unique_ptr<uint8_t[]> data; // size bytes
 };
 
 int exe_data_load(ExeData* x, const char* path);

@@ -7,7 +7,9 @@ namespace zv {
 
 namespace {
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
 
 const uint8_t* frontend_file(const Pac* pac, const char* name, size_t* size) {
     char path[96];

@@ -17,13 +17,17 @@ void mat_mul(const FeMat a, const FeMat b, FeMat out) {
             out[r][c] = a[r][0] * b[0][c] + a[r][1] * b[1][c] + a[r][2] * b[2][c] + (r == 3 ? b[3][c] : 0.0);
 }
 
-double to_rad(int32_t v) { return double(v) / 65536.0 / 10.0 * M_PI / 180.0; }
+double to_rad(int32_t v) {
+    return double(v) / 65536.0 / 10.0 * M_PI / 180.0;
+}
 
 // Brings a difference of angles into -180..+180 degrees.
 int64_t half_turn(int64_t d) {
     d %= FE_TURN;
-    if (d > FE_TURN / 2) d -= FE_TURN;
-    else if (d < -FE_TURN / 2) d += FE_TURN;
+    if (d > FE_TURN / 2)
+        d -= FE_TURN;
+    else if (d < -FE_TURN / 2)
+        d += FE_TURN;
     return d;
 }
 

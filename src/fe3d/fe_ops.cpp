@@ -1,214 +1,15 @@
 // The instruction set of the strats: exec decodes and runs one instruction of an actor and returns
 // the address of the next one.
-#include "fe_vm.h"
+#include "fe_op_ctx.h"
 
 #include <cmath>
 #include <cstdio>
 
 namespace zv {
 
+using namespace feop;
+
 namespace {
-
-constexpr int32_t whole(int v) { return int32_t(uint32_t(v) << 16); }
-constexpr int32_t int_of(int32_t v) { return v >> 16; }
-int32_t add32(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
-int32_t sub32(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
-int32_t rot_wrap(int32_t a, int32_t b) { return add32(a, b) % FE_TURN; }
-
-// Operand fetching. Bytes outside the data section read as 0.
-struct Code {
-    const uint8_t* d;
-    uint32_t base, size;
-    uint8_t b(uint32_t va) const {
-        uint32_t off = va - base;
-        return off < size ? d[off] : 0;
-    }
-    int s16(uint32_t va) const { return int16_t(uint16_t(b(va) | b(va + 1) << 8)); }
-};
-
-struct Ctx {
-    FeVm* vm;
-    int i;
-    FeActor* a;
-    uint32_t ip;
-    Code c;
-
-    uint8_t b(int k) const { return c.b(ip + k); }
-    int imm(int k) const { return c.s16(ip + k); }
-    uint32_t rel(int k) const { return ip + uint32_t(c.s16(ip + k)); }
-    int32_t F(int k) const { return fget(a, b(k)); }
-    void setF(int k, int32_t v) const { fset(a, b(k), v); }
-    int32_t& G(int k) const { return vm->G[b(k)]; }
-    void err(const char* m) const { fe_error(vm, a->strat, ip, m); }
-    uint32_t halt() const {
-        vm->yield = vm->in_trig ? 2 : 1;
-        return ip;
-    }
-    uint32_t stay() const {
-        vm->yield = 1;
-        return ip;
-    }
-};
-
-uint32_t strat_entry(const FeVm* vm, int s) {
-    return s >= 0 && s < EXE_NSTRATS && vm->fe ? vm->fe->strat[s] : 0;
-}
-
-int find_child(const FeVm* vm, int i, int32_t id) {
-    int n = 0;
-    for (int c = vm->a[i].child; c >= 0 && n < FE_MAX_ACTORS; c = vm->a[c].sib_next, ++n)
-        if (fget(&vm->a[c], O_ID) == id) return c;
-    return -1;
-}
-
-bool live(const FeVm* vm, int k) { return k >= 0 && k < FE_MAX_ACTORS && vm->a[k].live; }
-
-void queue_sound(FeVm* vm, int n) {
-    if (vm->nsnd < FE_MAX_SOUNDS) vm->snd[vm->nsnd++] = n;
-}
-
-void call_sys(FeVm* vm, int code) {
-    if (vm->sys) vm->sys(vm, code, vm->sys_user);
-}
-
-void call_hook(FeVm* vm, FeVmOptFn fn) {
-    if (fn) fn(vm);
-}
-
-uint8_t exe_byte(const FeVm* vm, uint32_t va) {
-    const uint8_t* p = vm->fe ? exe_ptr(&vm->fe->exe, va, 1) : nullptr;
-    return p ? *p : 0;
-}
-
-// Approach: halves the distance to the goal, or lands on it within half a unit.
-bool approach(FeActor* a, int off, int32_t goal) {
-    int32_t v = fget(a, off);
-    int64_t d = int64_t(v) - goal;
-    int32_t nv = goal;
-    if (d >= 32769 || d <= -32769) nv = int32_t(int64_t(v) - (d & ~int64_t(1)) / 2);
-    fset(a, off, nv);
-    return nv != v;
-}
-
-// The yaw (axis 0) or pitch (axis 1) difference between the heading to a point and the rotation.
-int64_t angle_off(FeVm* vm, int i, const int32_t t[3], int axis) {
-    const FeActor& a = vm->a[i];
-    int32_t p[3];
-    if (a.parent >= 0) world_pos(vm, i, p);
-    else
-        for (int k = 0; k < 3; ++k) p[k] = fget(&a, O_X + 4 * k);
-    double dx = (double(p[0]) - t[0]) / 65536.0, dy = (double(p[1]) - t[1]) / 65536.0,
-           dz = (double(p[2]) - t[2]) / 65536.0;
-    double ang = axis == 1 ? atan2(-dy, sqrt(dx * dx + dz * dz)) : atan2(dx, dz);
-    int64_t d = (int64_t(fe_trunc(ang * 37549362.0)) - fget(&a, axis == 1 ? O_RX : O_RY)) % FE_TURN;
-    if (d > FE_TURN / 2) d -= FE_TURN;
-    else if (d < -FE_TURN / 2) d += FE_TURN;
-    return d < 0 ? -d : d;
-}
-
-void pos_of(const FeVm* vm, int k, int32_t out[3]) {
-    for (int j = 0; j < 3; ++j) out[j] = fget(&vm->a[k], O_X + 4 * j);
-}
-
-// Turning towards the focus (target = false) or the target actor; axes 1 yaw, 2 pitch, 3 both.
-// Returns -1 when there is nothing to turn to.
-int64_t turn_towards(Ctx& x, bool target, int32_t max, int axes) {
-    FeVm* vm = x.vm;
-    int32_t t[3];
-    if (target) {
-        if (!live(vm, x.a->target)) return -1;
-        if (vm->a[x.a->target].parent >= 0) world_pos(vm, x.a->target, t);
-        else pos_of(vm, x.a->target, t);
-    } else {
-        if (!live(vm, vm->focus)) return -1;
-        pos_of(vm, vm->focus, t);
-    }
-    return turn_to(vm, x.i, t[0], t[1], t[2], max, axes);
-}
-
-uint32_t angle_test(Ctx& x, int32_t angle, int axes, int len) {
-    FeVm* vm = x.vm;
-    if (!live(vm, vm->focus)) return x.ip + len;
-    int32_t t[3];
-    pos_of(vm, vm->focus, t);
-    bool off = false;
-    if ((axes & 2) && angle_off(vm, x.i, t, 1) > angle) off = true;
-    if ((axes & 1) && angle_off(vm, x.i, t, 0) > angle) off = true;
-    return off ? x.rel(2) : x.ip + len;
-}
-
-struct SpawnArgs {
-    int32_t off[6];
-    int scale, strat, model, arg, world;
-    bool child;
-    int32_t id;
-};
-
-void op_spawn(Ctx& x, const SpawnArgs& s) {
-    FeVm* vm = x.vm;
-    int n;
-    if (s.child) {
-        n = spawn(vm, s.off[0], s.off[1], s.off[2], s.off[3], s.off[4], s.off[5], s.scale, s.model, s.strat, x.i);
-        if (n < 0) return;
-        fset(&vm->a[n], O_ID, s.id);
-    } else {
-        int32_t p[3], r[3];
-        if (x.a->parent >= 0) {
-            world_pos(vm, x.i, p);
-            world_rot(vm, x.i, r);
-        } else {
-            for (int k = 0; k < 3; ++k) {
-                p[k] = fget(x.a, O_X + 4 * k);
-                r[k] = fget(x.a, O_RX + 4 * k);
-            }
-        }
-        n = spawn(vm, add32(p[0], s.off[0]), add32(p[1], s.off[1]), add32(p[2], s.off[2]), add32(r[0], s.off[3]),
-                  add32(r[1], s.off[4]), add32(r[2], s.off[5]), s.scale, s.model, s.strat, -1);
-        if (n < 0) return;
-        for (int k = 0; k < 3; ++k) fset(&vm->a[n], O_VX + 4 * k, fget(x.a, O_VX + 4 * k));
-    }
-    FeActor& o = vm->a[n];
-    fset(&o, O_ARG, s.arg);
-    fset(&o, O_WORLD, whole(s.world));
-    if (s.world == 1 || s.world == 2) {
-        o.rparent = -1;
-        o.rworld = s.world;
-    }
-}
-
-// Runs the block after a with instruction as actor o, then continues after the block.
-uint32_t op_with(Ctx& x, int o, int len) {
-    FeVm* vm = x.vm;
-    if (!live(vm, o)) o = x.i;
-    if (vm->nest >= FE_MAX_NEST) {
-        x.err("runaway script");
-        return x.halt();
-    }
-    // The running actor's own ip must point at this instruction while the block runs as itself.
-    x.a->ip = x.ip;
-    vm->with_save = vm->a[o].ip;
-    vm->a[o].ip = x.ip + len;
-    vm->nest += 1;
-    run(vm, o);
-    vm->nest -= 1;
-    vm->yield = 0;
-    return vm->with_ret;
-}
-
-void free_trigger(Ctx& x, uint32_t target) {
-    FeVm* vm = x.vm;
-    int t = trig_find(vm, x.i, target);
-    if (t < 0) {
-        x.err("tried to free undefined trigger");
-        return;
-    }
-    if (vm->in_trig && t == vm->trig_cur) {
-        vm->in_trig = -1;
-        return;
-    }
-    if (t == vm->trig_next) vm->trig_next = vm->t[t].next;
-    trig_free(vm, x.i, t);
-}
 
 uint32_t text_end(const Ctx& x, uint32_t at) {
     for (int n = 0; n < 4096; ++n, ++at)
@@ -217,7 +18,9 @@ uint32_t text_end(const Ctx& x, uint32_t at) {
 }
 
 // Conditional jump helper.
-uint32_t jump_if(const Ctx& x, bool cond, int rel_at, int len) { return cond ? x.rel(rel_at) : x.ip + len; }
+uint32_t jump_if(const Ctx& x, bool cond, int rel_at, int len) {
+    return cond ? x.rel(rel_at) : x.ip + len;
+}
 
 uint32_t compare(Ctx& x, int kind, int cond) {
     // kind: 0 (f,f) 1 (f,imm) 2 (f,g) 3 (g,f) 4 (g,g) 5 (g,imm)
@@ -271,15 +74,19 @@ uint32_t do_arith(Ctx& x, int op, int form) {
     int32_t B;
     int len = 3;
     switch (form) {
-    case 0: case 3: B = x.F(2); break;
-    case 1: case 4: B = whole(x.imm(2)), len = 4; break;
+    case 0:
+    case 3: B = x.F(2); break;
+    case 1:
+    case 4: B = whole(x.imm(2)), len = 4; break;
     default: B = x.G(2); break;
     }
     bool ok;
     int32_t r = arith(x.vm, x, op, A, B, &ok);
     if (ok) {
-        if (dst_g) x.G(1) = r;
-        else x.setF(1, r);
+        if (dst_g)
+            x.G(1) = r;
+        else
+            x.setF(1, r);
     }
     return x.ip + len;
 }
@@ -301,174 +108,16 @@ uint32_t wait_op(Ctx& x, int32_t n, int len) {
     return x.ip + len;
 }
 
-uint32_t goto_op(Ctx& x, const int32_t d[3], int32_t speed, int len) {
-    FeVm* vm = x.vm;
-    FeActor* a = x.a;
-    int32_t fl = fget(a, O_FLAGS);
-    if (!(fl & FL_BUSY)) {
-        for (int k = 0; k < 3; ++k) push(vm, a, add32(fget(a, O_X + 4 * k), d[k]));
-        fset(a, O_FLAGS, fl | FL_BUSY);
-        vm->yield = 1;
-        return x.ip;
-    }
-    int32_t t[3];
-    t[2] = pop(vm, a);
-    t[1] = pop(vm, a);
-    t[0] = pop(vm, a);
-    if ((fl & FL_FOCUS_VZ) && live(vm, vm->focus)) t[2] = add32(t[2], fget(&vm->a[vm->focus], O_VZ));
-    double sum = 0;
-    for (int k = 0; k < 3; ++k) {
-        double w = double(int_of(sub32(fget(a, O_X + 4 * k), t[k])));
-        sum += w * w;
-    }
-    if (double(speed / 20) >= sqrt(sum) * 65536.0) {
-        fset(a, O_SPD, 0);
-        fset(a, O_FLAGS, (fl & ~FL_BUSY) | FL_HEADING_ONCE);
-        return x.ip + len;
-    }
-    int64_t turned = turn_to(vm, x.i, t[0], t[1], t[2], speed / 100, 3);
-    if (turned < 65537 && turned != 65536) fset(a, O_SPD, speed);
-    else if (turned >= 65537 && fget(a, O_SPD) == speed) fset(a, O_FLAGS, fget(a, O_FLAGS) | FL_HEADING_ONCE);
-    for (int k = 0; k < 3; ++k) push(vm, a, t[k]);
-    vm->yield = 1;
-    return x.ip;
-}
-
-void wobble(Ctx& x, int32_t period) {
-    FeActor* a = x.a;
-    if (period < 0) period = -period;
-    if (period == 0) return;
-    if (add32(fget(a, O_SER), fget(a, O_TICK)) % period != 0) return;
-    int k = ((int_of(fget(a, O_WOB)) >> 1) + 1) & 31;
-    const ExeData* e = x.vm->fe ? &x.vm->fe->exe : nullptr;
-    int32_t dx = int32_t(exe_u32(e, EXE_WOBBLE + 8 * k));
-    int32_t drz = int32_t(exe_u32(e, EXE_WOBBLE + 8 * k + 4));
-    fset(a, O_X, add32(fget(a, O_X), dx));
-    fset(a, O_RZ, rot_wrap(fget(a, O_RZ), drz));
-    fset(a, O_WOB, int32_t(uint32_t(k) << 17));
-}
-
-void fight_request(Ctx& x) {
-    FeVm* vm = x.vm;
-    int m = int_of(x.F(1));
-    int32_t a = x.F(2), b = x.F(3), c = x.F(4), h1 = x.F(5), h2 = x.F(6);
-    vm->mode = m;
-    switch (m) {
-    case 0: case 1: case 5: case 2:
-        vm->p1 = int_of(a) & 0xFF;
-        vm->p2 = int_of(b) & 0xFF;
-        vm->arena = (m == 1 ? int_of(b) : int_of(c)) & 0xFF;
-        vm->hc1 = m == 2 ? int_of(h1) & 0xFF : 4;
-        vm->hc2 = m == 2 ? int_of(h2) & 0xFF : 4;
-        if (m == 2) {
-            vm->cfg[0] = uint8_t(int_of(h1) - 1);
-            vm->cfg[1] = uint8_t(int_of(h2) - 1);
-        }
-        vm->music = -2;
-        break;
-    case 3: case 4:
-        vm->p1 = a;
-        vm->p2 = b;
-        vm->arena = m == 3 ? int_of(c) & 0xFF : b;
-        vm->hc1 = vm->hc2 = 4;
-        vm->music = -2;
-        break;
-    default: break;
-    }
-}
-
-uint32_t raw_key(Ctx& x) {
-    FeVm* vm = x.vm;
-    if (!vm->raw_wait) {
-        for (int k = 1; k < 256; ++k) vm->keys[k] &= 0x70;
-        vm->raw_wait = 1;
-        return x.stay();
-    }
-    for (int j = 1; j <= 254; ++j) {
-        if (j == vm->cfg[32] || !(vm->keys[j] & 0x80)) continue;
-        vm->keys[j] &= 0x70;
-        vm->raw_wait = 0;
-        x.setF(1, whole(j));
-        x.setF(2, whole(exe_byte(vm, EXE_KEY_NAMES + 2 * j)));
-        return x.ip + 3;
-    }
-    return x.stay();
-}
-
-// Adds (35, 36), frees (type 0) or resets (178, 179) a trigger. with_count: the 35/179 layout.
-uint32_t trigger_op(Ctx& x, bool with_count, bool reset) {
-    FeVm* vm = x.vm;
-    int type = x.b(1);
-    uint32_t target = x.rel(2);
-    if (type == 0 && !reset) {
-        free_trigger(x, target);
-        return x.ip + 4;
-    }
-    int len = type == 0 ? 4 : with_count ? 6 : type == 15 ? 5 : 4;
-    int count = with_count && type != 0 ? x.imm(4) : 0;
-    int key = !with_count && type == 15 ? x.b(4) : 0;
-    if (!reset) {
-        trig_add(vm, x.i, type, target, count, key);
-        return x.ip + len;
-    }
-    int t = trig_find(vm, x.i, target);
-    if (t < 0) {
-        x.err("tried to reset undefined trigger");
-        return x.ip + len;
-    }
-    FeTrig& tr = vm->t[t];
-    tr.type = type;
-    tr.target = target;
-    if (with_count) {
-        if (type != 0) tr.count = count;
-    } else if (type == 15) {
-        tr.key = key;
-    } else {
-        tr.count = 0;
-    }
-    return x.ip + len;
-}
-
-void detach_children(FeVm* vm, int i, bool all, int32_t id) {
-    int c = vm->a[i].child;
-    for (int n = 0; c >= 0 && n < FE_MAX_ACTORS; ++n) {
-        int next = vm->a[c].sib_next;
-        if (all || fget(&vm->a[c], O_ID) == id) detach(vm, c);
-        c = next;
-    }
-}
-
-void seek_target(Ctx& x) {
-    FeVm* vm = x.vm;
-    int32_t col = fget(x.a, O_COL), own_z = fget(x.a, O_Z);
-    int best = -1;
-    int64_t best_d = 0;
-    for (int k = vm->head, n = 0; k >= 0 && n < FE_MAX_ACTORS; k = vm->a[k].next, ++n) {
-        const FeActor& o = vm->a[k];
-        if (!(fget(&o, O_CMASK) & col)) continue;
-        int32_t z;
-        if (o.parent >= 0) {
-            int32_t p[3];
-            world_pos(vm, k, p);
-            z = p[2];
-        } else {
-            z = fget(&o, O_Z);
-        }
-        int64_t d = int64_t(z) - own_z;
-        if (d < -65536000 && d > -1310720000 && (best < 0 || d > best_d)) {
-            best = k;
-            best_d = d;
-        }
-    }
-    if (best >= 0) x.a->target = best;
-}
-
 } // namespace
 
 uint32_t exec(FeVm* vm, int i) {
     FeActor* a = &vm->a[i];
     const ExeData* e = vm->fe ? &vm->fe->exe : nullptr;
-    Ctx x{vm, i, a, a->ip, {e && e->data ? e->data.get() : nullptr, e ? e->base : 0, e && e->data ? e->size : 0}};
+    Ctx x{vm,
+          i,
+          a,
+          a->ip,
+          {e && e->data ? e->data.get() : nullptr, e ? e->base : 0, e && e->data ? e->size : 0}};
     const uint32_t ip = x.ip;
     if (!exe_ptr(e, ip, 1)) return x.halt();
     const int op = x.b(0);
@@ -478,7 +127,9 @@ uint32_t exec(FeVm* vm, int i) {
 
     switch (op) {
     // Control flow and stack.
-    case 0: case 172: case 173: return x.halt();
+    case 0:
+    case 172:
+    case 173: return x.halt();
     case 1: vm->yield = 1; return x.rel(1);
     case 56: return x.rel(1);
     case 27: push(vm, a, int32_t(ip + 3)); return x.rel(1);
@@ -491,9 +142,16 @@ uint32_t exec(FeVm* vm, int i) {
     case 21: push(vm, a, x.F(1)); return ip + 2;
     case 22: push(vm, a, whole(x.imm(1))); return ip + 3;
     case 23: x.setF(1, pop(vm, a)); return ip + 2;
-    case 24: push(vm, a, int32_t(ip + 2)); push(vm, a, int_of(x.F(1))); return ip + 2;
-    case 25: push(vm, a, int32_t(ip + 3)); push(vm, a, x.imm(1)); return ip + 3;
-    case 26: case 57: {
+    case 24:
+        push(vm, a, int32_t(ip + 2));
+        push(vm, a, int_of(x.F(1)));
+        return ip + 2;
+    case 25:
+        push(vm, a, int32_t(ip + 3));
+        push(vm, a, x.imm(1));
+        return ip + 3;
+    case 26:
+    case 57: {
         int32_t n = pop(vm, a);
         uint32_t to = uint32_t(pop(vm, a));
         if (n < 2) return ip + 1;
@@ -506,7 +164,8 @@ uint32_t exec(FeVm* vm, int i) {
     case 50: return wait_op(x, x.imm(1), 3);
     case 51: return jump_if(x, msrand(vm) % 100 < int_of(x.F(3)), 1, 4);
     case 52: return jump_if(x, msrand(vm) % 100 < x.imm(3), 1, 5);
-    case 124: case 125: {
+    case 124:
+    case 125: {
         int len = op == 124 ? 4 : 5;
         int limit = op == 124 ? int_of(x.F(3)) : x.imm(3);
         if (msrand(vm) % 100 < limit) {
@@ -515,7 +174,8 @@ uint32_t exec(FeVm* vm, int i) {
         }
         return ip + len;
     }
-    case 128: case 129:
+    case 128:
+    case 129:
         vm->defer = op == 128 ? 1 : 2;
         vm->defer_ip = x.rel(1);
         return ip + 3;
@@ -537,24 +197,47 @@ uint32_t exec(FeVm* vm, int i) {
     }
 
     // Comparisons.
-    case 68: case 69: case 142: case 143: case 144: case 145:
-    case 70: case 71: case 146: case 147: case 148: case 149:
-    case 74: case 75: case 134: case 135: case 136: case 137:
-    case 76: case 77: case 138: case 139: case 140: case 141: {
-        static constexpr int FORMS[4][6] = {
-            {68, 69, 142, 143, 144, 145}, {70, 71, 146, 147, 148, 149},
-            {74, 75, 134, 135, 136, 137}, {76, 77, 138, 139, 140, 141}};
+    case 68:
+    case 69:
+    case 142:
+    case 143:
+    case 144:
+    case 145:
+    case 70:
+    case 71:
+    case 146:
+    case 147:
+    case 148:
+    case 149:
+    case 74:
+    case 75:
+    case 134:
+    case 135:
+    case 136:
+    case 137:
+    case 76:
+    case 77:
+    case 138:
+    case 139:
+    case 140:
+    case 141: {
+        static constexpr int FORMS[4][6] = {{68, 69, 142, 143, 144, 145},
+                                            {70, 71, 146, 147, 148, 149},
+                                            {74, 75, 134, 135, 136, 137},
+                                            {76, 77, 138, 139, 140, 141}};
         for (int cnd = 0; cnd < 4; ++cnd)
             for (int k = 0; k < 6; ++k)
                 if (FORMS[cnd][k] == op) return compare(x, k, cnd);
         return ip + 1;
     }
-    case 72: case 73: {
+    case 72:
+    case 73: {
         int32_t v = x.F(1);
         bool in = whole(x.imm(2)) <= v && v <= whole(x.imm(4));
         return jump_if(x, op == 72 ? in : !in, 6, 8);
     }
-    case 170: case 171: {
+    case 170:
+    case 171: {
         int32_t m = x.imm(1), fl = fget(a, O_FLAGS);
         return jump_if(x, op == 170 ? (fl & m) == m : (fl & m) == 0, 3, 5);
     }
@@ -565,7 +248,8 @@ uint32_t exec(FeVm* vm, int i) {
         a->target = -1;
         return x.rel(1);
     case 202: return jump_if(x, a->hit >= 0, 1, 3);
-    case 89: case 90: {
+    case 89:
+    case 90: {
         int len = op == 89 ? 4 : 5;
         int32_t lim = op == 89 ? x.F(1) : whole(x.imm(1));
         if (!live(vm, vm->focus)) return ip + len;
@@ -600,19 +284,29 @@ uint32_t exec(FeVm* vm, int i) {
         x.setF(1, int32_t(uint32_t(int_of(x.F(2)) & 0xFF) << 24 | (uint32_t(x.F(3)) & 0xFF0000) |
                           uint32_t(int_of(x.F(4)) & 0xFF) << 8 | uint32_t(int_of(x.F(5)) & 0xFF)));
         return ip + 6;
-    case 212: case 214: {
+    case 212:
+    case 214: {
         int32_t k = x.F(1);
         if (k >= 0 && k < 0x800000) {
-            if (op == 212) vm->OPT[int_of(k)] = x.F(2);
-            else x.setF(2, vm->OPT[int_of(k)]);
+            if (op == 212)
+                vm->OPT[int_of(k)] = x.F(2);
+            else
+                x.setF(2, vm->OPT[int_of(k)]);
         }
         return ip + 3;
     }
-    case 153: case 154: case 155: case 156: case 157: case 158: {
+    case 153:
+    case 154:
+    case 155:
+    case 156:
+    case 157:
+    case 158: {
         uint32_t k = uint32_t(x.F(1));
         static constexpr int DEST[6] = {O_X, O_Y, O_Z, O_RX, O_RY, O_RZ};
-        if (k >= 256) x.err("G index");
-        else fset(a, DEST[op - 153], vm->G[k]);
+        if (k >= 256)
+            x.err("G index");
+        else
+            fset(a, DEST[op - 153], vm->G[k]);
         return ip + 2;
     }
     case 235: {
@@ -627,14 +321,33 @@ uint32_t exec(FeVm* vm, int i) {
     // Position, rotation, scale and motion.
     case 2: fset(a, O_RX, rot_wrap(fget(a, O_RX), x.F(1))); return ip + 2;
     case 3: fset(a, O_RX, rot_wrap(fget(a, O_RX), whole(x.imm(1)))); return ip + 3;
-    case 4: case 6: case 43: case 45: case 47: case 5: case 7: case 44: case 46: case 48: {
+    case 4:
+    case 6:
+    case 43:
+    case 45:
+    case 47:
+    case 5:
+    case 7:
+    case 44:
+    case 46:
+    case 48: {
         int dest = op <= 7 ? (op <= 5 ? O_RY : O_RZ) : (op <= 44 ? O_X : op <= 46 ? O_Y : O_Z);
         bool by_imm = op == 5 || op == 7 || op == 44 || op == 46 || op == 48;
         fset(a, dest, add32(fget(a, dest), by_imm ? whole(x.imm(1)) : x.F(1)));
         return ip + (by_imm ? 3 : 2);
     }
-    case 101: case 102: case 103: case 104: case 105: case 106:
-    case 107: case 108: case 109: case 110: case 111: case 112: {
+    case 101:
+    case 102:
+    case 103:
+    case 104:
+    case 105:
+    case 106:
+    case 107:
+    case 108:
+    case 109:
+    case 110:
+    case 111:
+    case 112: {
         static constexpr int DEST[6] = {O_X, O_Y, O_Z, O_RX, O_RY, O_RZ};
         int k = (op - 101) / 2;
         bool by_imm = (op - 101) & 1;
@@ -647,23 +360,33 @@ uint32_t exec(FeVm* vm, int i) {
     case 133:
         for (int k = 0; k < 3; ++k) fset(a, O_SX + 4 * k, whole(x.imm(1 + 2 * k)));
         return ip + 7;
-    case 29: case 30:
+    case 29:
+    case 30:
         fset(a, O_SPD, op == 29 ? x.F(1) : whole(x.imm(1)));
         fset(a, O_FLAGS, fget(a, O_FLAGS) | FL_HEADING_ONCE);
         return ip + (op == 29 ? 2 : 3);
-    case 31: case 32:
+    case 31:
+    case 32:
         fset(a, O_TSPD, op == 31 ? x.F(1) : whole(x.imm(1)));
         fset(a, O_ACC, op == 31 ? x.F(2) : whole(x.imm(3)));
         fset(a, O_FLAGS, fget(a, O_FLAGS) | FL_HEADING_ONCE);
         return ip + (op == 31 ? 3 : 5);
     case 33: fset(a, O_FLAGS, fget(a, O_FLAGS) | int32_t(x.imm(1))); return ip + 3;
     case 34: fset(a, O_FLAGS, fget(a, O_FLAGS) & ~int32_t(x.imm(1))); return ip + 3;
-    case 85: case 86: case 174: case 175: case 176: case 177: {
+    case 85:
+    case 86:
+    case 174:
+    case 175:
+    case 176:
+    case 177: {
         bool by_imm = op == 86 || op == 175 || op == 177;
         int32_t v = by_imm ? whole(x.imm(1)) : x.F(1);
-        if (op <= 86) orbit(a, v, O_X, O_Z, O_RY);
-        else if (op <= 175) orbit(a, v, O_Y, O_Z, O_RX);
-        else orbit(a, v, O_X, O_Y, O_RZ);
+        if (op <= 86)
+            orbit(a, v, O_X, O_Z, O_RY);
+        else if (op <= 175)
+            orbit(a, v, O_Y, O_Z, O_RX);
+        else
+            orbit(a, v, O_X, O_Y, O_RZ);
         return ip + (by_imm ? 3 : 2);
     }
     case 84: {
@@ -682,11 +405,22 @@ uint32_t exec(FeVm* vm, int i) {
     }
 
     // Turning.
-    case 53: case 54: case 58: case 87: case 192: case 193:
-    case 165: case 166: case 167: case 168: case 196: case 197: {
+    case 53:
+    case 54:
+    case 58:
+    case 87:
+    case 192:
+    case 193:
+    case 165:
+    case 166:
+    case 167:
+    case 168:
+    case 196:
+    case 197: {
         bool target = op >= 165 && op != 192 && op != 193;
-        int axes = (op == 54 || op == 87 || op == 166 || op == 168) ? 1
-                   : (op == 192 || op == 193 || op == 196 || op == 197) ? 2 : 3;
+        int axes = (op == 54 || op == 87 || op == 166 || op == 168)     ? 1
+                   : (op == 192 || op == 193 || op == 196 || op == 197) ? 2
+                                                                        : 3;
         int64_t turned = turn_towards(x, target, whole(x.b(1)), axes);
         bool stay = (op == 58 || op == 87) ? turned > 65536 : (op == 167 || op == 168) ? turned > 0 : false;
         return stay ? x.stay() : ip + 2;
@@ -699,7 +433,8 @@ uint32_t exec(FeVm* vm, int i) {
     case 195: return angle_test(x, whole(x.b(1)), 2, 4);
 
     // Actors.
-    case 37: case 38: {
+    case 37:
+    case 38: {
         SpawnArgs s{};
         for (int k = 0; k < 6; ++k) s.off[k] = whole(x.imm(1 + 2 * k));
         s.scale = x.imm(13);
@@ -712,7 +447,8 @@ uint32_t exec(FeVm* vm, int i) {
         op_spawn(x, s);
         return ip + (op == 37 ? 20 : 21);
     }
-    case 99: case 100: {
+    case 99:
+    case 100: {
         SpawnArgs s{};
         for (int k = 0; k < 6; ++k) s.off[k] = x.F(1 + k);
         s.scale = int_of(x.F(7));
@@ -743,11 +479,14 @@ uint32_t exec(FeVm* vm, int i) {
     case 169: detach_children(vm, i, true, 0); return ip + 1;
     case 97: a->rstyle = 1; return ip + 1;
     case 98: a->rstyle = 4; return ip + 1;
-    case 152: case 191: {
+    case 152:
+    case 191: {
         int32_t v = op == 152 ? x.F(1) : whole(x.b(1));
         fset(a, O_TYPE, int32_t(uint32_t(v) & 0xFFFF0000u));
-        if (a->kvtype == 1) a->model = int_of(v) & 0xFF;
-        else x.err("object is not a model");
+        if (a->kvtype == 1)
+            a->model = int_of(v) & 0xFF;
+        else
+            x.err("object is not a model");
         return ip + 2;
     }
     case 184: a->target = a->hit; return ip + 1;
@@ -778,22 +517,51 @@ uint32_t exec(FeVm* vm, int i) {
         if (n >= 0 && n < 4) vm->bg[n] = {int_of(x.F(2)), int_of(x.F(3)), 1};
         return ip + 4;
     }
-    case 215: fight_request(x); call_sys(vm, 215); return ip + 7;
-    case 216: case 221: case 222: case 232: case 237: call_sys(vm, op); return ip + 1;
-    case 217: call_hook(vm, vm->hooks.g_to_cfg); call_sys(vm, 217); return ip + 1;
+    case 215:
+        fight_request(x);
+        call_sys(vm, 215);
+        return ip + 7;
+    case 216:
+    case 221:
+    case 222:
+    case 232:
+    case 237: call_sys(vm, op); return ip + 1;
+    case 217:
+        call_hook(vm, vm->hooks.g_to_cfg);
+        call_sys(vm, 217);
+        return ip + 1;
     case 218: call_hook(vm, vm->hooks.g_to_cfg); return ip + 1;
     case 219: call_hook(vm, vm->hooks.cfg_to_g); return ip + 1;
-    case 220: call_hook(vm, vm->hooks.cfg_defaults); call_sys(vm, 220); return ip + 1;
-    case 223: vm->cfg[34] = uint8_t(int_of(vm->G[48])); call_sys(vm, 223); return ip + 1;
-    case 224: vm->cfg[35] = uint8_t(int_of(vm->G[49])); call_sys(vm, 224); return ip + 1;
-    case 233: vm->music = 2; call_sys(vm, 233); return ip + 1;
-    case 234: vm->music = -2; call_sys(vm, 234); return ip + 1;
-    case 236: vm->cfg[33] = uint8_t(int_of(vm->G[51]) + 1); call_sys(vm, 236); return ip + 1;
+    case 220:
+        call_hook(vm, vm->hooks.cfg_defaults);
+        call_sys(vm, 220);
+        return ip + 1;
+    case 223:
+        vm->cfg[34] = uint8_t(int_of(vm->G[48]));
+        call_sys(vm, 223);
+        return ip + 1;
+    case 224:
+        vm->cfg[35] = uint8_t(int_of(vm->G[49]));
+        call_sys(vm, 224);
+        return ip + 1;
+    case 233:
+        vm->music = 2;
+        call_sys(vm, 233);
+        return ip + 1;
+    case 234:
+        vm->music = -2;
+        call_sys(vm, 234);
+        return ip + 1;
+    case 236:
+        vm->cfg[33] = uint8_t(int_of(vm->G[51]) + 1);
+        call_sys(vm, 236);
+        return ip + 1;
     case 228: return raw_key(x);
     case 229: x.setF(2, whole(exe_byte(vm, EXE_KEY_NAMES + 2 * uint32_t(int_of(x.F(1)))))); return ip + 3;
 
     // Traces, notes and instructions without effect.
-    case 20: case 59: {
+    case 20:
+    case 59: {
         if (vm->debug) {
             char text[128];
             int n = 0;
@@ -806,10 +574,18 @@ uint32_t exec(FeVm* vm, int i) {
     case 127: return text_end(x, ip + 1);
     case 205: return text_end(x, ip + 1) + 4;
     case 42: return ip + 1;
-    case 150: case 198: case 203: case 204: case 227: return ip + 2;
-    case 83: case 199: case 231: return ip + 3;
-    case 189: case 200: return ip + 4;
-    case 190: case 201: return ip + 7;
+    case 150:
+    case 198:
+    case 203:
+    case 204:
+    case 227: return ip + 2;
+    case 83:
+    case 199:
+    case 231: return ip + 3;
+    case 189:
+    case 200: return ip + 4;
+    case 190:
+    case 201: return ip + 7;
     default: x.err("bad opcode"); return x.halt();
     }
 }

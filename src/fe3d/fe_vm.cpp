@@ -13,7 +13,9 @@ namespace {
 constexpr int KEY_SCAN[12] = {30, 31, 32, 35, 36, 37, 44, 45, 46, 48, 49, 50};
 constexpr int KEY_SLOT[12] = {3, 1, 0, 6, 7, 9, 2, 4, 5, 11, 10, 8};
 
-int32_t wrap_add(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
+int32_t wrap_add(int32_t a, int32_t b) {
+    return int32_t(uint32_t(a) + uint32_t(b));
+}
 
 void unlink_child(FeVm* vm, int i) {
     FeActor& a = vm->a[i];
@@ -49,7 +51,12 @@ bool trig_condition(FeVm* vm, const FeActor& a, const FeTrig& t) {
     switch (t.type) {
     case 1: return true;
     case 2: return (vm->frame & 1) != 0;
-    case 3: case 4: case 5: case 6: case 7: case 8: return (vm->frame & ((4u << (t.type - 3)) - 1)) == 0;
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8: return (vm->frame & ((4u << (t.type - 3)) - 1)) == 0;
     case 9: return a.hit >= 0 && fget(&a, O_COL) != 0;
     case 10: return fget(&a, O_ARG) < 1;
     case 11:
@@ -226,8 +233,10 @@ void kill(FeVm* vm, int i) {
     FeActor& a = vm->a[i];
     if (vm->iter_next == i) vm->iter_next = a.next;
     if (vm->focus == i) vm->focus = -1;
-    if (a.prev >= 0) vm->a[a.prev].next = a.next;
-    else vm->head = a.next;
+    if (a.prev >= 0)
+        vm->a[a.prev].next = a.next;
+    else
+        vm->head = a.next;
     if (a.next >= 0) vm->a[a.next].prev = a.prev;
     a.next = a.prev = -1;
     a.live = 0;
@@ -350,8 +359,10 @@ int trig_add(FeVm* vm, int i, int type, uint32_t target, int count, int key) {
 void trig_free(FeVm* vm, int i, int t) {
     FeTrig& tr = vm->t[t];
     if (!tr.used) return;
-    if (tr.prev >= 0) vm->t[tr.prev].next = tr.next;
-    else if (vm->a[i].trig == t) vm->a[i].trig = tr.next;
+    if (tr.prev >= 0)
+        vm->t[tr.prev].next = tr.next;
+    else if (vm->a[i].trig == t)
+        vm->a[i].trig = tr.next;
     if (tr.next >= 0) vm->t[tr.next].prev = tr.prev;
     tr = FeTrig{};
 }

@@ -22,12 +22,14 @@ constexpr int32_t FE_TURN = 0xE100000;
 constexpr int32_t FE_ONE = 65536;
 
 // Byte offsets of the fields the interpreter itself uses.
+// clang-format off
 enum : int {
     O_VX = 16, O_VY = 20, O_VZ = 24, O_ACC = 28, O_SPD = 32, O_TSPD = 36, O_ID = 40, O_SER = 44,
     O_RX = 48, O_RY = 52, O_RZ = 56, O_X = 60, O_Y = 64, O_Z = 68, O_SX = 72, O_SY = 76, O_SZ = 80,
     O_CMASK = 84, O_COL = 88, O_ZOFS = 92, O_WOB = 152, O_TYPE = 212, O_TICK = 216, O_FLAGS = 220,
     O_ARG = 224, O_WORLD = 228,
 };
+// clang-format on
 
 // O_FLAGS bits.
 enum : int32_t {
@@ -42,7 +44,7 @@ enum : int32_t {
 };
 
 struct FeActor {
-    int32_t f[66];  // the script-visible field block, addressed by byte offset
+    int32_t f[66]; // the script-visible field block, addressed by byte offset
     int live;
     int next, prev;
     int parent;
@@ -121,8 +123,8 @@ struct FeVm {
     int errors;
 
     FeVmHooks hooks;
-    uint64_t steps;  // instructions executed, for the runaway bound of nested runs
-    int nest;        // depth of nested with-block runs
+    uint64_t steps;       // instructions executed, for the runaway bound of nested runs
+    int nest;             // depth of nested with-block runs
     const char* last_err; // the message of the latest error, null before any
 };
 
