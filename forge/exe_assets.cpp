@@ -243,7 +243,8 @@ void forge_fe3d(DataSet& ds) {
         fprintf(stderr, "zvforge: demo strats: %s\n", err.c_str());
         return;
     }
-    ds.add_loose("REVUR.EXE", pe_file(img, EXE_BSS), VEKTRA);
+    // A DOS installation has the program too: its ladder map reads the planet descriptions from it.
+    ds.add_loose("REVUR.EXE", pe_file(img, EXE_BSS), BOTH);
 }
 
 } // namespace zvforge

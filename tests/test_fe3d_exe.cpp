@@ -272,3 +272,31 @@ TEST(Fe3dAssets, TypeNamesAreCutAt31AndMissingOnesStayEmpty) {
     EXPECT_EQ(fe->type_name[8][0], 0);
     EXPECT_EQ(fe->type_model[8], -1);
 }
+
+TEST(Fe3dExe, ForgedTablesForTheOtherReaders) {
+    Bytes pe = demo_exe();
+    ExeData x;
+    ASSERT_EQ(exe_data_load_image(&x, pe.data(), pe.size()), 1);
+    // Credits font: (column, width) per letter, the small face 104 bytes after the big one.
+    EXPECT_EQ(exe_u32(&x, EXE_FONT_TABLE + 4 * 'C'), 40u | 20u << 16);
+    EXPECT_EQ(exe_u32(&x, EXE_FONT_TABLE + 104 + 4 * 'C'), 32u | 16u << 16);
+    // Arena light: 1 / v gives the documented -1.6667 and 1.1111.
+    float v0, v1;
+    uint32_t b0 = exe_u32(&x, EXE_ARENA_LIGHT), b1 = exe_u32(&x, EXE_ARENA_LIGHT + 4);
+    memcpy(&v0, &b0, 4);
+    memcpy(&v1, &b1, 4);
+    EXPECT_NEAR(1 / v0, -1.6667, 1e-3);
+    EXPECT_NEAR(1 / v1, 1.1111, 1e-3);
+    // Default keys and the stored options (with their speed byte set, so they are used as they stand).
+    EXPECT_EQ(*exe_ptr(&x, EXE_KEYS_P1 + 4, 1), 45);
+    EXPECT_EQ(*exe_ptr(&x, EXE_OPTIONS + 32, 1), 88);
+    EXPECT_EQ(*exe_ptr(&x, EXE_OPTIONS + 33, 1), 1);
+    EXPECT_EQ(*exe_ptr(&x, EXE_KEY_NAMES + 2 * 45, 1), 'X');
+    // The planet descriptions: nine blocks of 256 bytes from the first "Vulkara  :", found in the file
+    // no later than 2304 bytes before its end.
+    std::string file(pe.begin(), pe.end());
+    size_t at = file.find("Vulkara  :");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_LE(at, file.size() - 2304);
+    EXPECT_EQ(file.compare(at + 8 * 256, 10, "Zenith   :"), 0);
+}
