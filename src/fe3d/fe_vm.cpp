@@ -240,11 +240,12 @@ void kill(FeVm* vm, int i) {
     if (a.next >= 0) vm->a[a.next].prev = a.prev;
     a.next = a.prev = -1;
     a.live = 0;
-    while (a.child >= 0) {
+    for (int guard = 0; a.child >= 0 && guard < FE_MAX_ACTORS; ++guard) {
         int c = a.child;
         if (vm->a[c].live) kill(vm, c);
-        if (a.child == c) unlink_child(vm, c); // a child that was already dead
+        if (a.child == c) a.child = vm->a[c].sib_next; // a child that was already dead
     }
+    a.child = -1;
     unlink_child(vm, i);
     a.parent = -1;
     for (int guard = 0; a.trig >= 0 && guard < FE_MAX_TRIGS; ++guard) trig_free(vm, i, a.trig);
