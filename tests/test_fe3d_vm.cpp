@@ -239,6 +239,27 @@ TEST(Fe3dVm, WithBlocksNestOnlySoDeep) {
     EXPECT_LE(m.vm->errors, 2);
 }
 
+TEST(Fe3dVm, AWithBlockSpendsTheAllowanceOfTheRunThatReachedIt) {
+    FeMachine m;
+    ASSERT_TRUE(m.load(R"(
+.strat 0
+        child 0,0,0,0,0,0, 256, 1, 0, 0, 0, 1
+        with 1
+spin:   add F[100], 1
+        jmp spin
+.strat 1
+        idle
+)"));
+    int p = m.start(0);
+    m.tick();
+    int kid = m.vm->a[p].child;
+    ASSERT_GE(kid, 0);
+    // The block ran as the child until the parent's 20,000 instructions were used up, not 20,000 more.
+    EXPECT_LE(m.vm->steps, uint64_t(FE_RUN_LIMIT));
+    EXPECT_GT(m.field(kid, 100), whole(9900));
+    EXPECT_STREQ(m.vm->last_err, "runaway script");
+}
+
 namespace {
 
 const char* COUNTING_TRIGGER = R"(

@@ -299,21 +299,11 @@ int msrand(FeVm* vm) {
     return int((vm->rng >> 16) & 0x7FFF);
 }
 
-void run(FeVm* vm, int i) {
+namespace {
+
+// The end of a run: a deferred jump takes effect, and a frame's end brings the actor's update.
+void after_yield(FeVm* vm, int i) {
     FeActor& a = vm->a[i];
-    vm->yield = 0;
-    uint64_t start = vm->steps;
-    while (vm->yield == 0) {
-        if (!a.live) return; // killed from inside one of its own with blocks
-        if (vm->steps - start >= FE_RUN_LIMIT) {
-            fe_error(vm, a.strat, a.ip, "runaway script");
-            vm->yield = 1;
-            break;
-        }
-        vm->steps += 1;
-        a.ip = exec(vm, i);
-    }
-    if (!a.live) return;
     if (vm->defer) {
         fset(&a, O_FLAGS, fget(&a, O_FLAGS) & ~FL_BUSY);
         a.sp = 0;
@@ -323,6 +313,29 @@ void run(FeVm* vm, int i) {
     }
     if (vm->yield == 2) return;
     frame_update(vm, i, vm->in_trig != 0);
+}
+
+} // namespace
+
+void run(FeVm* vm, int i) {
+    FeActor& a = vm->a[i];
+    vm->yield = 0;
+    // A with block runs inside the run that reached it and spends what is left of that run's allowance.
+    uint64_t limit = vm->steps + FE_RUN_LIMIT;
+    if (vm->nest > 0 && vm->run_limit < limit) limit = vm->run_limit;
+    const uint64_t outer_limit = vm->run_limit;
+    vm->run_limit = limit;
+    while (vm->yield == 0 && a.live) { // an actor killed from inside its own with block stops at once
+        if (vm->steps >= limit) {
+            fe_error(vm, a.strat, a.ip, "runaway script");
+            vm->yield = 1;
+            break;
+        }
+        vm->steps += 1;
+        a.ip = exec(vm, i);
+    }
+    if (a.live) after_yield(vm, i);
+    vm->run_limit = outer_limit;
 }
 
 void fe_vm_tick(FeVm* vm) {

@@ -123,7 +123,8 @@ struct FeVm {
     int errors;
 
     FeVmHooks hooks;
-    uint64_t steps;       // instructions executed, for the runaway bound of nested runs
+    uint64_t steps;       // instructions executed
+    uint64_t run_limit;   // where the run in progress (with its with blocks) stops
     int nest;             // depth of nested with-block runs
     const char* last_err; // the message of the latest error, null before any
 };
