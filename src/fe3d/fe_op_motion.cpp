@@ -36,9 +36,9 @@ void pos_of(const FeVm* vm, int k, int32_t out[3]) {
 // Approach: halves the distance to the goal, or lands on it within half a unit.
 bool approach(FeActor* a, int off, int32_t goal) {
     int32_t v = fget(a, off);
-    int64_t d = int64_t(v) - goal;
+    int32_t d = sub32(v, goal); // 32-bit, as every script value
     int32_t nv = goal;
-    if (d >= 32769 || d <= -32769) nv = int32_t(int64_t(v) - (d & ~int64_t(1)) / 2);
+    if (d >= 32769 || d <= -32769) nv = sub32(v, int32_t((int64_t(d) & ~int64_t(1)) / 2));
     fset(a, off, nv);
     return nv != v;
 }
