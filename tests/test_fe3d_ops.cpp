@@ -633,10 +633,10 @@ TEST(Fe3dOps, ActorsDieDetachHideAndChangeModel) {
     // A non-model actor keeps its model code.
     FeMachine n;
     ASSERT_TRUE(n.load(".strat 0\n model 5\n idle\n"));
-    int spec = n.start(0, 255);
+    int special = n.start(0, 255);
     n.tick();
-    EXPECT_EQ(n.vm->a[spec].model, 255);
-    EXPECT_EQ(n.field(spec, O_TYPE), whole(5));
+    EXPECT_EQ(n.vm->a[special].model, 255);
+    EXPECT_EQ(n.field(special, O_TYPE), whole(5));
     EXPECT_STREQ(n.vm->last_err, "object is not a model");
 }
 

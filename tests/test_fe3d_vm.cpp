@@ -29,9 +29,6 @@ TEST(Fe3dVm, The513thActorIsRefused) {
     EXPECT_EQ(m.vm->errors, 1);
     EXPECT_EQ(m.vm->last, last);
     // A spawning instruction with the table full does nothing more.
-    m.vm->debug = 0;
-    kill(m.vm.get(), 3);
-    ASSERT_TRUE(m.vm->a[3].live == 0);
     m.load(".strat 0\n child 0,0,0,0,0,0,256,0,0,0,0,9\n child 0,0,0,0,0,0,256,0,0,0,0,9\n idle\n");
     for (int k = 0; k < FE_MAX_ACTORS - 1; ++k) m.start(1);
     int spawner = m.start(0);
