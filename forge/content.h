@@ -12,6 +12,8 @@ void forge_fighter_info(DataSet& ds);
 void forge_materials(DataSet& ds);
 // The clips: video/*.kvp beside the Vektra archive, REVUR/VIDEO/*.KVP in the DOS folder.
 void forge_video(DataSet& ds);
+// The 3D menus' program file REVUR.EXE and their assets in the archive.
+void forge_fe3d(DataSet& ds);
 
 // Everything the demo data set holds, in a fixed order so that the output is byte-identical on every run.
 inline void forge_all(DataSet& ds) {
@@ -21,6 +23,7 @@ inline void forge_all(DataSet& ds) {
     forge_materials(ds);
     forge_overlay(ds);
     forge_video(ds);
+    forge_fe3d(ds);
 }
 
 } // namespace zvforge
