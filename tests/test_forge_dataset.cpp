@@ -27,16 +27,19 @@ std::vector<std::string> unreadable(const zv::Pac& pac) {
         if (ends_with(e.name, ".dat") && strstr(e.name, "/fighters/f")) {
             static zv::Model m[32];
             ok = zv::model_load_all(d, n, m, 32) == 16;
+            for (zv::Model& x : m) zv::model_free(&x);
         } else if (ends_with(e.name, ".dat")) {
             static zv::Model m[32];
             ok = zv::model_load_all(d, n, m, 32) >= 1;
             for (zv::Model& x : m) zv::model_free(&x);
-            for (zv::Model& x : m) zv::model_free(&x);
-        } else if (ends_with(e.name, ".mat")) {
+        } else if (ends_with(e.name, "/material.mat")) {
             static zv::Material m[256];
             int count = zv::material_load_all(d, n, m, 256);
             ok = count >= 96 && zv::material_find(m, count, "txgfloor3") &&
                  zv::material_find(m, count, "SHADOW");
+        } else if (ends_with(e.name, ".mat")) {
+            static zv::Material m[256];
+            ok = zv::material_load_all(d, n, m, 256) >= 1;
         } else if (ends_with(e.name, ".pix")) {
             zv::Pixmap p[4];
             ok = zv::pix_load_all(d, n, p, 4) >= 1;
