@@ -66,6 +66,13 @@ Canvas vektra_panel(const Ui& ui) {
     return c;
 }
 
+// A title picture: its file name, its words, the least size of its canvas and the font scale.
+struct Title {
+    const char* file;
+    const char* text;
+    int w, h, scale;
+};
+
 Bytes pix(const std::string& name, const Canvas& c) {
     return pixelmap_file(name, c.w, c.h, c.px);
 }
@@ -84,11 +91,6 @@ Canvas door(const Ui& ui, bool left) {
 
 void vektra_overlay(DataSet& ds) {
     const Ui ui{false};
-    struct Title {
-        const char* file;
-        const char* text;
-        int w, h, scale;
-    };
     const Title titles[] = {
         {"revur", "FIGHT!", 160, 40, 4},          {"ko", "K.O.", 120, 48, 6},
         {"round", "ROUND", 112, 28, 3},           {"ringout", "RING OUT", 180, 36, 3},
@@ -143,11 +145,6 @@ Canvas dos_panel(const Ui& ui) {
 
 void dos_overlay(DataSet& ds) {
     const Ui ui{true};
-    struct Title {
-        const char* file;
-        const char* text;
-        int w, h, scale;
-    };
     const Title titles[] = {
         {"continue", "CONTINUE?", 174, 24, 2},
         {"draw", "DRAW", 172, 46, 4},
