@@ -83,7 +83,7 @@ struct MovesBuilder {
         for (int m = 0; m < n; ++m) {
             char name[24];
             snprintf(name, sizeof name, "m%d", m);
-            set(m, {end_rec(255, 0)}).name = name;
+            set(m, {ev(0, 0), end_rec(255, 0)}).name = name;
         }
     }
     // Gives move m a fresh state list at the end of the array; clip 0 unless changed.
