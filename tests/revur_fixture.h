@@ -13,6 +13,8 @@
 
 namespace rvt {
 
+using namespace zv;
+
 using zvforge::AniClipRecord;
 using zvforge::AniPose;
 using zvforge::Bytes;
@@ -58,7 +60,8 @@ inline AniPose pose(float root_up, const float z[16], const float x[16], float r
 inline AniPose stand_pose() { return pose(0.7f, STAND_Z, STAND_X); }
 
 // Clip 0 "stand" (30 frames), clip 1 "reach" (20 frames, part 4 swings forward to 0.75 by frame 10),
-// clip 2 "lie" (10 frames, everything near the floor), clip 3 "step" (10 frames, root moving forward).
+// clip 2 "lie" (10 frames, everything near the floor), clip 3 "step" (10 frames, root moving forward 0.074
+// per frame).
 inline Bytes generic_ani() {
     AniClipRecord stand{"stand", std::vector<AniPose>(30, stand_pose())};
     AniClipRecord reach{"reach", {}};
@@ -69,7 +72,7 @@ inline Bytes generic_ani() {
     AniClipRecord step{"step", {}};
     for (int k = 0; k < 10; ++k) {
         AniPose p = stand_pose();
-        p.root[2] = 10 * k;
+        p.root[2] = -12 * k; // forward along the line
         step.frames.push_back(p);
     }
     return zvforge::ani_set_file({stand, reach, lie, step});
