@@ -8,7 +8,9 @@ namespace zvforge {
 
 namespace {
 
-void f32le(ByteWriter& w, float v) { w.u32le(std::bit_cast<uint32_t>(v)); }
+void f32le(ByteWriter& w, float v) {
+    w.u32le(std::bit_cast<uint32_t>(v));
+}
 
 } // namespace
 
@@ -26,7 +28,8 @@ Bytes moveset_header_file(const std::vector<MoveRecord>& moves) {
 Bytes moveset_state_file(const std::vector<StateRecord>& recs) {
     ByteWriter w;
     for (const StateRecord& r : recs)
-        w.u8(r.op).u8(r.fr).u16le(r.val).u16le(r.mask).u8(r.cond).u8(r.minfr).u8(r.ctx).u8(0).u16le(uint16_t(r.tgt));
+        w.u8(r.op).u8(r.fr).u16le(r.val).u16le(r.mask).u8(r.cond).u8(r.minfr).u8(r.ctx).u8(0).u16le(
+            uint16_t(r.tgt));
     return w.b;
 }
 

@@ -44,7 +44,7 @@ struct FighterRecord {
     float ring_half = 0, stun_k = 0, stun_decay = 0;
     std::array<int32_t, 3> mash{};
     float jump_v = 0, jump_g = 0, jump_s = 0;
-    std::array<float, 4> body_r{}; // classes 0 to 3; classes 4 and 5 share their bytes with part_r[0..7]
+    std::array<float, 4> body_r{};    // classes 0 to 3; classes 4 and 5 share their bytes with part_r[0..7]
     std::array<uint8_t, 16> part_r{}; // 1/256 units
     std::array<uint8_t, 18> fa_type{};
     std::array<float, 18> fa_speed{}, fa_limit{};

@@ -63,7 +63,8 @@ inline MovesBuilder demo_moves() {
     MoveRecord& jump = mb.set(D_JUMP, {ev(209, 0), end_rec(255, 0, 201)});
     jump.name = "jump";
     jump.ai = ai({0x00, 8, 0, 0, 0, 0, 0, 0});
-    MoveRecord& thr = mb.set(D_THROW, {ev(0, 0), ev(0, 4, D_THROWING, 8), tr(0xFF00, 0xFF00, D_CARRIED), end_rec(12, 0)});
+    MoveRecord& thr =
+        mb.set(D_THROW, {ev(0, 0), ev(0, 4, D_THROWING, 8), tr(0xFF00, 0xFF00, D_CARRIED), end_rec(12, 0)});
     thr.name = "throw";
     thr.clip = 1;
     thr.ai = ai({0x01, 0, 0, 0, 50, 50, 0, 0});

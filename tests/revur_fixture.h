@@ -40,14 +40,18 @@ inline StateRecord end_rec(uint8_t fr, int16_t tgt, uint8_t op = 0, uint8_t cond
 }
 
 constexpr float U = 203.0f / 32768.0f;
-inline uint8_t off(float world) { return uint8_t(int8_t(std::lround(world / U))); }
+inline uint8_t off(float world) {
+    return uint8_t(int8_t(std::lround(world / U)));
+}
 
 // Joint heights above the root (0.7 up) of the standing pose, and sideways offsets.
-constexpr float STAND_Z[16] = {0.3f, -0.7f, -0.35f, 0.2f, 0.3f, 0.5f, 0.55f, 0.0f,
-                               -0.1f, -0.7f, -0.35f, 0.2f, 0.3f, 0.5f, 0.6f, 0.7f};
-constexpr float STAND_X[16] = {0, -0.15f, -0.15f, -0.2f, -0.25f, -0.2f, 0, 0, 0, 0.15f, 0.15f, 0.2f, 0.25f, 0.2f, 0, 0};
+constexpr float STAND_Z[16] = {0.3f,  -0.7f, -0.35f, 0.2f, 0.3f, 0.5f, 0.55f, 0.0f,
+                               -0.1f, -0.7f, -0.35f, 0.2f, 0.3f, 0.5f, 0.6f,  0.7f};
+constexpr float STAND_X[16] = {0, -0.15f, -0.15f, -0.2f, -0.25f, -0.2f, 0, 0,
+                               0, 0.15f,  0.15f,  0.2f,  0.25f,  0.2f,  0, 0};
 
-inline AniPose pose(float root_up, const float z[16], const float x[16], float reach = 0, int reach_part = -1) {
+inline AniPose pose(float root_up, const float z[16], const float x[16], float reach = 0,
+                    int reach_part = -1) {
     AniPose p;
     p.root = {0, int32_t(std::lround(root_up / U)), 0};
     for (int b = 0; b < 16; ++b) {
@@ -57,7 +61,9 @@ inline AniPose pose(float root_up, const float z[16], const float x[16], float r
     return p;
 }
 
-inline AniPose stand_pose() { return pose(0.7f, STAND_Z, STAND_X); }
+inline AniPose stand_pose() {
+    return pose(0.7f, STAND_Z, STAND_X);
+}
 
 // Clip 0 "stand" (30 frames), clip 1 "reach" (20 frames, part 4 swings forward to 0.75 by frame 10),
 // clip 2 "lie" (10 frames, everything near the floor), clip 3 "step" (10 frames, root moving forward 0.074
@@ -65,7 +71,8 @@ inline AniPose stand_pose() { return pose(0.7f, STAND_Z, STAND_X); }
 inline Bytes generic_ani() {
     AniClipRecord stand{"stand", std::vector<AniPose>(30, stand_pose())};
     AniClipRecord reach{"reach", {}};
-    for (int k = 0; k < 20; ++k) reach.frames.push_back(pose(0.7f, STAND_Z, STAND_X, 0.075f * float(k < 10 ? k : 10), 4));
+    for (int k = 0; k < 20; ++k)
+        reach.frames.push_back(pose(0.7f, STAND_Z, STAND_X, 0.075f * float(k < 10 ? k : 10), 4));
     float lie_z[16];
     for (float& v : lie_z) v = 0.1f;
     AniClipRecord lie{"lie", std::vector<AniPose>(10, pose(0.0f, lie_z, STAND_X))};

@@ -28,7 +28,9 @@ struct AiFight {
 };
 
 // A transition that only the CPU takes: no input pattern, the opponent not close.
-StateRecord context_to(int move) { return tr(0, 0, int16_t(move), 255, 0, 0, 0x01); }
+StateRecord context_to(int move) {
+    return tr(0, 0, int16_t(move), 255, 0, 0, 0x01);
+}
 
 } // namespace
 

@@ -70,13 +70,13 @@ TEST(RevurFight, DeterministicCpuAgainstCpu) {
     EXPECT_GT(a.rounds, 2);
     EXPECT_GT(a.hits, 20);
     // A change here is a change of the engine's behaviour: explain it in the commit.
-    EXPECT_EQ(a.checksum, 0x0ull) << std::hex << a.checksum;
+    EXPECT_EQ(a.checksum, 0xece6da8762608a7cull) << std::hex << a.checksum;
     FightRun c = run_demo(10000, 99, 0);
     EXPECT_NE(c.checksum, a.checksum);
     FightRun dos = run_demo(10000, 1234, 1);
     EXPECT_EQ(dos.checksum, run_demo(10000, 1234, 1).checksum);
     EXPECT_GT(dos.rounds, 2);
-    EXPECT_EQ(dos.checksum, 0x0ull) << std::hex << dos.checksum;
+    EXPECT_EQ(dos.checksum, 0x1b1fa3dea96c5557ull) << std::hex << dos.checksum;
 }
 
 TEST(RevurFight, CopiedFightContinuesAlike) {

@@ -96,7 +96,8 @@ TEST(RevurHits, DamageFactors) {
         t.p(1).cpu = c.cpu1;
         t.f.ai_level = c.level;
         t.f.handicap[0] = c.handicap;
-        EXPECT_EQ(damage_of(&t.f, 0, c.base), c.expect) << c.cpu0 << c.cpu1 << " " << c.level << " " << c.handicap;
+        EXPECT_EQ(damage_of(&t.f, 0, c.base), c.expect)
+            << c.cpu0 << c.cpu1 << " " << c.level << " " << c.handicap;
     }
 }
 

@@ -69,7 +69,8 @@ TEST(RevurStates, SoundCodes) {
     t.start();
     struct Case {
         int code, bank, index;
-    } cases[] = {{1, 1, 1}, {127, 1, 127}, {128, 3, 1}, {239, 3, 112}, {0, -1, 0}, {240, -1, 0}, {255, -1, 0}};
+    } cases[] = {{1, 1, 1},  {127, 1, 127}, {128, 3, 1}, {239, 3, 112},
+                 {0, -1, 0}, {240, -1, 0},  {255, -1, 0}};
     for (const Case& c : cases) {
         t.f.nsnd = 0;
         fighter_sound(&t.f, 0, c.code);
@@ -187,8 +188,8 @@ TEST(RevurStates, EventLockAndLockClearing) {
 TEST(RevurStates, EventCodes) {
     MovesBuilder mb;
     mb.set(0, {ev(0, 0), press(IN_PUNCH, PUNCH), end_rec(255, 0)});
-    mb.set(PUNCH, {ev(0, 0), ev(105, 1), ev(152, 1), ev(216, 1), ev(217, 1), ev(218, 1), ev(225, 1, 0x1F7, 0x45),
-                   ev(232, 1, 256), ev(220, 1), end_rec(255, 0)});
+    mb.set(PUNCH, {ev(0, 0), ev(105, 1), ev(152, 1), ev(216, 1), ev(217, 1), ev(218, 1),
+                   ev(225, 1, 0x1F7, 0x45), ev(232, 1, 256), ev(220, 1), end_rec(255, 0)});
     Fight t;
     t.load(mb);
     t.start();
@@ -245,8 +246,8 @@ TEST(RevurStates, MashGate) {
         int toggles;
         int expect;
     } cases[] = {
-        {PUNCH, true, 6, KICK}, {PUNCH, true, 5, 0},  // threshold mash[1] = 6
-        {OTHER, true, 4, KICK}, {OTHER, true, 3, 0},  // mash[0] = 8, halved for 204
+        {PUNCH, true, 6, KICK},    {PUNCH, true, 5, 0},    // threshold mash[1] = 6
+        {OTHER, true, 4, KICK},    {OTHER, true, 3, 0},    // mash[0] = 8, halved for 204
         {VICTIM, false, 25, KICK}, {VICTIM, false, 24, 0}, // 25 without fighter information
     };
     for (const Case& c : cases) {
@@ -398,8 +399,8 @@ TEST(RevurStates, FrameSampling) {
 }
 
 TEST(RevurStates, BrokenListsStayBounded) {
-    // Every record an event at frame 0 that does nothing, and transitions everywhere: a tick processes at most
-    // 64 events per walk and 256 transitions.
+    // Every record an event at frame 0 that does nothing, and transitions everywhere: a tick processes at
+    // most 64 events per walk and 256 transitions.
     MovesBuilder mb;
     std::vector<StateRecord> many(2000, ev(230, 0));
     mb.set(PUNCH, many);

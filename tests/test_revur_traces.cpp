@@ -44,7 +44,8 @@ TEST(RevurTraces, Hits) {
         StrikeFight d(1);
         testing::internal::CaptureStderr();
         hit_test(&d.t.f, 0, 10, 0);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "HIT P1 jab -> part 11 zone 1 dmg 10 react 14 (cls 0 op 0)\n");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "HIT P1 jab -> part 11 zone 1 dmg 10 react 14 (cls 0 op 0)\n");
     }
     StrikeFight quiet;
     testing::internal::CaptureStderr();
@@ -58,7 +59,8 @@ TEST(RevurTraces, Boxes) {
     testing::internal::CaptureStderr();
     hit_test(&h.t.f, 0, 10, 1);
     std::string out = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(out.rfind("CHECK P1 jab fr 10 limbs 4 box x 0.11..0.39 y 0.31..0.59 z 0.86..1.14\n", 0), 0u) << out;
+    EXPECT_EQ(out.rfind("CHECK P1 jab fr 10 limbs 4 box x 0.11..0.39 y 0.31..0.59 z 0.86..1.14\n", 0), 0u)
+        << out;
     EXPECT_NE(out.find("  A4 (0.25,0.45,1.00) r 0.14"), std::string::npos) << out;
     EXPECT_NE(out.find("  V15 (0.00,0.30,1.40) r 0.14\n"), std::string::npos) << out;
     int lines = 0;

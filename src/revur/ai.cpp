@@ -17,9 +17,15 @@ constexpr int MAX_WALK = 256;
 constexpr int DEFENCE_SCORE = 5000;
 constexpr int CONTEXT_SCORE = 999999;
 
-int kind_of(const MoveDef* m) { return m ? m->ai[0] & 3 : 0; }
-bool high_of(const MoveDef* m) { return m && (m->ai[0] & 0x40); }
-bool roll(int p) { return (rand() & 15) <= p; }
+int kind_of(const MoveDef* m) {
+    return m ? m->ai[0] & 3 : 0;
+}
+bool high_of(const MoveDef* m) {
+    return m && (m->ai[0] & 0x40);
+}
+bool roll(int p) {
+    return (rand() & 15) <= p;
+}
 
 struct Choice {
     int rec = -1; // index in the moveset's state list
@@ -91,9 +97,12 @@ bool ai_edge(const Revur* f, int i, const MoveDef& m) {
     float ux = std::cos(f->ang), uy = std::sin(f->ang);
     if (o.s - P.s <= 0) ux = -ux, uy = -uy;
     float x = P.tx, y = P.ty;
-    if (k == 1) x += 2 * -uy, y += 2 * ux;
-    else if (k == 2) x += 2 * uy, y += 2 * -ux;
-    else x -= 2 * ux, y -= 2 * uy;
+    if (k == 1)
+        x += 2 * -uy, y += 2 * ux;
+    else if (k == 2)
+        x += 2 * uy, y += 2 * -ux;
+    else
+        x -= 2 * ux, y -= 2 * uy;
     return !(std::fabs(x) > f->ring_half || std::fabs(y) > f->ring_half);
 }
 
@@ -112,8 +121,10 @@ int ai_threat(Revur* f, int i) {
         for (int k = 0; k < MAX_WALK; ++k, ++at) {
             const StateRec& r = ms_state(oms, at);
             if (is_end_record(r) || r.fr >= F) break;
-            if (r.op >= 1 && r.op <= 119) open = true;
-            else if (r.op == 0) open = false;
+            if (r.op >= 1 && r.op <= 119)
+                open = true;
+            else if (r.op == 0)
+                open = false;
         }
         if (open && first.op == 212) return 100;
         use_directly = open;
@@ -211,8 +222,8 @@ int ai_think(Revur* f, int i) {
             P.ai_armed = 0;
             result = 1;
             if (getenv("ZV_AITRACE"))
-                fprintf(stderr, "AI P%d range %d slot %d score %d -> %s\n", i + 1, range, chosen.slot, chosen.score,
-                        player_move_name(&P));
+                fprintf(stderr, "AI P%d range %d slot %d score %d -> %s\n", i + 1, range, chosen.slot,
+                        chosen.score, player_move_name(&P));
         }
     }
     return result;

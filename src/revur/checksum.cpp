@@ -108,8 +108,9 @@ uint64_t revur_checksum(const Revur* f) {
     h.f(f->land_half);
     for (int v : {f->ringouts, f->round_timer, f->over_timer, f->winner, f->ko_reason}) h.i(v);
     h.f(f->last_gap);
-    for (int v : {f->round_age, f->start_delay, f->round_secs, f->hold, f->ai_level, f->tick_pit, f->clock_acc,
-                  f->ring_guard, f->no_floor, f->thrower, f->input_buffer, f->cam_shake, f->nsnd, f->dos, f->nfx})
+    for (int v :
+         {f->round_age, f->start_delay, f->round_secs, f->hold, f->ai_level, f->tick_pit, f->clock_acc,
+          f->ring_guard, f->no_floor, f->thrower, f->input_buffer, f->cam_shake, f->nsnd, f->dos, f->nfx})
         h.i(v);
     for (int k = 0; k < f->nsnd && k < MAX_SOUNDS; ++k) {
         h.byte(f->snd[k].bank);

@@ -14,9 +14,13 @@ constexpr float DEFAULT_PART_R = 0.14f;
 constexpr float DEFAULT_STUN_K = 3.0f;
 constexpr float STUN_KNOCKDOWN = 75.0f;
 
-int level_of(const Revur* f) { return std::clamp(f->ai_level, 0, 7); }
+int level_of(const Revur* f) {
+    return std::clamp(f->ai_level, 0, 7);
+}
 
-int attack_class(const Player* p) { return (cur_stance(p) >> 6) & 3; }
+int attack_class(const Player* p) {
+    return (cur_stance(p) >> 6) & 3;
+}
 
 void trace_boxes(const Revur* f, int i, const HitBox& a, int limbs) {
     const Player& P = f->p[i];
@@ -28,7 +32,8 @@ void trace_boxes(const Revur* f, int i, const HitBox& a, int limbs) {
             HitBox b;
             part_box(f, who, part, &b);
             float r = f->p[who].fi ? f->p[who].fi->part_r[part] : DEFAULT_PART_R;
-            fprintf(stderr, "  %c%d (%.2f,%.2f,%.2f) r %.2f", side == 0 ? 'A' : 'V', part, b.c[0], b.c[1], b.c[2], r);
+            fprintf(stderr, "  %c%d (%.2f,%.2f,%.2f) r %.2f", side == 0 ? 'A' : 'V', part, b.c[0], b.c[1],
+                    b.c[2], r);
             if (part % 4 == 3) fprintf(stderr, "\n");
         }
     }
@@ -167,8 +172,8 @@ int hit_test(Revur* f, int i, int damage, int dir) {
             int zone = hit_zone_of(b.c[2]);
             register_hit(f, i, damage, dir, zone, v);
             if (getenv("ZV_TRACE"))
-                fprintf(stderr, "HIT P%d %s -> part %d zone %d dmg %d\n", i + 1, player_move_name(&P), v, zone,
-                        damage);
+                fprintf(stderr, "HIT P%d %s -> part %d zone %d dmg %d\n", i + 1, player_move_name(&P), v,
+                        zone, damage);
             return 1;
         }
         return 0;
@@ -213,8 +218,10 @@ void resolve_hit(Revur* f, int i) {
         start_move_t(f, vi, f->hit_react[i], vi);
         push_apart(f, i);
         if (rec_at_sp(&o).op != 255) {
-            if (was_react) f->acombo[i] += 1;
-            else f->acombo[i] = 0;
+            if (was_react)
+                f->acombo[i] += 1;
+            else
+                f->acombo[i] = 0;
             take_damage(o, d, was_react);
             o.in_react = 1;
         }
@@ -227,9 +234,12 @@ void resolve_hit(Revur* f, int i) {
     if ((cur_stance(&o) & 0x3F) == 8) return;
     int guard_op = rec_at_sp(&o).op;
     const ReactTable* table = &REACT_NORMAL;
-    if (guard_op == 255) table = &REACT_BLOCK;
-    else if (guard_op == 253) table = &REACT_BLOCK_ALL;
-    else if (guard_op == 254) return;
+    if (guard_op == 255)
+        table = &REACT_BLOCK;
+    else if (guard_op == 253)
+        table = &REACT_BLOCK_ALL;
+    else if (guard_op == 254)
+        return;
     bool lethal = o.health <= d;
     int r = (*table)[size_t(react_index(f->hit_zone[i], f->hit_dir[i], lethal, attack_class(&f->p[i])))];
     if (r == 0) return;

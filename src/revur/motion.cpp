@@ -15,7 +15,9 @@ constexpr int PELVIS = 7;
 constexpr float GRAVITY_TICK = 9.8f / 48.0f;
 constexpr float NOTHING_FOUND = 1e9f;
 
-bool jumping_mode(int mode) { return mode >= 1 && mode <= 3; }
+bool jumping_mode(int mode) {
+    return mode >= 1 && mode <= 3;
+}
 
 // The height coefficients of bone k: z of a local point v is v.x * a + v.y * b + v.z * c + d.
 struct ZRow {
@@ -97,8 +99,10 @@ void lie_trace(const Revur* f, int i, float used) {
             }
     }
     const AniClip* clip = player_clip(&P);
-    printf("lie P%d move %d stance %d clip %d (%s) frame %d z %.3f lowest(filtered) %.3f lowest(all) %.3f part %d\n",
-           i + 1, P.move, cur_stance(&P) & 0x1F, P.clip, clip ? clip->name : "-", P.frame, P.z, used, all, all_part);
+    printf("lie P%d move %d stance %d clip %d (%s) frame %d z %.3f lowest(filtered) %.3f lowest(all) %.3f "
+           "part %d\n",
+           i + 1, P.move, cur_stance(&P) & 0x1F, P.clip, clip ? clip->name : "-", P.frame, P.z, used, all,
+           all_part);
     printf("   parts:");
     if (meshes)
         for (int k = 0; k < pm.n; ++k)
@@ -111,7 +115,8 @@ void standing(Revur* f, int i) {
     P.vz = 0;
     bool lying_loser = f->dos && f->winner >= 0 && f->winner != i && (cur_stance(&P) & 0x1F) == 7;
     float low = lying_loser ? lowest_support(f, i) : lowest_joint(f, i);
-    if (f->winner >= 0 && f->winner != i && f->round_age % 20 == 0 && getenv("ZV_LIETRACE")) lie_trace(f, i, low);
+    if (f->winner >= 0 && f->winner != i && f->round_age % 20 == 0 && getenv("ZV_LIETRACE"))
+        lie_trace(f, i, low);
     if (low < 0) {
         P.z -= low;
         if (P.land_snap > 0) P.land_snap -= 1;
@@ -348,9 +353,12 @@ void round_clock(Revur* f) {
     const Player& b = f->p[1];
     if (a.health <= 0 || b.health <= 0) {
         int w;
-        if (a.health > 0) w = 0;
-        else if (b.health > 0) w = 1;
-        else w = b.health > a.health ? 1 : 0;
+        if (a.health > 0)
+            w = 0;
+        else if (b.health > 0)
+            w = 1;
+        else
+            w = b.health > a.health ? 1 : 0;
         decide(f, w, 0);
     } else if (f->round_timer == 0) {
         decide(f, a.health < b.health ? 1 : 0, 2);

@@ -14,7 +14,9 @@ namespace {
 
 constexpr StateRec ZERO_STATE{};
 
-float rdfle(const uint8_t* d, size_t n, size_t at) { return std::bit_cast<float>(rd32le(d, n, at)); }
+float rdfle(const uint8_t* d, size_t n, size_t at) {
+    return std::bit_cast<float>(rd32le(d, n, at));
+}
 
 } // namespace
 
@@ -58,7 +60,9 @@ int moveset_load(MoveSet* ms, const uint8_t* h, size_t hsz, const uint8_t* s, si
     return 1;
 }
 
-void moveset_free(MoveSet* ms) { *ms = MoveSet{}; }
+void moveset_free(MoveSet* ms) {
+    *ms = MoveSet{};
+}
 
 const StateRec& ms_state(const MoveSet* ms, int idx) {
     if (!ms || ms->st.empty()) return ZERO_STATE;

@@ -77,6 +77,8 @@ const StateRec& ms_state(const MoveSet* ms, int idx);
 const MoveDef* ms_move(const MoveSet* ms, int m);
 
 // A record whose mask and context are both 0 ends a move's list.
-inline bool is_end_record(const StateRec& r) { return r.mask == 0 && r.ctx == 0; }
+inline bool is_end_record(const StateRec& r) {
+    return r.mask == 0 && r.ctx == 0;
+}
 
 } // namespace zv

@@ -14,7 +14,9 @@ constexpr int FOOT_A = 1;
 constexpr int FOOT_B = 9;
 constexpr int HEAD = 15;
 
-float box_dist(const float p[3]) { return std::max(std::fabs(p[0]), std::fabs(p[1])); }
+float box_dist(const float p[3]) {
+    return std::max(std::fabs(p[0]), std::fabs(p[1]));
+}
 
 // sin and cos of look_yaw: the yaw's direction is (-face sin ang, face cos ang) and has unit length.
 void yaw_sc(const Revur* f, int i, float* sy, float* cy) {

@@ -98,8 +98,8 @@ void sim_run(SimFight* sf, int ticks, FILE* out, SimResult* res) {
     }
     r.checksum = revur_checksum(&f);
     if (out)
-        fprintf(out, "ticks %d rounds %d wins %d:%d checksum %016llx\n", ticks, r.rounds, r.wins[0], r.wins[1],
-                (unsigned long long)r.checksum);
+        fprintf(out, "ticks %d rounds %d wins %d:%d checksum %016llx\n", ticks, r.rounds, r.wins[0],
+                r.wins[1], (unsigned long long)r.checksum);
     if (res) *res = r;
 }
 

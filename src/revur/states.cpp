@@ -12,7 +12,9 @@ namespace {
 constexpr int MAX_EVENTS = 64;
 constexpr int MAX_WALK = 256;
 
-Player& opp(Revur* f, int i) { return f->p[i ^ 1]; }
+Player& opp(Revur* f, int i) {
+    return f->p[i ^ 1];
+}
 
 // The sideways drift of the old animation becomes part of the fight line, so the new move starts where the
 // fighter was seen standing.
@@ -42,9 +44,13 @@ void bake_lateral(Revur* f, int i) {
 
 } // namespace
 
-const MoveSet* cur_moveset(const Player* p) { return p->cur ? p->cur : p->ms; }
+const MoveSet* cur_moveset(const Player* p) {
+    return p->cur ? p->cur : p->ms;
+}
 
-const MoveDef* cur_move(const Player* p) { return ms_move(cur_moveset(p), p->move); }
+const MoveDef* cur_move(const Player* p) {
+    return ms_move(cur_moveset(p), p->move);
+}
 
 int cur_stance(const Player* p) {
     const MoveDef* m = cur_move(p);
@@ -56,7 +62,9 @@ int cur_cls(const Player* p) {
     return m ? m->cls : 0;
 }
 
-const StateRec& rec_at_sp(const Player* p) { return ms_state(cur_moveset(p), p->sp); }
+const StateRec& rec_at_sp(const Player* p) {
+    return ms_state(cur_moveset(p), p->sp);
+}
 
 void fighter_sound(Revur* f, int i, int code) {
     SoundRequest r;
@@ -86,7 +94,9 @@ bool stance_ok(uint8_t cond, int ost) {
     return ost != (cond & 0x0F);
 }
 
-bool ctx_ok(uint8_t ctx, int bits) { return (ctx >> 4) == (ctx & bits); }
+bool ctx_ok(uint8_t ctx, int bits) {
+    return (ctx >> 4) == (ctx & bits);
+}
 
 int start_move_t(Revur* f, int i, int m, int owner) {
     Player& P = f->p[i];
