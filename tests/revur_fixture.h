@@ -67,7 +67,7 @@ inline AniPose stand_pose() {
 
 // Clip 0 "stand" (30 frames), clip 1 "reach" (20 frames, part 4 swings forward to 0.75 by frame 10),
 // clip 2 "lie" (10 frames, everything near the floor), clip 3 "step" (10 frames, root moving forward 0.074
-// per frame).
+// per frame), clip 4 "side" (10 frames, the root 0.3 to the fighter's side).
 inline Bytes generic_ani() {
     AniClipRecord stand{"stand", std::vector<AniPose>(30, stand_pose())};
     AniClipRecord reach{"reach", {}};
@@ -82,7 +82,10 @@ inline Bytes generic_ani() {
         p.root[2] = -12 * k; // forward along the line
         step.frames.push_back(p);
     }
-    return zvforge::ani_set_file({stand, reach, lie, step});
+    AniPose aside = stand_pose();
+    aside.root[0] = int32_t(std::lround(0.3f / U));
+    AniClipRecord side{"side", std::vector<AniPose>(10, aside)};
+    return zvforge::ani_set_file({stand, reach, lie, step, side});
 }
 
 struct MovesBuilder {

@@ -58,6 +58,30 @@ TEST(RevurRing, Placement) {
     EXPECT_GT(std::fabs(x), 1.0f);
 }
 
+TEST(RevurRing, SidewaysDriftBecomesPartOfTheLine) {
+    MovesBuilder mb;
+    mb.set(100, {ev(0, 0), end_rec(255, 0)}).clip = 4;
+    Fight t;
+    t.load(mb);
+    t.start();
+    start_move_t(&t.f, 0, 100, 0);
+    const float zero[3] = {0, 0, 0};
+    float root[3], other_before[3], other_after[3], x, y, z, yaw;
+    revur_to_world(&t.f, 0, zero, root);
+    revur_place(&t.f, 1, &other_before[0], &other_before[1], &other_before[2], &yaw);
+    EXPECT_NEAR(root[0], -0.3f, 0.004f); // player 1's local x points along -x
+    start_move_t(&t.f, 0, 0, 0);
+    // The fighter now stands on the line where its root was seen; the opponent keeps its place.
+    revur_place(&t.f, 0, &x, &y, &z, &yaw);
+    EXPECT_NEAR(x, root[0], 1e-5);
+    EXPECT_NEAR(y, root[1], 1e-5);
+    revur_place(&t.f, 1, &other_after[0], &other_after[1], &other_after[2], &yaw);
+    EXPECT_NEAR(other_after[0], other_before[0], 1e-5);
+    EXPECT_NEAR(other_after[1], other_before[1], 1e-5);
+    EXPECT_NEAR(t.p(1).s - t.p(0).s, std::hypot(root[0], 2.0f), 1e-4);
+    EXPECT_GT(std::fabs(t.f.ang - 1.5707963f), 0.1f);
+}
+
 TEST(RevurRing, HeadTurn) {
     RingFight r;
     r.t.p(1).z = -1.0f;
