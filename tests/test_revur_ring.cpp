@@ -203,3 +203,43 @@ TEST(RevurRing, PelvisTracking) {
     track_pelvis(&r.t.f, 0);
     EXPECT_FLOAT_EQ(p.ty, -1.05f);
 }
+
+TEST(RevurRing, ArenaRecord) {
+    MovesBuilder mb;
+    Fight t;
+    t.load(mb);
+    FighterInfo arena{};
+    arena.ring_half = 0.5f;
+    arena.fall_depth = -2.5f;
+    revur_set_arena(&t.f, &arena);
+    EXPECT_FLOAT_EQ(t.f.ring_half, 5.04f);
+    EXPECT_FLOAT_EQ(t.f.fall_depth, -2.5f);
+    arena.ring_half = 4.0f;
+    revur_set_arena(&t.f, &arena);
+    EXPECT_FLOAT_EQ(t.f.ring_half, 4.0f);
+    revur_set_arena(&t.f, nullptr);
+    EXPECT_FLOAT_EQ(t.f.ring_half, 5.04f);
+    EXPECT_FLOAT_EQ(t.f.fall_depth, -1.0f);
+}
+
+TEST(RevurRing, DosEdgeSlide) {
+    // Player 2 has fallen out reaching back over the edge: its fist is sunk into the ring's side.
+    for (int dos : {0, 1}) {
+        MovesBuilder mb;
+        mb.set(100, {ev(0, 10), end_rec(255, 100)}).clip = 1;
+        Fight t;
+        t.load(mb);
+        t.f.dos = dos;
+        t.f.fall_depth = -3.0f;
+        t.start();
+        std::vector<Model> parts = demo_parts(2);
+        t.p(1).mesh = parts.data();
+        t.p(1).nmesh = 16;
+        start_move_t(&t.f, 1, 100, 1);
+        t.p(1).ringout = 1;
+        t.p(1).s = 5.1f;
+        t.p(1).z = -1.2f;
+        ring_out_fall(&t.f, 1);
+        EXPECT_NEAR(t.p(1).s, dos ? 5.6f : 5.1f, 1e-4) << dos;
+    }
+}
