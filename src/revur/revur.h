@@ -177,6 +177,7 @@ void process_events(Revur* f, int i);
 int input_transitions(Revur* f, int i);
 void check_end(Revur* f, int i);
 void fighter_sound(Revur* f, int i, int code);
+void common_sound(Revur* f, int index); // a request from the fight's common bank 0
 int context_bits(const Revur* f, int i);
 bool stance_ok(uint8_t cond, int ost);
 bool ctx_ok(uint8_t ctx, int bits);

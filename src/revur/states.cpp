@@ -156,7 +156,8 @@ void process_events(Revur* f, int i) {
         if (is_end_record(r) || P.frame < r.fr) return;
         int m0 = P.move;
         bool stop_on_change = false;
-        if (r.cond == 8 && r.op != 233) {
+        bool throw_mark = r.cond == 8;
+        if (throw_mark && r.op != 233) {
             const StateRec t = ms_state(ms, P.sp + 1);
             Player& o = f->p[oi];
             if ((cur_stance(&o) & 0x3F) != 8 && !o.ringout) {
@@ -167,9 +168,11 @@ void process_events(Revur* f, int i) {
                 f->thrower = i + 1;
                 return;
             }
+        } else if (throw_mark) {
+            // code 233 marked as a throw: a record that does nothing
         } else if (r.op == 0 || r.op >= 241) {
             P.ev_lock = 0;
-        } else if (!P.ev_lock && !(r.cond == 8)) {
+        } else if (!P.ev_lock) {
             int op = r.op;
             if (op <= 99) {
                 if (P.cont_hit == 0) {

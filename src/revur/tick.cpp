@@ -125,10 +125,6 @@ void player_step(Revur* f, int i) {
     P.prev_in = P.in;
 }
 
-void request_common(Revur* f, int index) {
-    if (f->nsnd < MAX_SOUNDS) f->snd[f->nsnd++] = {0, uint8_t(index)};
-}
-
 } // namespace
 
 void revur_tick(Revur* f) {
@@ -150,8 +146,8 @@ void revur_tick(Revur* f) {
     for (int i = 0; i < 2; ++i) ring_edge(f, i);
     for (int i = 0; i < 2; ++i) stun_decay(f, i);
     f->round_age += 1;
-    if (f->round_age == 48) request_common(f, 19);
-    if (f->round_age == 105) request_common(f, 1);
+    if (f->round_age == 48) common_sound(f, 19);
+    if (f->round_age == 105) common_sound(f, 1);
     if (f->winner == -1)
         round_clock(f);
     else
