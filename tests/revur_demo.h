@@ -7,10 +7,6 @@
 
 #include <map>
 
-namespace zvforge {
-Bytes pac_image(const std::map<std::string, Bytes>& files);
-}
-
 namespace rvt {
 
 enum DemoMove : int {
@@ -124,6 +120,19 @@ inline std::vector<zv::Model> demo_parts(int per_axis) {
         if (k == 7) m.verts.push_back({0, -0.2f, -0.5f});
     }
     return parts;
+}
+
+// An archive image: the file count, 84-byte directory records (offset, 80-byte name), then the files.
+inline Bytes pac_of(const std::map<std::string, Bytes>& files) {
+    zvforge::ByteWriter w;
+    w.u32le(uint32_t(files.size()));
+    uint32_t at = 4 + 84 * uint32_t(files.size());
+    for (const auto& [name, bytes] : files) {
+        w.u32le(at).fixed(name, 80);
+        at += uint32_t(bytes.size());
+    }
+    for (const auto& [name, bytes] : files) w.bytes(bytes);
+    return w.b;
 }
 
 inline std::map<std::string, Bytes> demo_files() {

@@ -97,7 +97,7 @@ TEST(RevurFight, CopiedFightContinuesAlike) {
 }
 
 TEST(RevurFight, SimulationFromAnArchive) {
-    Bytes image = zvforge::pac_image(demo_files());
+    Bytes image = pac_of(demo_files());
     auto data = std::make_unique<uint8_t[]>(image.size());
     memcpy(data.get(), image.data(), image.size());
     Pac pac;

@@ -312,3 +312,26 @@ TEST(RevurMotion, KnockOutAndEndOfRound) {
         }
     }
 }
+
+TEST(RevurMotion, DosLoserRestsOnItsSecondLowestPart) {
+    MovesBuilder mb;
+    mb.set(5, {ev(0, 0), end_rec(255, 5)}).stance = 7;
+    for (int dos : {0, 1}) {
+        Fight t;
+        t.load(mb);
+        t.f.dos = dos;
+        t.f.hold = 1;
+        t.start();
+        std::vector<Model> parts = demo_parts(2);
+        parts[1].verts = {{0, 0, -0.3f}}; // one foot reaches 0.3 below the other parts
+        t.p(1).mesh = parts.data();
+        t.p(1).nmesh = 16;
+        t.f.winner = 0;
+        t.f.over_timer = 100;
+        start_move_t(&t.f, 1, 5, 1);
+        t.tick(40);
+        // DOS: the body rests on the other foot (0.08 below its joint); otherwise on the lowest point.
+        EXPECT_NEAR(lowest_support(&t.f, 1), dos ? 0.0f : 0.22f, 0.005f) << dos;
+        EXPECT_NEAR(lowest_joint(&t.f, 1), dos ? -0.22f : 0.0f, 0.005f) << dos;
+    }
+}
