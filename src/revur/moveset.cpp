@@ -30,14 +30,14 @@ int moveset_load(MoveSet* ms, const uint8_t* h, size_t hsz, const uint8_t* s, si
         MoveDef& m = ms->moves[k];
         memcpy(m.name, h + at, 20);
         m.name[20] = 0;
-        m.limbs = h[at + 20];
-        m.stance = h[at + 21];
-        m.cls = h[at + 22];
-        m.clip = h[at + 23];
-        m.sound = h[at + 24];
-        m.flags = h[at + 25];
-        memcpy(m.ai, h + at + 25, 8);
-        m.cam = h[at + 33];
+        m.limbs = rd8(h, hsz, at + 20);
+        m.stance = rd8(h, hsz, at + 21);
+        m.cls = rd8(h, hsz, at + 22);
+        m.clip = rd8(h, hsz, at + 23);
+        m.sound = rd8(h, hsz, at + 24);
+        m.flags = rd8(h, hsz, at + 25);
+        for (size_t k = 0; k < 8; ++k) m.ai[k] = rd8(h, hsz, at + 25 + k);
+        m.cam = rd8(h, hsz, at + 33);
         m.state = rd16le(h, hsz, at + 34);
     }
     size_t nst = ssz / STATE_RECORD_BYTES;
@@ -45,14 +45,14 @@ int moveset_load(MoveSet* ms, const uint8_t* h, size_t hsz, const uint8_t* s, si
     for (size_t k = 0; k < nst; ++k) {
         size_t at = k * STATE_RECORD_BYTES;
         StateRec& r = ms->st[k];
-        r.op = s[at];
-        r.fr = s[at + 1];
+        r.op = rd8(s, ssz, at);
+        r.fr = rd8(s, ssz, at + 1);
         r.val = rd16le(s, ssz, at + 2);
         r.mask = rd16le(s, ssz, at + 4);
-        r.cond = s[at + 6];
-        r.minfr = s[at + 7];
-        r.ctx = s[at + 8];
-        r.pad = s[at + 9];
+        r.cond = rd8(s, ssz, at + 6);
+        r.minfr = rd8(s, ssz, at + 7);
+        r.ctx = rd8(s, ssz, at + 8);
+        r.pad = rd8(s, ssz, at + 9);
         r.tgt = int16_t(rd16le(s, ssz, at + 10));
     }
     ms->nmoves = int(nmoves);

@@ -8,6 +8,7 @@
 #include "revur/moveset.h"
 
 #include <cstdint>
+#include <type_traits>
 
 namespace zv {
 
@@ -141,6 +142,9 @@ struct Revur {
     int nfx = 0;
     EffectRequest fx[MAX_EFFECTS];
 };
+
+// A fight is one plain record: it can be copied, compared field by field and hashed (revur/checksum.h).
+static_assert(std::is_trivially_copyable_v<Revur>);
 
 // Timer units of one tick at normal speed, and the round clock's units per second.
 constexpr int REVUR_TICK_PIT = 24850;
