@@ -152,13 +152,13 @@ std::vector<Clip> generic_clips() {
     falling.hips_lean = -0.8f, falling.ground = false, falling.root_z = -0.25f, falling.root_y = 0.35f;
     for (int s = 0; s < 2; ++s) falling.shoulder[s] = 1.6f, falling.elbow[s] = 0.5f;
     Pose down = lying();
-    down.root_y = 0.55f;
+    down.root_y = 1.1f;
     c[G_FALL_BACK] = clip("fall_back", 40, {{0, stance()}, {10, falling}, {22, down}, {39, down}});
     Pose spin = falling;
     spin.yaw = -PI;
     Pose spun_down = prone();
     spun_down.yaw = -2 * PI;
-    spun_down.root_y = 0.5f;
+    spun_down.root_y = 0.9f;
     c[G_FALL_SPIN] = clip("fall_spin", 44, {{0, stance()}, {12, spin}, {26, spun_down}, {43, spun_down}});
     Pose tip = stance();
     tip.hips_lean = 0.8f, tip.ground = false, tip.root_z = -0.2f, tip.root_y = -0.1f;
@@ -185,7 +185,7 @@ std::vector<Clip> generic_clips() {
     Pose over = lifted;
     over.hips_lean = -2.8f, over.root_z = 0.2f, over.root_y = 0.3f;
     Pose slammed = lying();
-    slammed.root_y = 0.7f;
+    slammed.root_y = 1.1f;
     c[G_THROWN] = clip("thrown", 48, {{0, stance()}, {10, lifted}, {22, over}, {30, slammed}, {47, slammed}});
 
     Pose teeter = stance();
@@ -315,8 +315,8 @@ std::vector<Clip> fighter_clips(int id) {
     c[O_HIGH_KICK] = attack("high_kick", st, 28, high_wind, high, base);
 
     Pose sweep = crouched(), sweep_wind = crouched();
-    sweep.hip_out[1] = 1.3f, sweep.hip[1] = 0.6f, sweep.knee[1] = 0.1f, sweep.yaw = -1.6f;
-    sweep_wind.yaw = 0.4f;
+    sweep.hip_out[1] = 1.5f, sweep.hip[1] = 0.3f, sweep.knee[1] = 0.05f, sweep.yaw = 1.6f;
+    sweep_wind.yaw = -0.4f;
     c[O_SWEEP] = attack("sweep", st, 28, sweep_wind, sweep, crouched());
 
     Pose round = base, round_wind = base;

@@ -10,6 +10,7 @@ void forge_overlay(DataSet& ds);
 void forge_arenas(DataSet& ds);
 void forge_fighter_info(DataSet& ds);
 void forge_materials(DataSet& ds);
+void forge_movesets(DataSet& ds);
 // The clips: video/*.kvp beside the Vektra archive, REVUR/VIDEO/*.KVP in the DOS folder.
 void forge_video(DataSet& ds);
 // The 3D menus' program file REVUR.EXE and their assets in the archive.
@@ -19,6 +20,7 @@ void forge_fe3d(DataSet& ds);
 inline void forge_all(DataSet& ds) {
     forge_fighters(ds);
     forge_fighter_info(ds);
+    forge_movesets(ds);
     forge_arenas(ds);
     forge_materials(ds);
     forge_overlay(ds);

@@ -39,8 +39,8 @@ Bytes info_record(int n) {
     r.i32(76, int32_t(std::lround(a.fall_depth * 65536)));
     r.f32(84, a.ring_half);
     // Heavier builds take less stun per point of damage and shake it off faster.
-    r.f32(88, 0.75f - 0.25f * (f.bulk - 0.8f));
-    r.f32(92, 0.035f + 0.02f * (f.bulk - 0.8f));
+    r.f32(88, 2.2f - 0.6f * (f.bulk - 0.8f));
+    r.f32(92, 0.012f + 0.008f * (f.bulk - 0.8f));
     r.i32(96, 8);
     r.i32(100, 12);
     r.i32(104, 16);
