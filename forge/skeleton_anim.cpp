@@ -1,6 +1,7 @@
 #include "skeleton_anim.h"
 
 #include "fighter_body.h"
+#include "revur_formats.h"
 
 #include <algorithm>
 #include <cmath>
@@ -162,31 +163,25 @@ void encode_part(const PartPlace& place, uint8_t out[6]) {
 }
 
 Bytes ani_file(const std::vector<Clip>& clips) {
-    uint32_t total = 0;
-    for (const Clip& c : clips) total += uint32_t(c.frames);
-    ByteWriter w;
-    w.u32le(16).u32le(uint32_t(clips.size())).u32le(total);
     PartPlace rest[16];
     pose_parts(Pose{}, rest);
     const float rest_sole = sole_height(rest);
+    std::vector<AniClipRecord> out;
     for (const Clip& c : clips) {
-        w.fixed(c.name, 16).u32le(uint32_t(c.frames));
+        AniClipRecord rec{c.name, std::vector<AniPose>(size_t(c.frames))};
         for (int f = 0; f < c.frames; ++f) {
             Pose pose = pose_at(c, f);
             PartPlace parts[16];
             pose_parts(pose, parts);
             float up = pose.root_z + (pose.ground ? rest_sole - sole_height(parts) : 0.0f);
-            w.u32le(uint32_t(int32_t(std::lround(pose.root_x / FILE_UNIT))));
-            w.u32le(uint32_t(int32_t(std::lround(up / FILE_UNIT))));
-            w.u32le(uint32_t(int32_t(std::lround(pose.root_y / FILE_UNIT))));
-            for (const PartPlace& p : parts) {
-                uint8_t b[6];
-                encode_part(p, b);
-                w.bytes(b, 6);
-            }
+            AniPose& a = rec.frames[size_t(f)];
+            a.root = {int32_t(std::lround(pose.root_x / FILE_UNIT)), int32_t(std::lround(up / FILE_UNIT)),
+                      int32_t(std::lround(pose.root_y / FILE_UNIT))};
+            for (int p = 0; p < 16; ++p) encode_part(parts[p], a.bone[size_t(p)].data());
         }
+        out.push_back(std::move(rec));
     }
-    return w.b;
+    return ani_set_file(out);
 }
 
 } // namespace zvforge
