@@ -41,8 +41,10 @@ std::unique_ptr<uint8_t[]> cmp_decode(const uint8_t* src, size_t n, size_t* out_
         if (c >= 0x80) {
             size_t k = 256 - c;
             // Short literals, common between runs, need one 16-byte store.
-            if (k <= 16) memcpy(o + at, src + p + 1, 16);
-            else copy_wide(o + at, src + p + 1);
+            if (k <= 16)
+                memcpy(o + at, src + p + 1, 16);
+            else
+                copy_wide(o + at, src + p + 1);
             p += 1 + k;
             at += k;
         } else {
