@@ -6,8 +6,9 @@ DEMO := demo
 .PHONY: play test deps build forge fuzz-build bench clean
 
 play: deps build forge
-	$(BUILD)/zvpac $(DEMO)/vektra/REVUR.PAC
-	$(BUILD)/zvpac $(DEMO)/dos
+	$(BUILD)/tools/zvpac $(DEMO)/vektra/REVUR.PAC | head -5
+	$(BUILD)/tools/zvpac $(DEMO)/dos | head -5
+	$(BUILD)/tools/zvfight $(DEMO)/vektra/REVUR.PAC 3 5 5 5760
 
 # Formatting, then the whole suite on the release build and again under AddressSanitizer and UBSan.
 test: deps
@@ -28,9 +29,9 @@ build:
 
 # The demo data is written again whenever the forge has changed since it was last written.
 forge: build
-	@if [ ! -f $(DEMO)/.stamp ] || [ $(BUILD)/zvforge -nt $(DEMO)/.stamp ]; then \
+	@if [ ! -f $(DEMO)/.stamp ] || [ $(BUILD)/forge/zvforge -nt $(DEMO)/.stamp ]; then \
 	  echo "forging demo data into $(DEMO)/"; \
-	  $(BUILD)/zvforge $(DEMO) && touch $(DEMO)/.stamp; \
+	  $(BUILD)/forge/zvforge $(DEMO) && touch $(DEMO)/.stamp; \
 	fi
 
 fuzz-build: deps
@@ -38,7 +39,7 @@ fuzz-build: deps
 	cmake --build --preset fuzz
 
 bench: deps build
-	$(BUILD)/zv_bench
+	$(BUILD)/bench/zv_bench
 
 clean:
 	rm -rf build $(DEMO)
