@@ -15,7 +15,8 @@ zv::SLib bench_lib() {
     for (zv::SPix& p : l.pix) p.w = p.h = 16, p.px.assign(256, 3), p.rgba.assign(1024, 255);
     l.npix = 2;
     const int32_t one = std::bit_cast<int32_t>(1.0f);
-    l.cmd = {{1, 0, one, 20000, 0, 0, 20000, -10000, -10000}, {1, 1, one, 30000, 0, 0, 30000, -15000, -15000},
+    l.cmd = {{1, 0, one, 20000, 0, 0, 20000, -10000, -10000},
+             {1, 1, one, 30000, 0, 0, 30000, -15000, -15000},
              {2, 0, -1, 0, 0, 0, 0, 0, 0}};
     l.ncmd = 3;
     l.loaded = 1;

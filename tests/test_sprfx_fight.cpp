@@ -128,6 +128,28 @@ TEST_F(SprfxForge, HitsRaiseSparksAtTheStruckPart) {
     EXPECT_GT(particles, 0);
 }
 
+TEST_F(SprfxForge, FightTickRunsTheQueueOnce) {
+    zv::SimSetup s;
+    auto sf = std::make_unique<zv::SimFight>();
+    ASSERT_EQ(zv::sim_setup(sf.get(), pac, s, stderr), 1);
+    zv::sprfx_load(pac, 1, 2, 1, pal);
+    zv::Revur& f = sf->f;
+    f.fx[0] = {0, 3, 24};
+    f.fx[1] = {1, 11, 41};
+    f.nfx = 2;
+    const float eye[3] = {0, -9, 1.6f}, dir[3] = {0, 1, 0};
+    zv::fx_tick(&f, eye, dir);
+    EXPECT_EQ(f.nfx, 0);
+    int players[2] = {};
+    for (int i = 0; i < zv::sprfx_count(); ++i) ++players[zv::g_spr[i].player];
+    EXPECT_GT(players[0], 1); // the spark and its particles
+    EXPECT_GT(players[1], 1); // the special flash, its trail and bolts
+    const int live = zv::sprfx_count();
+    zv::fx_tick(&f, eye, dir);
+    EXPECT_LE(zv::sprfx_count(), live); // nothing triggered twice
+    zv::sprfx_clear();
+}
+
 TEST_F(SprfxForge, TeleportColumnStandsAtTheFightersPlace) {
     zv::SimSetup s;
     // Not fighter 5: its special-move flash is effect 45 too, and its own library wins for its side.
