@@ -316,7 +316,8 @@ Bytes fighter_lib(int id) {
                                   fix(0.3f), 0, fix(16), fix(4), 0, 0});
     int at = l.here();
     l.attach(burst_anim, -1, 1, 0.25f);
-    l.attach(trail_anim, -1, 2 + id % 3, 0.1f, 0, 0, 0.1f); // a trail that turns with the striking bone
+    // A trail that turns with the palm (bone 11, where the moves request the flash), a little along it.
+    l.attach(trail_anim, 11, 2 + id % 3, 0.1f, 0, 0, 0.1f);
     l.fire(e_bolt, -1, 3);
     l.end();
     l.name(40 + id, at, "special flash");

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -147,6 +148,46 @@ TEST_F(SprfxForge, FightTickRunsTheQueueOnce) {
     const int live = zv::sprfx_count();
     zv::fx_tick(&f, eye, dir);
     EXPECT_LE(zv::sprfx_count(), live); // nothing triggered twice
+    zv::sprfx_clear();
+}
+
+TEST_F(SprfxForge, BoneSpritesFollowTheMovingBone) {
+    zv::SimSetup s;
+    auto sf = std::make_unique<zv::SimFight>();
+    ASSERT_EQ(zv::sim_setup(sf.get(), pac, s, stderr), 1);
+    zv::Revur& f = sf->f;
+    zv::sprfx_load(pac, 1, 2, 1, pal);
+    const float eye[3] = {0, -9, 1.6f}, dir[3] = {0, 1, 0};
+    // Fighter 1's special flash on the palm (group 11): a burst following the bone, a trail fixed to it.
+    zv::sprfx_trigger(&f, 0, 11, 41);
+    float start[3];
+    zv::revur_joint(&f, 0, 11, start);
+    float moved = 0;
+    for (int t = 0; t < 4; ++t) { // the burst shows for 4 ticks
+        zv::revur_tick(&f);
+        f.nfx = f.nsnd = 0;
+        zv::sprfx_update(&f, 1, eye, dir);
+        float joint[3], m[4][3], at[3];
+        zv::revur_joint(&f, 0, 11, joint);
+        zv::bone_m(&f, 0, 11, m);
+        int follow = 0, bone = 0;
+        for (int i = 0; i < zv::sprfx_count(); ++i) {
+            const zv::Spr& sp = zv::g_spr[i];
+            if (sp.cls == zv::C_FOLLOW) {
+                ++follow;
+                EXPECT_LT(dist(sp.pos, joint), 1e-5f) << t;
+            } else if (sp.cls == zv::C_BONE) {
+                ++bone;
+                zv::apply_p(m, sp.off, at);
+                EXPECT_LT(dist(sp.pos, at), 1e-5f) << t;
+                EXPECT_GT(dist(sp.pos, joint), 0.09f) << t; // the trail sits 0.1 along the bone
+            }
+        }
+        EXPECT_EQ(follow, 1) << t;
+        EXPECT_EQ(bone, 1) << t;
+        moved = std::max(moved, dist(joint, start));
+    }
+    EXPECT_GT(moved, 0.0f); // the palm moved, and the sprites with it
     zv::sprfx_clear();
 }
 
