@@ -1,0 +1,63 @@
+// Fixed-function OpenGL for the sprite effects: a thin layer over the pure pixels and quads.
+#include "sprfx/platform/sprfx_gl.h"
+#include "sprfx/sprfx.h"
+
+#include <GL/gl.h>
+
+namespace zv {
+
+namespace {
+
+void release(unsigned tex) {
+    GLuint t = tex;
+    glDeleteTextures(1, &t);
+}
+
+SprQuad g_quads[SPR_MAX];
+
+} // namespace
+
+void sprfx_upload() {
+    sprfx_tex_release = release;
+    for (SLib& l : g_lib)
+        for (SPix& p : l.pix) {
+            if (p.tex || p.rgba.empty()) continue;
+            GLuint t = 0;
+            glGenTextures(1, &t);
+            glBindTexture(GL_TEXTURE_2D, t);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, p.w, p.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
+            p.tex = t;
+        }
+}
+
+void sprfx_draw(const float eye[3], const float dir[3]) {
+    const int n = sprfx_quads(eye, dir, g_quads);
+    if (n == 0) return;
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.5f);
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1, 1, 1, 1);
+    for (int i = 0; i < n; ++i) {
+        const SprQuad& q = g_quads[i];
+        glBindTexture(GL_TEXTURE_2D, q.pic->tex);
+        glBegin(GL_QUADS);
+        for (int c = 0; c < 4; ++c) {
+            glTexCoord2f(q.uv[c][0], q.uv[c][1]);
+            glVertex3fv(q.v[c]);
+        }
+        glEnd();
+    }
+    glPopAttrib();
+}
+
+} // namespace zv
