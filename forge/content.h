@@ -15,6 +15,8 @@ void forge_movesets(DataSet& ds);
 void forge_video(DataSet& ds);
 // The 3D menus' program file REVUR.EXE and their assets in the archive.
 void forge_fe3d(DataSet& ds);
+// Sound banks and samples in the archive, music tracks beside each edition (music/trackNN.ogg, one .mp3).
+void forge_sound(DataSet& ds);
 
 // Everything the demo data set holds, in a fixed order so that the output is byte-identical on every run.
 inline void forge_all(DataSet& ds) {
@@ -26,6 +28,7 @@ inline void forge_all(DataSet& ds) {
     forge_overlay(ds);
     forge_video(ds);
     forge_fe3d(ds);
+    forge_sound(ds);
 }
 
 } // namespace zvforge
