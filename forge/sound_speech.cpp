@@ -1,5 +1,6 @@
 #include "sound_speech.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,14 @@ namespace {
 constexpr int GAP_MS = 600;
 constexpr int QUIET = 8;                    // sample level counted as silence
 constexpr size_t SPLIT = SFX_RATE * 3 / 10; // a silence this long separates two lines
+constexpr int PEAK = 13000;                 // every line at the same level, with room for the fight's sounds
+
+Pcm levelled(Pcm line) {
+    int top = 1;
+    for (int16_t x : line) top = std::max(top, std::abs(int(x)));
+    for (int16_t& x : line) x = int16_t(x * PEAK / top);
+    return line;
+}
 
 bool run_espeak(const SpeechVoice& v, const std::vector<std::string>& lines, Bytes* wav) {
     std::string ssml = "<speak>";
@@ -45,7 +54,7 @@ std::vector<Pcm> split_lines(const Bytes& wav) {
             if (in_line && ++quiet >= SPLIT) {
                 Pcm line;
                 for (size_t k = start; k <= last; ++k) line.push_back(at(k));
-                out.push_back(std::move(line));
+                out.push_back(levelled(std::move(line)));
                 in_line = false;
             }
             continue;
@@ -58,7 +67,7 @@ std::vector<Pcm> split_lines(const Bytes& wav) {
     if (in_line) {
         Pcm line;
         for (size_t k = start; k <= last; ++k) line.push_back(at(k));
-        out.push_back(std::move(line));
+        out.push_back(levelled(std::move(line)));
     }
     return out;
 }

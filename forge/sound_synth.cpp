@@ -41,15 +41,19 @@ std::vector<float> silence(float secs, int rate = SFX_RATE) {
     return std::vector<float>(size_t(secs * float(rate)), 0.0f);
 }
 
-// Scales to a peak of `peak` (of full scale) and fades the last few milliseconds so that no sound ends in a
-// click.
+// A fight plays several sounds at once and the mixer has no limiter: every effect keeps this much headroom.
+constexpr float HEADROOM = 0.75f;
+
+// Scales to a peak of `peak` (of full scale, before the headroom) and fades the last few milliseconds so that
+// no sound ends in a click.
 Pcm finish(std::vector<float> x, float peak, int rate = SFX_RATE) {
     float top = 1e-9f;
     for (float v : x) top = std::max(top, std::fabs(v));
     size_t fade = std::min(x.size(), size_t(rate / 200));
     for (size_t i = 0; i < fade; ++i) x[x.size() - 1 - i] *= float(i) / float(fade);
     Pcm out(x.size());
-    for (size_t i = 0; i < x.size(); ++i) out[i] = int16_t(std::lround(x[i] / top * peak * 32767.0f));
+    for (size_t i = 0; i < x.size(); ++i)
+        out[i] = int16_t(std::lround(x[i] / top * peak * HEADROOM * 32767.0f));
     return out;
 }
 
