@@ -108,9 +108,16 @@ class SoundForgeBanks : public ::testing::Test {
 zvforge::DataSet* SoundForgeBanks::ds = nullptr;
 
 TEST_F(SoundForgeBanks, EverySlotOfEveryBankResolvesOnBothEditions) {
+    // The DOS edition as an installation folder of loose files in capitals, where every sample plays at
+    // 22050 Hz whatever its header says.
+    TempDir dir;
+    ASSERT_TRUE(ds->write(dir.str()));
     for (zvforge::Edition e : {zvforge::VEKTRA, zvforge::DOS}) {
         Pac pac;
-        open_image(&pac, ds->archive(e));
+        if (e == zvforge::DOS)
+            ASSERT_EQ(pac_open(&pac, (dir.str() + "/dos").c_str()), 1);
+        else
+            open_image(&pac, ds->archive(e));
         g_audio_pac = &pac;
         for (const std::string& name : bank_names()) {
             size_t n = 0;
@@ -136,6 +143,8 @@ TEST_F(SoundForgeBanks, EverySlotOfEveryBankResolvesOnBothEditions) {
         EXPECT_LE(g_nsamples, MAX_SAMPLES);
         g_audio_pac = nullptr;
         audio_free_samples();
+        pac_close(&pac);
+        cmp_dos_bias = 0;
     }
 }
 
