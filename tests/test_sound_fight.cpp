@@ -159,7 +159,10 @@ TEST(SoundFight, FightsRenderedThroughTheMixerSoundRight) {
         }
         EXPECT_LT(worst, 2);
 
-        std::string wav = dir.str() + "/fight" + std::to_string(pair[1]) + ".wav";
+        // ZV_SOUND_WAV names a folder that keeps the rendered fights for listening.
+        const char* keep = getenv("ZV_SOUND_WAV");
+        std::string wav =
+            (keep && *keep ? std::string(keep) : dir.str()) + "/fight" + std::to_string(pair[1]) + ".wav";
         ASSERT_TRUE(zvforge::write_file(wav, wav_file(r.stereo)));
         double secs = double(r.stereo.size() / 2) / 44100;
         const double tick = TICK_FRAMES / 44100;
