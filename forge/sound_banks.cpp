@@ -202,6 +202,8 @@ void forge_sound_banks(DataSet& ds) {
 
     for (int id = 1; id <= FIGHTERS; ++id) {
         std::vector<std::string> l = {"; " + std::string(LOOKS[size_t(id)].name)};
+        // The taunt line carries a "+": a plain effect, not speech, so that it never waits behind the
+        // announcer.
         for (int s = 0; s < 8; ++s) l.push_back((s == 5 ? "+" : "") + fighter_sample(id, s));
         bank(LOOKS[size_t(id)].name, l);
     }
