@@ -17,6 +17,8 @@ void forge_video(DataSet& ds);
 void forge_fe3d(DataSet& ds);
 // The sprite effect libraries "revur/sfx/*.slb".
 void forge_sprfx(DataSet& ds);
+// Sound banks and samples in the archive, music tracks beside each edition (music/trackNN.ogg, one .mp3).
+void forge_sound(DataSet& ds);
 
 // Everything the demo data set holds, in a fixed order so that the output is byte-identical on every run.
 inline void forge_all(DataSet& ds) {
@@ -29,6 +31,7 @@ inline void forge_all(DataSet& ds) {
     forge_video(ds);
     forge_fe3d(ds);
     forge_sprfx(ds);
+    forge_sound(ds);
 }
 
 } // namespace zvforge

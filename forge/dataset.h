@@ -22,6 +22,9 @@ class DataSet {
     bool write(const std::string& root) const;
 
     const std::map<std::string, Bytes>& archive(Edition e) const { return e == DOS ? dos_ : vektra_; }
+    const std::map<std::string, Bytes>& loose(Edition e) const {
+        return e == DOS ? dos_loose_ : vektra_loose_;
+    }
 
   private:
     std::map<std::string, Bytes> vektra_, dos_;
