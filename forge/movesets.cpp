@@ -2,6 +2,7 @@
 // which the engine and its reaction tables name, with its own clips, timing, damage and AI preferences.
 #include "clips.h"
 #include "content.h"
+#include "effect_ids.h"
 #include "fighter_body.h"
 #include "revur_formats.h"
 
@@ -385,8 +386,8 @@ void build(MovesetBuilder& b, int id) {
             attack("special", id, O_SPECIAL, 11, 2, dmg(20), 0, ai(AI_ATTACK, {0, 2, 5, 6, 5}, SIT_STUNNED));
         special.cam = uint8_t(1 + id % 5);
         // A flash at the palms when the strike lands.
-        special.recs.insert(special.recs.begin() + 2,
-                            event(OP_EFFECT, uint8_t(strike_frame(O_SPECIAL, id)), int16_t(40 + id), 11));
+        special.recs.insert(special.recs.begin() + 2, event(OP_EFFECT, uint8_t(strike_frame(O_SPECIAL, id)),
+                                                            int16_t(FX_SPECIAL + id), 11));
         b.set(M_SPECIAL, special);
     }
     {

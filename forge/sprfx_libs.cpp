@@ -4,6 +4,7 @@
 #include "arena_look.h"
 #include "byte_writer.h"
 #include "content.h"
+#include "effect_ids.h"
 
 #include <algorithm>
 #include <array>
@@ -320,7 +321,7 @@ Bytes fighter_lib(int id) {
     l.attach(trail_anim, 11, 2 + id % 3, 0.1f, 0, 0, 0.1f);
     l.fire(e_bolt, -1, 3);
     l.end();
-    l.name(40 + id, at, "special flash");
+    l.name(FX_SPECIAL + id, at, "special flash");
     return l.bytes();
 }
 

@@ -54,10 +54,10 @@ TEST_F(SprfxForge, EveryLibraryReadsAndNamesItsEffects) {
     EXPECT_STREQ(zv::sprfx_name(30, 0), "dust");
     EXPECT_STREQ(zv::sprfx_name(31, 0), "knock-down thud");
     EXPECT_STREQ(zv::sprfx_name(45, 1), "teleport in");
-    EXPECT_STREQ(zv::sprfx_name(44, 0), "special flash");
-    EXPECT_EQ(zv::g_slot[44][0].lib, &zv::g_lib[17]);
-    EXPECT_EQ(zv::g_slot[47][1].lib, &zv::g_lib[20]);
-    EXPECT_EQ(zv::g_slot[47][0].lib, &zv::g_lib[20]); // only fighter 7 defines it
+    EXPECT_STREQ(zv::sprfx_name(74, 0), "special flash");
+    EXPECT_EQ(zv::g_slot[74][0].lib, &zv::g_lib[17]);
+    EXPECT_EQ(zv::g_slot[77][1].lib, &zv::g_lib[20]);
+    EXPECT_EQ(zv::g_slot[77][0].lib, &zv::g_lib[20]); // only fighter 7 defines it
     EXPECT_NE(zv::sprfx_name(60, 0), nullptr);
     EXPECT_EQ(zv::g_slot[60][0].lib, &zv::g_lib[4]);
 }
@@ -136,7 +136,7 @@ TEST_F(SprfxForge, FightTickRunsTheQueueOnce) {
     zv::sprfx_load(pac, 1, 2, 1, pal);
     zv::Revur& f = sf->f;
     f.fx[0] = {0, 3, 24};
-    f.fx[1] = {1, 11, 41};
+    f.fx[1] = {1, 11, 71};
     f.nfx = 2;
     const float eye[3] = {0, -9, 1.6f}, dir[3] = {0, 1, 0};
     zv::fx_tick(&f, eye, dir);
@@ -159,7 +159,7 @@ TEST_F(SprfxForge, BoneSpritesFollowTheMovingBone) {
     zv::sprfx_load(pac, 1, 2, 1, pal);
     const float eye[3] = {0, -9, 1.6f}, dir[3] = {0, 1, 0};
     // Fighter 1's special flash on the palm (group 11): a burst following the bone, a trail fixed to it.
-    zv::sprfx_trigger(&f, 0, 11, 41);
+    zv::sprfx_trigger(&f, 0, 11, 71);
     float start[3];
     zv::revur_joint(&f, 0, 11, start);
     float moved = 0;
@@ -193,11 +193,10 @@ TEST_F(SprfxForge, BoneSpritesFollowTheMovingBone) {
 
 TEST_F(SprfxForge, TeleportColumnStandsAtTheFightersPlace) {
     zv::SimSetup s;
-    // Not fighter 5: its special-move flash is effect 45 too, and its own library wins for its side.
-    s.fighter[0] = 3, s.fighter[1] = 4, s.arena = 0;
+    s.fighter[0] = 3, s.fighter[1] = 5, s.arena = 0;
     auto sf = std::make_unique<zv::SimFight>();
     ASSERT_EQ(zv::sim_setup(sf.get(), pac, s, stderr), 1);
-    zv::sprfx_load(pac, 3, 4, 0, pal);
+    zv::sprfx_load(pac, 3, 5, 0, pal);
     zv::sprfx_trigger(&sf->f, 1, -2, 45);
     ASSERT_EQ(zv::sprfx_count(), 2); // the column and the glint spawner
     float x, y, z, yaw;
