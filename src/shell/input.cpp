@@ -1,0 +1,130 @@
+#include "shell/input.h"
+
+#include "shell/keymap.h"
+
+#include <cmath>
+
+namespace zv {
+
+uint32_t g_tap[2] = {};
+int g_pad_dir[2][2] = {};
+int g_last_health[2] = {};
+
+namespace {
+
+enum { SLOT_LEFT, SLOT_RIGHT, SLOT_UP, SLOT_DOWN, SLOT_PUNCH, SLOT_KICK };
+
+} // namespace
+
+bool screen_mirrored(const Revur* f, float view_yaw) {
+    float ux = 0, uy = 0;
+    revur_line_dir(f, &ux, &uy);
+    return std::cos(view_yaw) * ux - std::sin(view_yaw) * uy < 0;
+}
+
+void read_input_state(Revur* f, const uint8_t* keys, int nkeys, const PadState pads[2], float view_yaw) {
+    const int m = screen_mirrored(f, view_yaw) ? -1 : 1;
+    for (int p = 0; p < 2; ++p) {
+        Player& P = f->p[p];
+        const uint32_t tap = g_tap[p];
+        g_tap[p] = 0;
+        if (P.cpu) continue;
+        bool down[6];
+        for (int j = 0; j < 6; ++j) {
+            int sc = g_key_sc[p][j];
+            down[j] = (sc > 0 && sc < nkeys && keys[sc]) || (tap >> j & 1);
+        }
+        unsigned bits = 0;
+        const int face = P.face < 0 ? -1 : 1;
+        int h = (int(down[SLOT_RIGHT]) - int(down[SLOT_LEFT])) * m * face;
+        if (h > 0) bits |= IN_FWD;
+        if (h < 0) bits |= IN_BACK;
+        if (down[SLOT_UP]) bits |= IN_UP;
+        if (down[SLOT_DOWN]) bits |= IN_DOWN;
+        if (down[SLOT_PUNCH]) bits |= IN_PUNCH;
+        if (down[SLOT_KICK]) bits |= IN_KICK;
+        const PadState& c = pads[p];
+        if (c.open) {
+            int right = c.button[PAD_RIGHT] || c.lx > STICK_FIGHT;
+            int left = c.button[PAD_LEFT] || c.lx < -STICK_FIGHT;
+            int ph = (right - left) * m * face;
+            if (ph > 0) bits |= IN_FWD;
+            if (ph < 0) bits |= IN_BACK;
+            if (c.button[PAD_UP] || c.ly < -STICK_FIGHT) bits |= IN_UP;
+            if (c.button[PAD_DOWN] || c.ly > STICK_FIGHT) bits |= IN_DOWN;
+            if (c.button[PAD_X] || c.button[PAD_Y] || c.button[PAD_LSHOULDER] || c.ltrigger > TRIGGER_PRESS)
+                bits |= IN_PUNCH;
+            if (c.button[PAD_A] || c.button[PAD_B] || c.button[PAD_RSHOULDER] || c.rtrigger > TRIGGER_PRESS)
+                bits |= IN_KICK;
+        }
+        P.in = bits;
+    }
+}
+
+int key_bound(const Revur* f, int sc) {
+    if (sc == 0) return 0;
+    for (int p = 0; p < 2; ++p)
+        if (!f->p[p].cpu)
+            for (int j = 0; j < 6; ++j)
+                if (g_key_sc[p][j] == sc) return 1;
+    return 0;
+}
+
+void tap_key(int sc) {
+    for (int p = 0; p < 2; ++p)
+        for (int j = 0; j < 6; ++j)
+            if (g_key_sc[p][j] == sc) g_tap[p] |= 1u << j;
+}
+
+int key_any(int sc) {
+    if (sc == 0) return 0;
+    for (int p = 0; p < 2; ++p)
+        for (int j = 0; j < 6; ++j)
+            if (g_key_sc[p][j] == sc) return 1;
+    return 0;
+}
+
+int pad_tap_slot(int button) {
+    switch (button) {
+    case PAD_LEFT: return SLOT_LEFT;
+    case PAD_RIGHT: return SLOT_RIGHT;
+    case PAD_UP: return SLOT_UP;
+    case PAD_DOWN: return SLOT_DOWN;
+    case PAD_X:
+    case PAD_Y:
+    case PAD_LSHOULDER: return SLOT_PUNCH;
+    case PAD_A:
+    case PAD_B:
+    case PAD_RSHOULDER: return SLOT_KICK;
+    default: return -1;
+    }
+}
+
+int pad_axis_step(int slot, int axis, int value) {
+    if (slot < 0 || slot > 1 || axis < 0 || axis > 1) return -1;
+    int& dir = g_pad_dir[slot][axis];
+    if (value > STICK_MENU) {
+        int was = dir;
+        dir = 1;
+        if (was != 1) return axis == 0 ? PAD_RIGHT : PAD_DOWN;
+    } else if (value < -STICK_MENU) {
+        int was = dir;
+        dir = -1;
+        if (was != -1) return axis == 0 ? PAD_LEFT : PAD_UP;
+    } else {
+        dir = 0;
+    }
+    return -1;
+}
+
+void rumble_for_drop(int drop, int* strength, int* ms) {
+    if (drop > 20) {
+        *strength = 65535, *ms = 320;
+        return;
+    }
+    int s = 20480 + 2304 * drop;
+    *strength = s > 65535 ? 65535 : s;
+    *ms = 160;
+}
+
+} // namespace zv
