@@ -17,6 +17,7 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -106,9 +107,58 @@ void start_fight(const CmdLine& c) {
     g_two_players = c.two_p;
 }
 
+// ZV_STUCK: reports fighters frozen in one move frame and the first non-finite value of the fight.
+struct StuckWatch {
+    int mode = 0; // 1 report, 2 also drive player 1 with random input
+    int same[2] = {}, last[2][3] = {{-1, -1, -1}, {-1, -1, -1}};
+    int nan_seen = 0, decided_at = -1, rounds = 0;
+
+    void before(Revur& f, int t) {
+        if (mode == 2 && t % 6 == 0) f.p[0].in = unsigned(rand() % 64);
+    }
+    void after(Revur& f, int t) {
+        for (int i = 0; i < 2; ++i) {
+            const Player& P = f.p[i];
+            const int now[3] = {P.move, P.sp, P.frame};
+            if (f.winner < 0 && now[0] == last[i][0] && now[1] == last[i][1] && now[2] == last[i][2]) {
+                if (++same[i] == 300) {
+                    const Player& O = f.p[1 - i];
+                    printf("STUCK t=%d P%d move %d (%s) sp %d frame %d mode %d z %.2f | opp move %d (%s)\n", t, i + 1,
+                           P.move, player_move_name(&P), P.sp, P.frame, P.mode, double(P.z), O.move,
+                           player_move_name(&O));
+                }
+            } else {
+                same[i] = 0;
+            }
+            for (int k = 0; k < 3; ++k) last[i][k] = now[k];
+        }
+        if (!nan_seen) {
+            const float v[19] = {g_yaw, g_pitch, g_dist,
+                                 f.p[0].s, f.p[0].z, f.p[0].vel, f.p[0].vz, f.p[0].jt, f.p[0].stun, f.p[0].tx, f.p[0].ty,
+                                 f.p[1].s, f.p[1].z, f.p[1].vel, f.p[1].vz, f.p[1].jt, f.p[1].stun, f.p[1].tx, f.p[1].ty};
+            for (int k = 0; k < 19; ++k)
+                if (!std::isfinite(v[k])) {
+                    printf("NAN t=%d var %d | P1 %s P2 %s\n", t, k, player_move_name(&f.p[0]),
+                           player_move_name(&f.p[1]));
+                    nan_seen = 1;
+                    break;
+                }
+        }
+        if (f.winner >= 0 && decided_at < 0) decided_at = t;
+        if (decided_at >= 0 && t - decided_at >= 200) {
+            restart_revur();
+            ++rounds;
+            decided_at = -1;
+        }
+    }
+};
+
 // Headless fight: simulate, then photograph the fight.
 int screenshot_run(const CmdLine& c) {
     Revur& f = g_revur;
+    StuckWatch stuck;
+    if (const char* e = getenv("ZV_STUCK")) stuck.mode = atoi(e) == 2 ? 2 : 1;
+    if (stuck.mode == 2) f.p[0].cpu = 0;
     auto tick = [&f] {
         revur_tick(&f);
         f.nsnd = 0;
@@ -116,7 +166,12 @@ int screenshot_run(const CmdLine& c) {
         fx_tick();
     };
     if (c.ticks > 0) {
-        for (int t = 0; t < c.ticks && t < SCREENSHOT_MAX_TICKS; ++t) tick();
+        for (int t = 1; t <= c.ticks && t <= SCREENSHOT_MAX_TICKS; ++t) {
+            if (stuck.mode) stuck.before(f, t);
+            tick();
+            if (stuck.mode) stuck.after(f, t);
+        }
+        if (stuck.mode) printf("rounds %d\n", stuck.rounds);
     } else if (c.ticks < 0) {
         const bool any = env_set("ZV_KO");
         int t = 0;
