@@ -119,17 +119,25 @@ TEST(ShellRun, StuckWatchFindsNothingOnTheDemoFighters) {
     }
 }
 
-TEST(ShellRun, PrefDirHoldsTheSettingsTheScreenshotRunReads) {
+TEST(ShellRun, ScreenshotRunReadsSettingsOnlyFromPrefDir) {
     if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
-    zvtest::TempDir prefs;
-    // Speed 3 on DOS data would be visible in the tick table; here the file's presence is the point:
-    // a broken settings file must not stop the run.
-    std::ofstream(prefs.str() + "/options.cfg") << "rounds=1\ngarbage line without value\nspeed=";
     const std::string pac = shelltest::forge_dir() + "/vektra/REVUR.PAC";
-    Outcome r = run(headless("ZV_PREFDIR='" + prefs.str() + "'",
-                         "'" + pac + "' --screenshot '" + prefs.str() + "/s.ppm' --ticks 10"));
-    EXPECT_EQ(r.rc, 0) << r.out;
-    EXPECT_TRUE(std::filesystem::exists(prefs.str() + "/s.ppm"));
+    // The CPU level decides how soon the first round ends: the settings file visibly reached the fight.
+    auto first_decision = [&](const char* settings) {
+        zvtest::TempDir prefs;
+        std::ofstream(prefs.str() + "/options.cfg") << settings;
+        Outcome r = run(headless("ZV_KO=1 ZV_PREFDIR='" + prefs.str() + "'",
+                                 "'" + pac + "' --p1 3 --p2 5 --screenshot '" + prefs.str() + "/s.ppm' --ticks -1"));
+        EXPECT_EQ(r.rc, 0) << r.out;
+        size_t at = r.out.find("ring out / KO at tick ");
+        return at == std::string::npos ? std::string() : r.out.substr(at, r.out.find('\n', at) - at);
+    };
+    std::string weak = first_decision("difficulty=0\n");
+    std::string strong = first_decision("difficulty=7\n");
+    std::string broken = first_decision("difficulty=7\ngarbage without value\nspeed=");
+    EXPECT_FALSE(weak.empty());
+    EXPECT_NE(weak, strong);
+    EXPECT_EQ(strong, broken) << "a malformed line ends the reading, keeping what came before";
 }
 
 #endif
