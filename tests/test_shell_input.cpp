@@ -113,3 +113,27 @@ TEST(ShellRumble, StrengthsAndDurations) {
         EXPECT_EQ(ms, c.ms) << c.drop;
     }
 }
+
+TEST_F(ShellInput, DosMenuBitsFollowEachPlayersStartingSide) {
+    press(0, RIGHT);
+    press(0, KICK);
+    EXPECT_EQ(dos_menu_bits(0, keys, 512, pads[0]), 1u | 32u);
+    press(1, RIGHT);
+    EXPECT_EQ(dos_menu_bits(1, keys, 512, pads[1]), 2u) << "player 2's toward is left";
+    memset(keys, 0, sizeof keys);
+    keys[44] = 1; // Space
+    keys[80] = 1; // Left arrow
+    EXPECT_EQ(dos_menu_bits(0, keys, 512, pads[0]), 16u | 2u);
+    EXPECT_EQ(dos_menu_bits(1, keys, 512, pads[1]), 1u) << "player 2 has its own keys only, and Left is bound to it";
+    memset(keys, 0, sizeof keys);
+    pads[1].open = 1;
+    pads[1].lx = -20001;
+    pads[1].ly = 20001;
+    pads[1].button[PAD_START] = 1;
+    pads[1].button[PAD_Y] = 1;
+    EXPECT_EQ(dos_menu_bits(1, keys, 512, pads[1]), 1u | 4u | 16u | 32u);
+    pads[1].lx = -20000;
+    pads[1].ly = 0;
+    pads[1].button[PAD_START] = pads[1].button[PAD_Y] = 0;
+    EXPECT_EQ(dos_menu_bits(1, keys, 512, pads[1]), 0u) << "the menu threshold is 20000";
+}

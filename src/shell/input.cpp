@@ -61,6 +61,42 @@ void read_input_state(Revur* f, const uint8_t* keys, int nkeys, const PadState p
     }
 }
 
+unsigned dos_menu_bits(int p, const uint8_t* keys, int nkeys, const PadState& pad) {
+    auto down = [&](int sc) { return sc > 0 && sc < nkeys && keys[sc] != 0; };
+    // SDL scan codes of the keys player 1 may always use in the menus.
+    enum { SC_RIGHT = 79, SC_LEFT = 80, SC_DOWN = 81, SC_UP = 82, SC_ENTER = 40, SC_SPACE = 44, SC_KP_ENTER = 88 };
+    const int* k = g_key_sc[p & 1];
+    unsigned bits = 0;
+    bool left = down(k[SLOT_LEFT]), right = down(k[SLOT_RIGHT]);
+    if (down(k[SLOT_UP])) bits |= 8;
+    if (down(k[SLOT_DOWN])) bits |= 4;
+    if (down(k[SLOT_PUNCH])) bits |= 16;
+    if (down(k[SLOT_KICK])) bits |= 32;
+    if (p == 0) {
+        if (down(SC_SPACE) || down(SC_ENTER) || down(SC_KP_ENTER)) bits |= 16;
+        if (down(SC_UP)) bits |= 8;
+        if (down(SC_DOWN)) bits |= 4;
+        left = left || down(SC_LEFT);
+        right = right || down(SC_RIGHT);
+    }
+    if (pad.open) {
+        left = left || pad.button[PAD_LEFT] || pad.lx < -STICK_MENU;
+        right = right || pad.button[PAD_RIGHT] || pad.lx > STICK_MENU;
+        if (pad.button[PAD_UP] || pad.ly < -STICK_MENU) bits |= 8;
+        if (pad.button[PAD_DOWN] || pad.ly > STICK_MENU) bits |= 4;
+        if (pad.button[PAD_A] || pad.button[PAD_X] || pad.button[PAD_START]) bits |= 16;
+        if (pad.button[PAD_Y]) bits |= 32;
+    }
+    if (p == 0) {
+        if (right) bits |= 1;
+        if (left) bits |= 2;
+    } else {
+        if (left) bits |= 1;
+        if (right) bits |= 2;
+    }
+    return bits;
+}
+
 int key_bound(const Revur* f, int sc) {
     if (sc == 0) return 0;
     for (int p = 0; p < 2; ++p)

@@ -48,6 +48,10 @@ bool screen_mirrored(const Revur* f, float view_yaw);
 // Writes the in bits of every human player; CPU players' taps are dropped. keys is indexed by SDL scan code.
 void read_input_state(Revur* f, const uint8_t* keys, int nkeys, const PadState pads[2], float view_yaw);
 
+// The DOS menus' bits of player p (0 or 1): 8 up, 4 down, 16 select, 32 the second button, and 1 / 2 for the
+// direction toward / away from the opponent's starting side.
+unsigned dos_menu_bits(int p, const uint8_t* keys, int nkeys, const PadState& pad);
+
 // The key dispatch's questions about a scan code.
 int key_bound(const Revur* f, int sc);
 void tap_key(int sc);

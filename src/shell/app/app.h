@@ -26,6 +26,7 @@ void pad_close_all();
 void push_key(int keycode);
 void pad_rumble_hits();
 void read_input();
+unsigned dos_menu_input(int p);
 
 // Runs frames until the player quits.
 void main_loop();

@@ -122,6 +122,12 @@ void pad_rumble_hits() {
     }
 }
 
+unsigned dos_menu_input(int p) {
+    int n = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&n);
+    return dos_menu_bits(p, keys, n, snapshot(g_pad[p & 1]));
+}
+
 void read_input() {
     int n = 0;
     const Uint8* keys = SDL_GetKeyboardState(&n);
