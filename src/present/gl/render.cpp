@@ -109,6 +109,8 @@ void draw_fight() {
 
 } // namespace
 
+float stand_in_view_yaw() { return g_yaw + g_yaw_ofs + 1.5707963f - g_revur.ang; }
+
 void gl_textures_init() {
     g_tex_upload = gl_upload;
     g_tex_delete = gl_delete;

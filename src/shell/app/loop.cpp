@@ -117,7 +117,7 @@ void main_loop() {
                 acc = 0;
             }
             // Until the fight camera arrives, the view's yaw is the orbit's.
-            g_view_yaw = g_game ? g_yaw + g_yaw_ofs : g_yaw;
+            g_view_yaw = g_game ? stand_in_view_yaw() : g_yaw;
             break;
         default: break;
         }

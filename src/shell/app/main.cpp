@@ -258,8 +258,10 @@ int run(int argc, char** argv) {
             // The scripts' interpreter host arrives later; for now loading the menus' data is the test.
             const char* err = "VM init failed";
             std::string exe = g_pac_dir + "REVUR.EXE";
-            if (fe_assets_load(&g_fe, &g_pac, exe.c_str(), &err))
+            if (fe_assets_load(&g_fe, &g_pac, exe.c_str(), &err)) {
+                hs_load_file(pref_file("hiscores.dat").c_str());
                 g_fe_ok = 1;
+            }
             else
                 fprintf(stderr, "3D front end unavailable (%s)\n", err ? err : "VM init failed");
         }
