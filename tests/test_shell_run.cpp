@@ -74,6 +74,19 @@ TEST(ShellRun, BothEditionsStartInTheirMenuState) {
     }
 }
 
+TEST(ShellRun, CommandLineFightRunsInTheWindowOnBothEditions) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string dir = shelltest::forge_dir();
+    for (const char* set : {"/vektra/REVUR.PAC", "/dos"}) {
+        // Twenty times the normal speed: several rounds pass in the three seconds.
+        Outcome r = run("env ZV_AUTOTEST=1 ZV_SPEED=20 ZV_TITLE=1 xvfb-run -a sh -c \"timeout --preserve-status -s INT 3 " ZARVOK_BIN
+                        " '" + dir + set + "' --p1 3 --p2 5\"");
+        EXPECT_EQ(r.rc, 0) << r.out;
+        EXPECT_NE(r.out.find("state 0 round 1 wins 0:0 ladder 0\n"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("state 1"), std::string::npos) << "a command-line fight stays in the fight";
+    }
+}
+
 TEST(ShellRun, ScreenshotFightReportsTheDecisionAndWritesThePicture) {
     if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     const std::string dir = shelltest::forge_dir();
