@@ -20,7 +20,9 @@ unsigned count_upload(const TexImage& t) {
     EXPECT_EQ(t.rgba.size(), size_t(t.w) * t.h * 4);
     return unsigned(++g_live + 1000);
 }
-void count_delete(unsigned) { --g_live; }
+void count_delete(unsigned) {
+    --g_live;
+}
 
 class PresentFighter : public ::testing::Test {
   protected:

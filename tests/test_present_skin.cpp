@@ -77,7 +77,9 @@ TEST(PresentSkin, RepaintReplacesOnlyFlatTilesOfUntexturedParts) {
     parts[1] = part_with({"TXBANK3"}, 1);
     std::vector<uint8_t> sheet(SHEET_BYTES, 0);
     const int base = 10 + 32; // bank 3
-    auto tile = [&](int t, int x, int y) -> uint8_t& { return sheet[(t / 4 * 64 + y) * 256 + t % 4 * 64 + x]; };
+    auto tile = [&](int t, int x, int y) -> uint8_t& {
+        return sheet[(t / 4 * 64 + y) * 256 + t % 4 * 64 + x];
+    };
     for (int t = 0; t < 16; ++t)
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x) tile(t, x, y) = uint8_t(base + 5);

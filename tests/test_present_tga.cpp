@@ -33,7 +33,8 @@ struct Hooks {
 };
 
 void save(const std::string& p, const std::vector<uint8_t>& b) {
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
 }
 
 } // namespace
@@ -84,8 +85,11 @@ TEST(PresentTga, RefusesWhatItCannotRead) {
         const char* what;
         int at;
         int value;
-    } cases[] = {{"16-bit", 16, 16}, {"colour map", 1, 1}, {"palette image", 2, 1},
-                 {"zero width", 12, 0}, {"8193 high", 15, 0x20}};
+    } cases[] = {{"16-bit", 16, 16},
+                 {"colour map", 1, 1},
+                 {"palette image", 2, 1},
+                 {"zero width", 12, 0},
+                 {"8193 high", 15, 0x20}};
     int w, h;
     std::vector<uint8_t> rgba;
     ASSERT_TRUE(tga_decode(good.data(), good.size(), &w, &h, &rgba));
@@ -110,7 +114,8 @@ TEST(PresentTga, ImageMagickReplacementIsScaledToPowersOfTwo) {
     g_pac_dir = dir.str() + "/";
     std::filesystem::create_directory(dir.path / "textures");
     const std::string tga = (dir.path / "textures" / "f3.tga").string();
-    std::string cmd = "convert -size 300x300 xc:'rgb(10,200,30)' -depth 8 -type TrueColor '" + tga + "' 2>/dev/null";
+    std::string cmd =
+        "convert -size 300x300 xc:'rgb(10,200,30)' -depth 8 -type TrueColor '" + tga + "' 2>/dev/null";
     if (system(cmd.c_str()) != 0) GTEST_SKIP() << "ImageMagick is not installed";
     Rgb pal[256] = {};
     std::vector<uint8_t> px(256 * 256, 7);

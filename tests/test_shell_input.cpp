@@ -105,7 +105,8 @@ TEST_F(ShellInput, HeldStickStepsOnceInMenus) {
 TEST(ShellRumble, StrengthsAndDurations) {
     struct {
         int drop, strength, ms;
-    } cases[] = {{1, 22784, 160}, {10, 43520, 160}, {19, 64256, 160}, {20, 65535, 160}, {21, 65535, 320}, {90, 65535, 320}};
+    } cases[] = {{1, 22784, 160},  {10, 43520, 160}, {19, 64256, 160},
+                 {20, 65535, 160}, {21, 65535, 320}, {90, 65535, 320}};
     for (auto& c : cases) {
         int s = 0, ms = 0;
         rumble_for_drop(c.drop, &s, &ms);
@@ -124,7 +125,8 @@ TEST_F(ShellInput, DosMenuBitsFollowEachPlayersStartingSide) {
     keys[44] = 1; // Space
     keys[80] = 1; // Left arrow
     EXPECT_EQ(dos_menu_bits(0, keys, 512, pads[0]), 16u | 2u);
-    EXPECT_EQ(dos_menu_bits(1, keys, 512, pads[1]), 1u) << "player 2 has its own keys only, and Left is bound to it";
+    EXPECT_EQ(dos_menu_bits(1, keys, 512, pads[1]), 1u)
+        << "player 2 has its own keys only, and Left is bound to it";
     memset(keys, 0, sizeof keys);
     pads[1].open = 1;
     pads[1].lx = -20001;

@@ -35,7 +35,9 @@ std::string headless(const std::string& env, const std::string& args) {
     return "env ZV_AUTOTEST=1 " + env + " xvfb-run -a -s '-screen 0 1280x1024x24' " ZARVOK_BIN " " + args;
 }
 
-bool have_xvfb() { return system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+bool have_xvfb() {
+    return system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
 
 } // namespace
 
@@ -44,7 +46,8 @@ TEST(ShellRun, ArchiveNotFoundExitsWithTheMessage) {
     // No display: the message box cannot open and the program goes straight on to its exit.
     Outcome r = run("cd '" + empty.str() + "' && env -u DISPLAY -u WAYLAND_DISPLAY " ZARVOK_BIN " -x");
     EXPECT_EQ(r.rc, 1);
-    EXPECT_NE(r.out.find("REVUR.PAC not found. Usage: zarvok [path/to/REVUR.PAC]\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("REVUR.PAC not found. Usage: zarvok [path/to/REVUR.PAC]\n"), std::string::npos)
+        << r.out;
     r = run("cd '" + empty.str() + "' && env -u DISPLAY " ZARVOK_BIN " nowhere/REVUR.PAC");
     EXPECT_EQ(r.rc, 1);
 }
@@ -52,8 +55,8 @@ TEST(ShellRun, ArchiveNotFoundExitsWithTheMessage) {
 TEST(ShellRun, HelpListsEveryOption) {
     Outcome r = run(ZARVOK_BIN " --help");
     EXPECT_EQ(r.rc, 0);
-    for (const char* o : {"--arena", "--p1", "--p2", "--clip", "--time", "--yaw", "--pitch", "--dist", "--screenshot",
-                          "--ticks", "--viewer", "--2p", "--demo", "--fight", "--screen"})
+    for (const char* o : {"--arena", "--p1", "--p2", "--clip", "--time", "--yaw", "--pitch", "--dist",
+                          "--screenshot", "--ticks", "--viewer", "--2p", "--demo", "--fight", "--screen"})
         EXPECT_NE(r.out.find(o), std::string::npos) << o;
 }
 
@@ -67,7 +70,9 @@ TEST(ShellRun, BothEditionsStartInTheirMenuState) {
                  {dir + "/dos", "state 4 round 1 wins 0:0 ladder 0\n"}};
     for (auto& c : cases) {
         // SDL turns the interrupt into a quit request: the loop ends normally.
-        Outcome r = run("env ZV_AUTOTEST=1 xvfb-run -a sh -c \"timeout --preserve-status -s INT 3 " ZARVOK_BIN " '" + c.path + "'\"");
+        Outcome r =
+            run("env ZV_AUTOTEST=1 xvfb-run -a sh -c \"timeout --preserve-status -s INT 3 " ZARVOK_BIN " '" +
+                c.path + "'\"");
         EXPECT_EQ(r.rc, 0) << r.out;
         EXPECT_NE(r.out.find("Loaded " + c.path), std::string::npos) << r.out;
         EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
@@ -79,8 +84,9 @@ TEST(ShellRun, CommandLineFightRunsInTheWindowOnBothEditions) {
     const std::string dir = shelltest::forge_dir();
     for (const char* set : {"/vektra/REVUR.PAC", "/dos"}) {
         // Twenty times the normal speed: several rounds pass in the three seconds.
-        Outcome r = run("env ZV_AUTOTEST=1 ZV_SPEED=20 ZV_TITLE=1 xvfb-run -a sh -c \"timeout --preserve-status -s INT 3 " ZARVOK_BIN
-                        " '" + dir + set + "' --p1 3 --p2 5\"");
+        Outcome r = run("env ZV_AUTOTEST=1 ZV_SPEED=20 ZV_TITLE=1 xvfb-run -a sh -c \"timeout "
+                        "--preserve-status -s INT 3 " ZARVOK_BIN " '" +
+                        dir + set + "' --p1 3 --p2 5\"");
         EXPECT_EQ(r.rc, 0) << r.out;
         EXPECT_NE(r.out.find("state 0 round 1 wins 0:0 ladder 0\n"), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("state 1"), std::string::npos) << "a command-line fight stays in the fight";
@@ -93,7 +99,8 @@ TEST(ShellRun, ScreenshotFightReportsTheDecisionAndWritesThePicture) {
     zvtest::TempDir out;
     for (const char* set : {"/vektra/REVUR.PAC", "/dos"}) {
         const std::string shot = out.str() + "/shot.ppm";
-        Outcome r = run(headless("ZV_KO=1", "'" + dir + set + "' --p1 3 --p2 5 --screenshot '" + shot + "' --ticks -30"));
+        Outcome r = run(
+            headless("ZV_KO=1", "'" + dir + set + "' --p1 3 --p2 5 --screenshot '" + shot + "' --ticks -30"));
         ASSERT_EQ(r.rc, 0) << r.out;
         EXPECT_NE(r.out.find("state 0 round 1 wins 0:0 ladder 0\n"), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("ring out / KO at tick "), std::string::npos) << r.out;
@@ -123,8 +130,9 @@ TEST(ShellRun, StuckWatchFindsNothingOnTheDemoFighters) {
     zvtest::TempDir out;
     const std::string pac = shelltest::forge_dir() + "/vektra/REVUR.PAC";
     for (const char* mode : {"1", "2"}) {
-        Outcome r = run(headless(std::string("ZV_STUCK=") + mode,
-                             "'" + pac + "' --p1 7 --p2 2 --screenshot '" + out.str() + "/s.ppm' --ticks 5000"));
+        Outcome r =
+            run(headless(std::string("ZV_STUCK=") + mode,
+                         "'" + pac + "' --p1 7 --p2 2 --screenshot '" + out.str() + "/s.ppm' --ticks 5000"));
         EXPECT_EQ(r.rc, 0) << r.out;
         EXPECT_EQ(r.out.find("STUCK"), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("NAN"), std::string::npos) << r.out;
@@ -139,8 +147,9 @@ TEST(ShellRun, ScreenshotRunReadsSettingsOnlyFromPrefDir) {
     auto first_decision = [&](const char* settings) {
         zvtest::TempDir prefs;
         std::ofstream(prefs.str() + "/options.cfg") << settings;
-        Outcome r = run(headless("ZV_KO=1 ZV_PREFDIR='" + prefs.str() + "'",
-                                 "'" + pac + "' --p1 3 --p2 5 --screenshot '" + prefs.str() + "/s.ppm' --ticks -1"));
+        Outcome r =
+            run(headless("ZV_KO=1 ZV_PREFDIR='" + prefs.str() + "'",
+                         "'" + pac + "' --p1 3 --p2 5 --screenshot '" + prefs.str() + "/s.ppm' --ticks -1"));
         EXPECT_EQ(r.rc, 0) << r.out;
         size_t at = r.out.find("ring out / KO at tick ");
         return at == std::string::npos ? std::string() : r.out.substr(at, r.out.find('\n', at) - at);

@@ -12,7 +12,8 @@
 using namespace zv;
 
 TEST(ShellSettings, PreferencesPaths) {
-    EXPECT_EQ(pref_join("/tmp/p", "/home/u/.local/share/Zarvok/Vektra/", "options.cfg"), "/tmp/p/options.cfg");
+    EXPECT_EQ(pref_join("/tmp/p", "/home/u/.local/share/Zarvok/Vektra/", "options.cfg"),
+              "/tmp/p/options.cfg");
     EXPECT_EQ(pref_join(nullptr, "/home/u/.local/share/Zarvok/DOS/", "hang.txt"),
               "/home/u/.local/share/Zarvok/DOS/hang.txt");
     EXPECT_EQ(pref_join(nullptr, nullptr, "hiscores.dat"), "hiscores.dat");

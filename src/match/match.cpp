@@ -24,7 +24,9 @@ namespace {
 // Ticks a hidden fighter waits for its teleport effect, in PIT counts (about 1.75 s).
 constexpr long long TELEPORT_PIT = 2087321;
 
-bool autotest() { return env_set("ZV_AUTOTEST"); }
+bool autotest() {
+    return env_set("ZV_AUTOTEST");
+}
 
 void floor_anim_reset() {
     for (float& a : g_arena.fa_acc) a = 0;
@@ -48,7 +50,9 @@ void end_of_match() {
 
 } // namespace
 
-int rounds_to_win() { return g_fe_mode == 0 ? 1 : g_cfg.rounds / 2 + 1; }
+int rounds_to_win() {
+    return g_fe_mode == 0 ? 1 : g_cfg.rounds / 2 + 1;
+}
 
 void begin_match(int p1, int p2, int arena, int cpu1, int cpu2) {
     arena_load(&g_arena, arena);

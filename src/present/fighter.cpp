@@ -26,7 +26,9 @@ std::string fmt_name(const char* fmt, int v) {
     return b;
 }
 
-bool exists(const std::string& name) { return pac_get(&g_pac, name.c_str()) != nullptr; }
+bool exists(const std::string& name) {
+    return pac_get(&g_pac, name.c_str()) != nullptr;
+}
 
 // Decodes a CMP file of the archive; empty when it is missing or broken.
 std::vector<uint8_t> decode(const std::string& name) {
@@ -84,7 +86,8 @@ void arena_load(Arena* a, int id) {
     }
     a->detail = std::clamp(g_cfg.det[5], 0, 2);
     if (a->detail >= 1) {
-        std::string mesh = fmt_name(a->detail == 1 ? "revur/floors/floor_m%x.dat" : "revur/floors/floor_h%x.dat", id);
+        std::string mesh =
+            fmt_name(a->detail == 1 ? "revur/floors/floor_m%x.dat" : "revur/floors/floor_h%x.dat", id);
         if (!exists(mesh)) mesh = fmt_name("revur/floors/floor_h%x.dat", id);
         a->nparts = load_meshes(mesh, a->parts);
         std::string tex = fmt_name("revur/floors/floor_m%x.cmp", id);
@@ -140,10 +143,13 @@ int fighter_load(Fighter* f, int id, const Rgb* pal) {
     fighter_free(f);
     f->id = id;
     const bool low = g_cfg.lod[side] == 0;
-    const bool alt = side == 1 && g_f[0].id == id && exists(fmt_name("revur/fighters/fm%db.dat", id)) &&
-                     (exists(fmt_name("revur/fighters/f%db.cmp", id)) || !exists(fmt_name("revur/fighters/f%d.cmp", id)));
+    const bool alt =
+        side == 1 && g_f[0].id == id && exists(fmt_name("revur/fighters/fm%db.dat", id)) &&
+        (exists(fmt_name("revur/fighters/f%db.cmp", id)) || !exists(fmt_name("revur/fighters/f%d.cmp", id)));
     const char* sfx = alt ? "b" : "";
-    auto with = [&](const char* stem) { return fmt_name((std::string("revur/fighters/") + stem + "%d" + sfx + ".dat").c_str(), id); };
+    auto with = [&](const char* stem) {
+        return fmt_name((std::string("revur/fighters/") + stem + "%d" + sfx + ".dat").c_str(), id);
+    };
     std::string mesh = with("fm");
     if (g_dos && low && exists(with("fl"))) mesh = with("fl");
     if (!exists(mesh)) {

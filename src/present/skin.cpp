@@ -8,7 +8,9 @@
 
 namespace zv {
 
-int skin_bank0() { return g_dos ? 0 : 10; }
+int skin_bank0() {
+    return g_dos ? 0 : 10;
+}
 
 uint32_t noise_hash(uint32_t h) {
     h = (h ^ (h >> 13)) * 0x4BF19F61u;
@@ -40,7 +42,8 @@ void gen_skin_indices(uint8_t* px, int base, int mode, int bank) {
             float r = float(noise_hash(h) & 0x3FF) / 1023.0f;
             float n1 = noise_smooth(x * 0.125f, y * 0.125f, 8, bank + 11);
             float n2 = noise_smooth(x * 0.25f, y * 0.25f, 16, bank + 23);
-            int d = mode + int(std::floor(((n2 * 0.5f + n1) / 1.5f - 0.5f) * 3.2f + (r - 0.5f) * 1.2f + 0.5f));
+            int d =
+                mode + int(std::floor(((n2 * 0.5f + n1) / 1.5f - 0.5f) * 3.2f + (r - 0.5f) * 1.2f + 0.5f));
             d = d < 0 ? 0 : d > 15 ? 15 : d;
             px[y * TILE + x] = uint8_t(base + d);
         }

@@ -89,7 +89,8 @@ void fighter_skin_prepare(Fighter* mf, int nb, const Rgb* pal) {
                 const int tx = (t % 4) * TILE, ty = (t / 4) * TILE;
                 const int m = dominant_shade(px, tx, ty, TILE, TILE, base);
                 float* uv = mf->skin_uv[i][t];
-                if (m < 0 || !sample_point(px, tx, ty, TILE, TILE, base + m, uv)) uv[0] = def[0], uv[1] = def[1];
+                if (m < 0 || !sample_point(px, tx, ty, TILE, TILE, base + m, uv))
+                    uv[0] = def[0], uv[1] = def[1];
             }
             if (have_def) {
                 mf->skin_mask |= 1 << i;

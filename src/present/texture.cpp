@@ -164,7 +164,9 @@ bool tga_read(const char* fn, int* w, int* h, std::vector<uint8_t>* rgba) {
     return true;
 }
 
-unsigned upload_rgba(const TexImage& img) { return g_tex_upload ? g_tex_upload(img) : 0; }
+unsigned upload_rgba(const TexImage& img) {
+    return g_tex_upload ? g_tex_upload(img) : 0;
+}
 
 void tex_delete(unsigned* tex) {
     if (*tex && g_tex_delete) g_tex_delete(*tex);
@@ -177,7 +179,8 @@ unsigned tex_indexed(const char* name, const uint8_t* px, int w, int h, const Rg
     if (tex_dump_on()) {
         make_dir(g_pac_dir + "textures_dump");
         std::string out = g_pac_dir + "textures_dump/" + base + ".tga";
-        if (!file_exists(out) && tga_write(out.c_str(), px, w, h, pal)) printf("texture dumped: %s\n", out.c_str());
+        if (!file_exists(out) && tga_write(out.c_str(), px, w, h, pal))
+            printf("texture dumped: %s\n", out.c_str());
     }
     if (g_cfg.texhd && !g_tex_noreplace) {
         std::string path = g_pac_dir + "textures/" + base + ".tga";

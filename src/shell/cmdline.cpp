@@ -18,8 +18,12 @@ struct Option {
 };
 
 // Numbers are read by their leading digits: a word without one reads as 0.
-int to_int(const char* s) { return atoi(s); }
-float to_float(const char* s) { return float(atof(s)); }
+int to_int(const char* s) {
+    return atoi(s);
+}
+float to_float(const char* s) {
+    return float(atof(s));
+}
 
 const Option OPTIONS[] = {
     {"--arena", Kind::Int, 1, [](CmdLine& c, const char* v) { c.arena = to_int(v), c.has_arena = 1; },
@@ -75,7 +79,10 @@ CmdLine cmdline_parse(int argc, const char* const* argv) {
 void cmdline_help(FILE* out) {
     fprintf(out, "Usage: zarvok [path/to/REVUR.PAC] [options]\n");
     for (const Option& o : OPTIONS) {
-        const char* v = o.kind == Kind::Int ? " N" : o.kind == Kind::Float ? " X" : o.kind == Kind::Text ? " TEXT" : "";
+        const char* v = o.kind == Kind::Int     ? " N"
+                        : o.kind == Kind::Float ? " X"
+                        : o.kind == Kind::Text  ? " TEXT"
+                                                : "";
         fprintf(out, "  %s%-*s %s\n", o.name, int(20 - strlen(o.name)), v, o.help);
     }
 }

@@ -25,7 +25,8 @@ struct CmdLine {
     int help = 0;
 };
 
-// Never fails: unknown words are skipped one at a time, and an option missing its value at the end is ignored.
+// Never fails: unknown words are skipped one at a time, and an option missing its value at the end is
+// ignored.
 CmdLine cmdline_parse(int argc, const char* const* argv);
 void cmdline_help(FILE* out);
 

@@ -64,7 +64,15 @@ void read_input_state(Revur* f, const uint8_t* keys, int nkeys, const PadState p
 unsigned dos_menu_bits(int p, const uint8_t* keys, int nkeys, const PadState& pad) {
     auto down = [&](int sc) { return sc > 0 && sc < nkeys && keys[sc] != 0; };
     // SDL scan codes of the keys player 1 may always use in the menus.
-    enum { SC_RIGHT = 79, SC_LEFT = 80, SC_DOWN = 81, SC_UP = 82, SC_ENTER = 40, SC_SPACE = 44, SC_KP_ENTER = 88 };
+    enum {
+        SC_RIGHT = 79,
+        SC_LEFT = 80,
+        SC_DOWN = 81,
+        SC_UP = 82,
+        SC_ENTER = 40,
+        SC_SPACE = 44,
+        SC_KP_ENTER = 88
+    };
     const int* k = g_key_sc[p & 1];
     unsigned bits = 0;
     bool left = down(k[SLOT_LEFT]), right = down(k[SLOT_RIGHT]);

@@ -31,7 +31,7 @@ enum : int {
 struct PadState {
     int open = 0;
     uint8_t button[PAD_BUTTONS] = {};
-    int lx = 0, ly = 0;           // left stick
+    int lx = 0, ly = 0;             // left stick
     int ltrigger = 0, rtrigger = 0; // 0 to 32767
 };
 

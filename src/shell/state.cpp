@@ -32,9 +32,13 @@ int speed_pit(int sp) {
     return g_dos ? DOS_SPEED[i] : VEKTRA_SPEED[i];
 }
 
-double tick_secs() { return speed_pit(g_cfg.speed) / PIT_HZ; }
+double tick_secs() {
+    return speed_pit(g_cfg.speed) / PIT_HZ;
+}
 
-bool env_set(const char* name) { return getenv(name) != nullptr; }
+bool env_set(const char* name) {
+    return getenv(name) != nullptr;
+}
 
 } // namespace zv
 

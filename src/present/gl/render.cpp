@@ -51,8 +51,8 @@ void set_camera(int w, int h) {
     revur_place(&g_revur, 1, &bx, &by, &bz, &yaw);
     const float cx = (ax + bx) * 0.5f, cy = (ay + by) * 0.5f, cz = 0.9f;
     const float yw = g_yaw + g_yaw_ofs + g_revur.ang, d = g_dist > 0 ? g_dist : 3.6f;
-    const float ex = cx + d * std::cos(g_pitch) * std::cos(yw), ey = cy + d * std::cos(g_pitch) * std::sin(yw),
-                ez = cz + d * std::sin(g_pitch);
+    const float ex = cx + d * std::cos(g_pitch) * std::cos(yw),
+                ey = cy + d * std::cos(g_pitch) * std::sin(yw), ez = cz + d * std::sin(g_pitch);
     // Look-at with z up.
     float f[3] = {cx - ex, cy - ey, cz - ez};
     float fl = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
@@ -109,7 +109,9 @@ void draw_fight() {
 
 } // namespace
 
-float stand_in_view_yaw() { return g_yaw + g_yaw_ofs + 1.5707963f - g_revur.ang; }
+float stand_in_view_yaw() {
+    return g_yaw + g_yaw_ofs + 1.5707963f - g_revur.ang;
+}
 
 void gl_textures_init() {
     g_tex_upload = gl_upload;
@@ -143,7 +145,8 @@ int screenshot_mode(const char* path, SDL_Window* win) {
     if (!f) return 1;
     fprintf(f, "P6\n%d %d\n255\n", w, h);
     bool ok = true;
-    for (int y = h - 1; y >= 0 && ok; --y) ok = fwrite(&px[size_t(y) * w * 3], 1, size_t(w) * 3, f) == size_t(w) * 3;
+    for (int y = h - 1; y >= 0 && ok; --y)
+        ok = fwrite(&px[size_t(y) * w * 3], 1, size_t(w) * 3, f) == size_t(w) * 3;
     return fclose(f) == 0 && ok ? 0 : 1;
 }
 

@@ -10,7 +10,8 @@ namespace zv {
 // Points the texture hooks at GL.
 void gl_textures_init();
 void render(int w, int h);
-// The yaw the fight input uses for the stand-in camera: keys walk the fighters toward the screen side pressed.
+// The yaw the fight input uses for the stand-in camera: keys walk the fighters toward the screen side
+// pressed.
 float stand_in_view_yaw();
 // Renders one frame at the drawable's size and writes it as a binary PPM. 0 on success, 1 on failure.
 int screenshot_mode(const char* path, SDL_Window* win);

@@ -71,7 +71,9 @@ void main_loop() {
             case SDL_CONTROLLERDEVICEADDED: pad_added(e.cdevice.which); break;
             case SDL_CONTROLLERDEVICEREMOVED: pad_removed(e.cdevice.which); break;
             case SDL_CONTROLLERBUTTONDOWN: pad_button(pad_slot(e.cbutton.which), e.cbutton.button); break;
-            case SDL_CONTROLLERAXISMOTION: pad_axis(pad_slot(e.caxis.which), e.caxis.axis, e.caxis.value); break;
+            case SDL_CONTROLLERAXISMOTION:
+                pad_axis(pad_slot(e.caxis.which), e.caxis.axis, e.caxis.value);
+                break;
             case SDL_MOUSEBUTTONDOWN: drag = 1; break;
             case SDL_MOUSEBUTTONUP: drag = 0; break;
             case SDL_MOUSEMOTION:
@@ -81,7 +83,8 @@ void main_loop() {
                 }
                 break;
             case SDL_MOUSEWHEEL:
-                if (g_state == ST_REVUR) g_dist = std::clamp(g_dist * (e.wheel.y < 1 ? 1.1f : 0.9f), 0.8f, 12.0f);
+                if (g_state == ST_REVUR)
+                    g_dist = std::clamp(g_dist * (e.wheel.y < 1 ? 1.1f : 0.9f), 0.8f, 12.0f);
                 break;
             case SDL_KEYDOWN:
                 if (!e.key.repeat) key_down(e.key, &running);

@@ -1,7 +1,7 @@
 // The entry of zarvok: finds the archive, opens the window and the GL context, picks the data set, reads
 // the command line and settings, and starts the command-line fight or the front end of the data set.
-#include "assets/pac.h"
 #include "assets/model.h"
+#include "assets/pac.h"
 #include "audio/music.h"
 #include "fe3d/fe_assets.h"
 #include "match/match.h"
@@ -123,8 +123,8 @@ struct StuckWatch {
             if (f.winner < 0 && now[0] == last[i][0] && now[1] == last[i][1] && now[2] == last[i][2]) {
                 if (++same[i] == 300) {
                     const Player& O = f.p[1 - i];
-                    printf("STUCK t=%d P%d move %d (%s) sp %d frame %d mode %d z %.2f | opp move %d (%s)\n", t, i + 1,
-                           P.move, player_move_name(&P), P.sp, P.frame, P.mode, double(P.z), O.move,
+                    printf("STUCK t=%d P%d move %d (%s) sp %d frame %d mode %d z %.2f | opp move %d (%s)\n",
+                           t, i + 1, P.move, player_move_name(&P), P.sp, P.frame, P.mode, double(P.z), O.move,
                            player_move_name(&O));
                 }
             } else {
@@ -133,9 +133,10 @@ struct StuckWatch {
             for (int k = 0; k < 3; ++k) last[i][k] = now[k];
         }
         if (!nan_seen) {
-            const float v[19] = {g_yaw, g_pitch, g_dist,
-                                 f.p[0].s, f.p[0].z, f.p[0].vel, f.p[0].vz, f.p[0].jt, f.p[0].stun, f.p[0].tx, f.p[0].ty,
-                                 f.p[1].s, f.p[1].z, f.p[1].vel, f.p[1].vz, f.p[1].jt, f.p[1].stun, f.p[1].tx, f.p[1].ty};
+            const float v[19] = {g_yaw,      g_pitch,     g_dist,    f.p[0].s,    f.p[0].z,
+                                 f.p[0].vel, f.p[0].vz,   f.p[0].jt, f.p[0].stun, f.p[0].tx,
+                                 f.p[0].ty,  f.p[1].s,    f.p[1].z,  f.p[1].vel,  f.p[1].vz,
+                                 f.p[1].jt,  f.p[1].stun, f.p[1].tx, f.p[1].ty};
             for (int k = 0; k < 19; ++k)
                 if (!std::isfinite(v[k])) {
                     printf("NAN t=%d var %d | P1 %s P2 %s\n", t, k, player_move_name(&f.p[0]),
@@ -205,7 +206,8 @@ int run(int argc, char** argv) {
     if (!open_archive(argc > 1 ? argv[1] : nullptr)) {
         fprintf(stderr, "REVUR.PAC not found. Usage: zarvok [path/to/REVUR.PAC]\n");
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zarvok",
-                                 "REVUR.PAC not found.\nPut zarvok next to REVUR.PAC or pass its path.", nullptr);
+                                 "REVUR.PAC not found.\nPut zarvok next to REVUR.PAC or pass its path.",
+                                 nullptr);
         return 1;
     }
     SDL_SetHint("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "0");
@@ -245,7 +247,7 @@ int run(int argc, char** argv) {
         char* base = SDL_GetBasePath();
         std::string b = base ? base : "";
         SDL_free(base);
-        std::string folders[6] = {b + "music/",           b + "../music/", g_pac_dir + "port/music/",
+        std::string folders[6] = {b + "music/",         b + "../music/", g_pac_dir + "port/music/",
                                   g_pac_dir + "music/", "music/",        "../music/"};
         const char* dirs[6];
         for (int i = 0; i < 6; ++i) dirs[i] = folders[i].c_str();
@@ -261,8 +263,7 @@ int run(int argc, char** argv) {
             if (fe_assets_load(&g_fe, &g_pac, exe.c_str(), &err)) {
                 hs_load_file(pref_file("hiscores.dat").c_str());
                 g_fe_ok = 1;
-            }
-            else
+            } else
                 fprintf(stderr, "3D front end unavailable (%s)\n", err ? err : "VM init failed");
         }
         seed = SDL_GetTicks() ^ 0x5eed;
@@ -282,10 +283,11 @@ int run(int argc, char** argv) {
         // The intro clips and the menus' scripts arrive later: the menu state is entered and shows nothing.
         set_state(ST_FE3D);
     } else {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, TITLE_VEKTRA,
-                                 "The menus need the original REVUR.EXE next to REVUR.PAC (see README.md).\nA "
-                                 "single fight without menus: zarvok REVUR.PAC --p1 1 --p2 2",
-                                 nullptr);
+        SDL_ShowSimpleMessageBox(
+            SDL_MESSAGEBOX_ERROR, TITLE_VEKTRA,
+            "The menus need the original REVUR.EXE next to REVUR.PAC (see README.md).\nA "
+            "single fight without menus: zarvok REVUR.PAC --p1 1 --p2 2",
+            nullptr);
         return 1;
     }
     if (cl.screenshot) return screenshot_run(cl);
@@ -306,4 +308,6 @@ int run(int argc, char** argv) {
 
 } // namespace zv
 
-int main(int argc, char** argv) { return zv::run(argc, argv); }
+int main(int argc, char** argv) {
+    return zv::run(argc, argv);
+}

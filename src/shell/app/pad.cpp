@@ -12,7 +12,8 @@
 
 namespace zv {
 
-static_assert(int(PAD_A) == int(SDL_CONTROLLER_BUTTON_A) && int(PAD_START) == int(SDL_CONTROLLER_BUTTON_START) &&
+static_assert(int(PAD_A) == int(SDL_CONTROLLER_BUTTON_A) &&
+              int(PAD_START) == int(SDL_CONTROLLER_BUTTON_START) &&
               int(PAD_LSHOULDER) == int(SDL_CONTROLLER_BUTTON_LEFTSHOULDER) &&
               int(PAD_UP) == int(SDL_CONTROLLER_BUTTON_DPAD_UP) &&
               int(PAD_RIGHT) == int(SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
@@ -21,13 +22,16 @@ namespace {
 
 SDL_GameController* g_pad[2] = {};
 
-int instance_of(SDL_GameController* c) { return int(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))); }
+int instance_of(SDL_GameController* c) {
+    return int(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)));
+}
 
 PadState snapshot(SDL_GameController* c) {
     PadState s;
     if (!c) return s;
     s.open = 1;
-    for (int b = 0; b < PAD_BUTTONS; ++b) s.button[b] = SDL_GameControllerGetButton(c, SDL_GameControllerButton(b));
+    for (int b = 0; b < PAD_BUTTONS; ++b)
+        s.button[b] = SDL_GameControllerGetButton(c, SDL_GameControllerButton(b));
     s.lx = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX);
     s.ly = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY);
     s.ltrigger = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT);

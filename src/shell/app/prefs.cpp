@@ -20,9 +20,13 @@ std::string pref_file(const char* name) {
     return out;
 }
 
-void cfg_load() { cfg_load_file(pref_file("options.cfg").c_str()); }
+void cfg_load() {
+    cfg_load_file(pref_file("options.cfg").c_str());
+}
 
-void cfg_save() { cfg_save_file(pref_file("options.cfg").c_str()); }
+void cfg_save() {
+    cfg_save_file(pref_file("options.cfg").c_str());
+}
 
 void cfg_apply() {
     if (g_win && !env_set("ZV_AUTOTEST")) {
