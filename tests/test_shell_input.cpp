@@ -139,3 +139,15 @@ TEST_F(ShellInput, DosMenuBitsFollowEachPlayersStartingSide) {
     pads[1].button[PAD_START] = pads[1].button[PAD_Y] = 0;
     EXPECT_EQ(dos_menu_bits(1, keys, 512, pads[1]), 0u) << "the menu threshold is 20000";
 }
+
+TEST(ShellPads, SlotsFillLowestFirstAndIgnoreAThird) {
+    int held[2] = {-1, -1};
+    EXPECT_EQ(pad_free_slot(held, 7), 0);
+    held[0] = 7;
+    EXPECT_EQ(pad_free_slot(held, 7), -1) << "the same controller again";
+    EXPECT_EQ(pad_free_slot(held, 9), 1);
+    held[1] = 9;
+    EXPECT_EQ(pad_free_slot(held, 11), -1) << "a third is ignored";
+    held[0] = -1; // player 1's controller unplugged
+    EXPECT_EQ(pad_free_slot(held, 11), 0);
+}

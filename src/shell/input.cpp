@@ -128,6 +128,11 @@ int key_any(int sc) {
     return 0;
 }
 
+int pad_free_slot(const int held[2], int instance) {
+    if (held[0] == instance || held[1] == instance) return -1;
+    return held[0] < 0 ? 0 : held[1] < 0 ? 1 : -1;
+}
+
 int pad_tap_slot(int button) {
     switch (button) {
     case PAD_LEFT: return SLOT_LEFT;

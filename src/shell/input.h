@@ -57,6 +57,10 @@ int key_bound(const Revur* f, int sc);
 void tap_key(int sc);
 int key_any(int sc);
 
+// The slot (0 player 1, 1 player 2) a newly attached controller takes, given the instance ids the slots hold
+// (-1 empty): the lower free one; -1 when it is already held or both slots are taken.
+int pad_free_slot(const int held[2], int instance);
+
 // The tap slot of a controller button during a fight (0 left .. 5 kick), -1 for none.
 int pad_tap_slot(int button);
 // A stick axis outside a fight: the D-pad button of a new menu step, or -1.

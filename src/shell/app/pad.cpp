@@ -43,15 +43,11 @@ PadState snapshot(SDL_GameController* c) {
 
 void pad_added(int device) {
     if (!SDL_IsGameController(device)) return;
-    SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);
-    for (SDL_GameController* c : g_pad)
-        if (c && instance_of(c) == id) return;
-    for (int s = 0; s < 2; ++s)
-        if (!g_pad[s]) {
-            g_pad[s] = SDL_GameControllerOpen(device);
-            if (g_pad[s]) printf("controller %d: %s\n", s + 1, SDL_GameControllerName(g_pad[s]));
-            return;
-        }
+    const int held[2] = {g_pad[0] ? instance_of(g_pad[0]) : -1, g_pad[1] ? instance_of(g_pad[1]) : -1};
+    const int s = pad_free_slot(held, int(SDL_JoystickGetDeviceInstanceID(device)));
+    if (s < 0) return;
+    g_pad[s] = SDL_GameControllerOpen(device);
+    if (g_pad[s]) printf("controller %d: %s\n", s + 1, SDL_GameControllerName(g_pad[s]));
 }
 
 void pad_removed(int instance) {
