@@ -50,6 +50,11 @@ TEST(ShellRun, ArchiveNotFoundExitsWithTheMessage) {
         << r.out;
     r = run("cd '" + empty.str() + "' && env -u DISPLAY " ZARVOK_BIN " nowhere/REVUR.PAC");
     EXPECT_EQ(r.rc, 1);
+    // A damaged archive is no archive.
+    std::ofstream(empty.str() + "/REVUR.PAC") << "PACK but not an archive at all";
+    r = run("cd '" + empty.str() + "' && env -u DISPLAY " ZARVOK_BIN " REVUR.PAC");
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.out.find("REVUR.PAC not found."), std::string::npos) << r.out;
 }
 
 TEST(ShellRun, HelpListsEveryOption) {
