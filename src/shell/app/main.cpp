@@ -11,6 +11,7 @@
 #include "shell/cmdline.h"
 #include "shell/config.h"
 #include "shell/keymap.h"
+#include "shell/settings.h"
 #include "shell/state.h"
 #include "shell/title.h"
 
@@ -167,7 +168,7 @@ int screenshot_run(const CmdLine& c) {
         fx_tick();
     };
     if (c.ticks > 0) {
-        for (int t = 1; t <= c.ticks && t <= SCREENSHOT_MAX_TICKS; ++t) {
+        for (int t = 1; t <= c.ticks; ++t) {
             if (stuck.mode) stuck.before(f, t);
             tick();
             if (stuck.mode) stuck.after(f, t);
@@ -241,8 +242,9 @@ int run(int argc, char** argv) {
 
     unsigned seed = 1234;
     if (cl.screenshot) {
+        // Only the fight's share: a screenshot run never changes the window or the sound.
         if (env_set("ZV_PREFDIR")) cfg_load();
-        cfg_apply();
+        cfg_apply_game();
     } else {
         char* base = SDL_GetBasePath();
         std::string b = base ? base : "";
