@@ -114,8 +114,12 @@ bool tga_decode(const uint8_t* d, size_t n, int* w, int* h, std::vector<uint8_t>
     if (tw < 1 || th < 1 || tw > TGA_MAX_SIDE || th > TGA_MAX_SIDE) return false;
     const int bytes = bpp / 8;
     const size_t count = size_t(tw) * th;
-    std::vector<uint8_t> px(count * 4);
     size_t at = 18 + size_t(idlen);
+    // Refuse a picture the file is too short to hold before making room for it: raw pixels need all their
+    // bytes, run-length data at least one packet of up to 128 pixels per 1 + bytes.
+    const size_t least = type == 2 ? count * size_t(bytes) : (count + 127) / 128 * size_t(1 + bytes);
+    if (!fits(n, at, least)) return false;
+    std::vector<uint8_t> px(count * 4);
     auto read_px = [&](uint8_t* o) {
         if (!fits(n, at, size_t(bytes))) return false;
         o[2] = d[at], o[1] = d[at + 1], o[0] = d[at + 2];
