@@ -50,7 +50,4 @@ TEST(Overlay, SpritePixelsKeysAndPadding) {
     SpritePixels s = make_sprite_pixels(px, 3, 2, 3, pal, KEY_NONE);
     EXPECT_EQ(s.rgba[(1 * 4 + 2) * 4 + 0], 9); // row 1, column 2 takes palette entry 9
     EXPECT_EQ(s.rgba[(1 * 4 + 2) * 4 + 1], 246);
-    EXPECT_EQ(next_pot(0), 1);
-    EXPECT_EQ(next_pot(300), 512);
-    EXPECT_EQ(next_pot(256), 256);
 }

@@ -139,14 +139,14 @@ TEST_F(SprfxForge, FightTickRunsTheQueueOnce) {
     f.fx[1] = {1, 11, 71};
     f.nfx = 2;
     const float eye[3] = {0, -9, 1.6f}, dir[3] = {0, 1, 0};
-    zv::fx_tick(&f, eye, dir);
+    zv::sprfx_tick(&f, eye, dir);
     EXPECT_EQ(f.nfx, 0);
     int players[2] = {};
     for (int i = 0; i < zv::sprfx_count(); ++i) ++players[zv::g_spr[i].player];
     EXPECT_GT(players[0], 1); // the spark and its particles
     EXPECT_GT(players[1], 1); // the special flash, its trail and bolts
     const int live = zv::sprfx_count();
-    zv::fx_tick(&f, eye, dir);
+    zv::sprfx_tick(&f, eye, dir);
     EXPECT_LE(zv::sprfx_count(), live); // nothing triggered twice
     zv::sprfx_clear();
 }

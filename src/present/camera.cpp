@@ -24,6 +24,7 @@ int g_fixed_view = 0, g_fixed_k = 8;
 float g_fixed[8][3];
 float g_shake_amp = 0, g_shake_dec = 0, g_shake_ph = 0;
 float g_yaw_ofs = 0, g_dist = 3.6f, g_pitch = 0.28f;
+float g_yaw = 0;
 float g_eye[3], g_cdir[3];
 float g_view_yaw = 0, g_bg_turn = 0, g_cm_pitch_bg = 0;
 

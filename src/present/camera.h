@@ -20,8 +20,10 @@ extern int g_cm_who, g_cm_p2set;
 extern int g_fixed_view, g_fixed_k;
 extern float g_fixed[8][3];
 extern float g_shake_amp, g_shake_dec, g_shake_ph;
-// Viewer adjustments: extra yaw in radians, distance numerator and pitch term (neutral 0, 3.6, 0.28).
+// Viewer adjustments: extra yaw in radians, distance numerator and pitch term (neutral 0, 3.6, 0.28), and the
+// model viewer's orbit yaw.
 extern float g_yaw_ofs, g_dist, g_pitch;
+extern float g_yaw;
 // Results.
 extern float g_eye[3], g_cdir[3];
 extern float g_view_yaw, g_bg_turn, g_cm_pitch_bg;

@@ -4,7 +4,7 @@
 
 namespace zv {
 
-void fx_tick(Revur* f, const float eye[3], const float dir[3]) {
+void sprfx_tick(Revur* f, const float eye[3], const float dir[3]) {
     for (int k = 0; k < f->nfx && k < MAX_EFFECTS; ++k)
         sprfx_trigger(f, f->fx[k].player, f->fx[k].group, f->fx[k].id);
     f->nfx = 0;

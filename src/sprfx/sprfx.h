@@ -121,7 +121,7 @@ void sprfx_trigger(const Revur* f, int player, int group, int id);
 void sprfx_update(const Revur* f, float dt, const float eye[3], const float dir[3]);
 void sprfx_clear();
 // Once per fight tick: runs the bout's queued effect triggers, empties the queue, moves the sprites one tick.
-void fx_tick(Revur* f, const float eye[3], const float dir[3]);
+void sprfx_tick(Revur* f, const float eye[3], const float dir[3]);
 
 int run(const Revur* f, Spr* s, float dt);
 void emitter(const Revur* f, Spr* s, const SCmd& c);

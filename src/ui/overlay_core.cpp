@@ -1,5 +1,7 @@
 #include "ui/overlay_core.h"
 
+#include "present/texture.h"
+
 namespace zv {
 
 namespace {
@@ -8,12 +10,6 @@ constexpr int TIMER_X[11][2] = {{0, 23},    {26, 39},   {48, 71},   {72, 95},   
 constexpr int ROUND_X[10][2] = {{0, 26},    {30, 44},   {50, 76},   {77, 103},  {104, 130},
                                 {131, 157}, {158, 184}, {185, 211}, {212, 238}, {239, 265}};
 } // namespace
-
-int next_pot(int v) {
-    int p = 1;
-    while (p < v && p < (1 << 30)) p <<= 1;
-    return p;
-}
 
 SpritePixels make_sprite_pixels(const uint8_t* px, int w, int h, int stride, const Rgb* pal, int key) {
     SpritePixels s;

@@ -22,7 +22,6 @@ struct SpritePixels {
     std::vector<uint8_t> rgba; // tw x th, transparent black outside the picture
 };
 
-int next_pot(int v);
 // Converts an indexed picture (rows `stride` apart) with a palette and transparency key.
 SpritePixels make_sprite_pixels(const uint8_t* px, int w, int h, int stride, const Rgb* pal, int key);
 

@@ -1,0 +1,53 @@
+// Setting up a command-line match on the demo archive: the arena, both fighters with their sheets, skins and
+// sound banks, as begin_match does it before the first fight tick (no GL: textures are converted, not
+// uploaded).
+#include "assets/pac.h"
+#include "content.h"
+#include "match/match.h"
+#include "present/fighter.h"
+#include "shell/state.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void open_demo() {
+    static bool done = false;
+    if (done) return;
+    zvforge::DataSet ds;
+    zvforge::forge_all(ds);
+    zvforge::Bytes img = zvforge::pac_image(ds.archive(zvforge::VEKTRA));
+    auto data = std::make_unique<uint8_t[]>(img.size());
+    std::copy(img.begin(), img.end(), data.get());
+    zv::pac_open_image(&zv::g_pac, std::move(data), img.size());
+    size_t n = 0;
+    const uint8_t* a = zv::pac_get(&zv::g_pac, "revur/fighters/f0.ani", &n);
+    zv::ani_load(a, n, &zv::g_generic);
+    done = true;
+}
+
+void BM_BeginMatch(benchmark::State& state) {
+    open_demo();
+    int k = 0;
+    for (auto _ : state) {
+        zv::begin_match(1 + k % 12, 1 + (k + 5) % 12, 1 + k % 11, 1, 1);
+        benchmark::DoNotOptimize(zv::g_revur.p[0].health);
+        ++k;
+    }
+}
+BENCHMARK(BM_BeginMatch)->Unit(benchmark::kMillisecond);
+
+// One fight tick with the shell's match bookkeeping, for scale against the set-up.
+void BM_FightTickWithMatch(benchmark::State& state) {
+    open_demo();
+    zv::begin_match(3, 5, 3, 1, 1);
+    for (auto _ : state) {
+        zv::revur_tick(&zv::g_revur);
+        zv::g_revur.nsnd = 0;
+        zv::match_tick();
+        zv::fx_tick();
+    }
+}
+BENCHMARK(BM_FightTickWithMatch);
+
+} // namespace

@@ -1,0 +1,36 @@
+// The program around the game: the window, the controllers, the preferences folder and the main loop.
+// The SDL and GL parts of the shell, linked only into zarvok.
+#pragma once
+
+#include <string>
+
+struct SDL_Window;
+
+namespace zv {
+
+extern SDL_Window* g_win;
+
+// Preferences folder.
+std::string pref_file(const char* name);
+void cfg_load();
+void cfg_save();
+void cfg_apply();
+
+// Controllers and synthetic keys.
+void pad_added(int device);
+void pad_removed(int instance);
+int pad_slot(int instance);
+void pad_button(int slot, int button);
+void pad_axis(int slot, int axis, int value);
+void pad_close_all();
+void push_key(int keycode);
+void pad_rumble_hits();
+void read_input();
+unsigned dos_menu_input(int p);
+
+// Runs frames until the player quits.
+void main_loop();
+// The fight step of one tick, in the loop's order.
+void fight_step();
+
+} // namespace zv

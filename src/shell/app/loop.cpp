@@ -1,0 +1,139 @@
+// The frame loop: events, one accumulator for the fixed ticks of whichever state is active, the picture.
+#include "audio/mixer.h"
+#include "match/match.h"
+#include "present/fighter.h"
+#include "present/gl/render.h"
+#include "shell/app/app.h"
+#include "shell/config.h"
+#include "shell/input.h"
+#include "shell/state.h"
+#include "shell/title.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace zv {
+
+namespace {
+
+constexpr double FRAME_CAP = 0.25;
+constexpr double FE_TICK = 1.0 / 15.0;
+
+void update_title() {
+    static const bool debug = env_set("ZV_TITLE");
+    SDL_SetWindowTitle(g_win, title_text(debug).c_str());
+}
+
+// The key dispatch of a fight: a bound key records a tap; Escape leaves when no menus are loaded.
+void key_down(const SDL_KeyboardEvent& k, int* running) {
+    if (k.keysym.sym == SDLK_ESCAPE && !g_fe_ok && !g_dos_fe) *running = 0;
+    if (k.keysym.sym == SDLK_p && g_state == ST_REVUR) g_revur_paused = !g_revur_paused;
+    int sc = int(k.keysym.scancode);
+    if (key_bound(&g_revur, sc)) tap_key(sc);
+}
+
+} // namespace
+
+void fight_step() {
+    Revur& f = g_revur;
+    g_wd_stage = "revur_tick";
+    read_input();
+    revur_tick(&f);
+    g_wd_stage = "hang, meccs, kamera";
+    if (g_dos_fe && f.winner < 0) dosfe_total_pit += uint64_t(f.tick_pit ? f.tick_pit : REVUR_TICK_PIT);
+    pad_rumble_hits();
+    for (int i = 0; i < f.nsnd && i < MAX_SOUNDS; ++i) sfx_play(f.snd[i].bank, f.snd[i].index);
+    f.nsnd = 0;
+    match_tick();
+    camera_step(&f, 0, camera_env());
+    fx_tick();
+}
+
+void main_loop() {
+    const double freq = double(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    double acc = 0;
+    int frames = 0, drag = 0;
+    const char* speed_env = getenv("ZV_SPEED");
+    const double speed = speed_env ? atof(speed_env) : 1.0;
+    for (;;) {
+        g_wd_beat = g_wd_beat + 1;
+        g_wd_stage = "ciklus";
+        int running = 1;
+        for (;;) {
+            g_wd_stage = "SDL_PollEvent";
+            SDL_Event e;
+            if (!SDL_PollEvent(&e)) break;
+            g_wd_stage = "esemény";
+            switch (e.type) {
+            case SDL_QUIT: running = 0; break;
+            case SDL_CONTROLLERDEVICEADDED: pad_added(e.cdevice.which); break;
+            case SDL_CONTROLLERDEVICEREMOVED: pad_removed(e.cdevice.which); break;
+            case SDL_CONTROLLERBUTTONDOWN: pad_button(pad_slot(e.cbutton.which), e.cbutton.button); break;
+            case SDL_CONTROLLERAXISMOTION:
+                pad_axis(pad_slot(e.caxis.which), e.caxis.axis, e.caxis.value);
+                break;
+            case SDL_MOUSEBUTTONDOWN: drag = 1; break;
+            case SDL_MOUSEBUTTONUP: drag = 0; break;
+            case SDL_MOUSEMOTION:
+                if (drag && g_state == ST_REVUR) {
+                    (g_game ? g_yaw_ofs : g_yaw) += e.motion.xrel * 0.01f;
+                    g_pitch = std::clamp(g_pitch + e.motion.yrel * 0.005f, -0.3f, 1.2f);
+                }
+                break;
+            case SDL_MOUSEWHEEL:
+                if (g_state == ST_REVUR)
+                    g_dist = std::clamp(g_dist * (e.wheel.y < 1 ? 1.1f : 0.9f), 0.8f, 12.0f);
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat) key_down(e.key, &running);
+                break;
+            default: break;
+            }
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        double dt = std::min(double(now - last) / freq, FRAME_CAP);
+        if (speed_env) dt *= speed;
+        switch (g_state) {
+        case ST_VIDEO:
+        case ST_CREDITS:
+        case ST_DOSFE: acc = 0; break;
+        case ST_FE3D:
+            acc += dt;
+            while (acc >= FE_TICK) acc -= FE_TICK;
+            g_fe_alpha = float(acc / FE_TICK);
+            if (++frames % 30 == 0) SDL_SetWindowTitle(g_win, "Zarvok Vektra (open port)");
+            break;
+        case ST_REVUR:
+            acc += dt;
+            if (g_game) {
+                if (g_revur_paused) acc = 0;
+                while (acc >= tick_secs() && g_state == ST_REVUR) {
+                    fight_step();
+                    acc -= tick_secs();
+                }
+                if (++frames % 15 == 0) update_title();
+            } else {
+                if (!g_paused)
+                    for (Fighter& f : g_f) f.time += float(dt);
+                acc = 0;
+            }
+            if (!g_game) g_view_yaw = g_yaw;
+            break;
+        default: break;
+        }
+        g_wd_stage = "render";
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(g_win, &w, &h);
+        render(w, h);
+        g_wd_stage = "swap";
+        SDL_GL_SwapWindow(g_win);
+        if (!g_cfg.vsync) SDL_Delay(1);
+        if (!running) break;
+        last = now;
+    }
+}
+
+} // namespace zv

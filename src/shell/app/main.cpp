@@ -1,0 +1,316 @@
+// The entry of zarvok: finds the archive, opens the window and the GL context, picks the data set, reads
+// the command line and settings, and starts the command-line fight or the front end of the data set.
+#include "assets/model.h"
+#include "assets/pac.h"
+#include "audio/music.h"
+#include "fe3d/fe_assets.h"
+#include "match/match.h"
+#include "present/fighter.h"
+#include "present/gl/render.h"
+#include "shell/app/app.h"
+#include "shell/cmdline.h"
+#include "shell/config.h"
+#include "shell/keymap.h"
+#include "shell/settings.h"
+#include "shell/state.h"
+#include "shell/title.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace zv {
+
+SDL_Window* g_win = nullptr;
+std::vector<Material> g_materials;
+std::vector<Model> g_shadow;
+FeAssets g_fe;
+
+namespace {
+
+constexpr const char* TITLE_VEKTRA = "Zarvok Vektra";
+constexpr int MATERIALS_MAX = 256;
+constexpr int SCREENSHOT_MAX_TICKS = 57600;
+
+int open_archive(const char* first) {
+    std::vector<std::string> tried;
+    auto attempt = [&](const std::string& path, bool count) {
+        tried.push_back(path);
+        if (!pac_open(&g_pac, path.c_str())) return false;
+        if (count)
+            printf("Loaded %s (%d files)\n", path.c_str(), g_pac.count);
+        else
+            printf("Loaded %s\n", path.c_str());
+        remember_pac_dir(path.c_str());
+        return true;
+    };
+    if (first && first[0] != '-' && attempt(first, true)) return 1;
+    for (const char* c : {".", "..", "../..", "game", "../game"})
+        if (attempt(c, true)) return 1;
+    if (char* base = SDL_GetBasePath()) {
+        std::string b = base;
+        SDL_free(base);
+        for (const char* c : {"", "..", "../..", "game", "../game"}) {
+            char path[1024];
+            snprintf(path, sizeof path, "%s%s", b.c_str(), c);
+            if (attempt(path, false)) return 1;
+        }
+    }
+    return 0;
+}
+
+void choose_data_set() {
+    size_t n = 0;
+    if (const uint8_t* d = pac_get(&g_pac, "revur/boutgfx/material.mat", &n)) {
+        g_materials.resize(MATERIALS_MAX);
+        int k = material_load_all(d, n, g_materials.data(), MATERIALS_MAX);
+        g_materials.resize(size_t(k > 0 ? k : 0));
+    } else {
+        g_dos = 1;
+        memcpy(g_keys, KEYS_DOS, sizeof g_keys);
+    }
+}
+
+void load_generic() {
+    size_t n = 0;
+    if (const uint8_t* d = pac_get(&g_pac, "revur/fighters/shadow0.dat", &n)) {
+        g_shadow.resize(1);
+        if (model_load_all(d, n, g_shadow.data(), 1) < 1) g_shadow.clear();
+    }
+    const uint8_t* a = pac_get(&g_pac, "revur/fighters/f0.ani", &n);
+    if (!a || !ani_load(a, n, &g_generic)) fprintf(stderr, "f0.ani missing\n");
+}
+
+void start_fight(const CmdLine& c) {
+    int p1 = c.has_p1 ? c.p1 : next_existing_fighter(0);
+    int p2 = c.has_p2 ? c.p2 : next_existing_fighter(p1);
+    int arena = c.has_arena ? c.arena : (p2 >= 1 && p2 <= 11 ? p2 : 1);
+    const float yaw = g_yaw;
+    begin_match(p1, p2, arena, c.demo, !c.two_p);
+    if (c.viewer) {
+        g_game = 0;
+        g_yaw = yaw;
+        g_pitch = 0.38f;
+        g_dist = 5.0f;
+        for (Fighter& f : g_f) {
+            if (c.has_clip) f.clip = c.clip >= 0 && c.clip < f.anim.nclips ? c.clip : 0;
+            if (c.has_time) f.time = c.time;
+        }
+    }
+    if (c.pitch > -90) g_pitch = c.pitch;
+    if (c.dist > 0) g_dist = c.dist;
+    if (env_set("ZV_KEEP_YAW")) g_yaw = yaw;
+    g_two_players = c.two_p;
+}
+
+// ZV_STUCK: reports fighters frozen in one move frame and the first non-finite value of the fight.
+struct StuckWatch {
+    int mode = 0; // 1 report, 2 also drive player 1 with random input
+    int same[2] = {}, last[2][3] = {{-1, -1, -1}, {-1, -1, -1}};
+    int nan_seen = 0, decided_at = -1, rounds = 0;
+
+    void before(Revur& f, int t) {
+        if (mode == 2 && t % 6 == 0) f.p[0].in = unsigned(rand() % 64);
+    }
+    void after(Revur& f, int t) {
+        for (int i = 0; i < 2; ++i) {
+            const Player& P = f.p[i];
+            const int now[3] = {P.move, P.sp, P.frame};
+            if (f.winner < 0 && now[0] == last[i][0] && now[1] == last[i][1] && now[2] == last[i][2]) {
+                if (++same[i] == 300) {
+                    const Player& O = f.p[1 - i];
+                    printf("STUCK t=%d P%d move %d (%s) sp %d frame %d mode %d z %.2f | opp move %d (%s)\n",
+                           t, i + 1, P.move, player_move_name(&P), P.sp, P.frame, P.mode, double(P.z), O.move,
+                           player_move_name(&O));
+                }
+            } else {
+                same[i] = 0;
+            }
+            for (int k = 0; k < 3; ++k) last[i][k] = now[k];
+        }
+        if (!nan_seen) {
+            const float v[19] = {g_yaw,      g_pitch,     g_dist,    f.p[0].s,    f.p[0].z,
+                                 f.p[0].vel, f.p[0].vz,   f.p[0].jt, f.p[0].stun, f.p[0].tx,
+                                 f.p[0].ty,  f.p[1].s,    f.p[1].z,  f.p[1].vel,  f.p[1].vz,
+                                 f.p[1].jt,  f.p[1].stun, f.p[1].tx, f.p[1].ty};
+            for (int k = 0; k < 19; ++k)
+                if (!std::isfinite(v[k])) {
+                    printf("NAN t=%d var %d | P1 %s P2 %s\n", t, k, player_move_name(&f.p[0]),
+                           player_move_name(&f.p[1]));
+                    nan_seen = 1;
+                    break;
+                }
+        }
+        if (f.winner >= 0 && decided_at < 0) decided_at = t;
+        if (decided_at >= 0 && t - decided_at >= 200) {
+            restart_revur();
+            ++rounds;
+            decided_at = -1;
+        }
+    }
+};
+
+// Headless fight: simulate, then photograph the fight.
+int screenshot_run(const CmdLine& c) {
+    Revur& f = g_revur;
+    StuckWatch stuck;
+    if (const char* e = getenv("ZV_STUCK")) stuck.mode = atoi(e) == 2 ? 2 : 1;
+    if (stuck.mode == 2) f.p[0].cpu = 0;
+    auto tick = [&f] {
+        revur_tick(&f);
+        f.nsnd = 0;
+        match_tick();
+        camera_step(&f, 0, camera_env());
+        fx_tick();
+    };
+    if (c.ticks > 0) {
+        for (int t = 1; t <= c.ticks; ++t) {
+            if (stuck.mode) stuck.before(f, t);
+            tick();
+            if (stuck.mode) stuck.after(f, t);
+        }
+        if (stuck.mode) printf("rounds %d\n", stuck.rounds);
+    } else if (c.ticks < 0) {
+        const bool any = env_set("ZV_KO");
+        int t = 0;
+        while (t < SCREENSHOT_MAX_TICKS) {
+            tick();
+            ++t;
+            if (f.winner >= 0 && (any || f.ko_reason == 1)) {
+                printf("ring out / KO at tick %d\n", t);
+                break;
+            }
+        }
+        for (int k = 0; k < -c.ticks && t < SCREENSHOT_MAX_TICKS; ++k, ++t) tick();
+    }
+    fflush(stdout);
+    return screenshot_mode(c.screenshot, g_win);
+}
+
+int fail(const char* fmt, const char* what) {
+    fprintf(stderr, fmt, what);
+    return 1;
+}
+
+} // namespace
+
+int run(int argc, char** argv) {
+    CmdLine cl = cmdline_parse(argc, argv);
+    if (cl.help) {
+        cmdline_help(stdout);
+        return 0;
+    }
+    if (!open_archive(argc > 1 ? argv[1] : nullptr)) {
+        fprintf(stderr, "REVUR.PAC not found. Usage: zarvok [path/to/REVUR.PAC]\n");
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zarvok",
+                                 "REVUR.PAC not found.\nPut zarvok next to REVUR.PAC or pass its path.",
+                                 nullptr);
+        return 1;
+    }
+    SDL_SetHint("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0 && SDL_Init(SDL_INIT_VIDEO) != 0)
+        return fail("SDL: %s\n", SDL_GetError());
+    const bool autotest = env_set("ZV_AUTOTEST");
+    const Uint32 hidden = autotest ? SDL_WINDOW_HIDDEN : 0;
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
+    g_win = SDL_CreateWindow(TITLE_VEKTRA, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 960,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | hidden);
+    if (!g_win) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        g_win = SDL_CreateWindow(TITLE_VEKTRA, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 960,
+                                 SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | hidden);
+        if (!g_win) return fail("window: %s\n", SDL_GetError());
+    }
+    SDL_GLContext gl = SDL_GL_CreateContext(g_win);
+    if (!gl) return fail("GL: %s\n", SDL_GetError());
+    SDL_GL_SetSwapInterval(1);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    gl_textures_init();
+
+    choose_data_set();
+    g_debug_revur = cl.debug_fight;
+    load_generic();
+
+    unsigned seed = 1234;
+    if (cl.screenshot) {
+        // Only the fight's share: a screenshot run never changes the window or the sound.
+        if (env_set("ZV_PREFDIR")) cfg_load();
+        cfg_apply_game();
+    } else {
+        char* base = SDL_GetBasePath();
+        std::string b = base ? base : "";
+        SDL_free(base);
+        std::string folders[6] = {b + "music/",         b + "../music/", g_pac_dir + "port/music/",
+                                  g_pac_dir + "music/", "music/",        "../music/"};
+        const char* dirs[6];
+        for (int i = 0; i < 6; ++i) dirs[i] = folders[i].c_str();
+        music_select_dir(dirs, 6);
+        if (const char* t = getenv("ZV_MUSICTEST")) return music_test_decode(atoi(t), 220500) > 0 ? 0 : 1;
+        cfg_load();
+        cfg_apply();
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) pad_added(i);
+        if (!g_dos && !g_debug_revur) {
+            // The scripts' interpreter host arrives later; for now loading the menus' data is the test.
+            const char* err = "VM init failed";
+            std::string exe = g_pac_dir + "REVUR.EXE";
+            if (fe_assets_load(&g_fe, &g_pac, exe.c_str(), &err)) {
+                hs_load_file(pref_file("hiscores.dat").c_str());
+                g_fe_ok = 1;
+            } else
+                fprintf(stderr, "3D front end unavailable (%s)\n", err ? err : "VM init failed");
+        }
+        seed = SDL_GetTicks() ^ 0x5eed;
+    }
+    srand(seed);
+
+    const bool fe_shot = cl.screenshot && cl.screen && strcmp(cl.screen, "fe3d") == 0;
+    if (g_debug_revur || (cl.screenshot && !fe_shot)) {
+        start_fight(cl);
+    } else if (g_dos) {
+        // The DOS menus arrive later: their state is entered and shows an empty screen.
+        set_state(ST_DOSFE);
+    } else if (cl.screenshot) {
+        fprintf(stderr, "3D front end: VM init failed\n");
+        return 1;
+    } else if (g_fe_ok) {
+        // The intro clips and the menus' scripts arrive later: the menu state is entered and shows nothing.
+        set_state(ST_FE3D);
+    } else {
+        SDL_ShowSimpleMessageBox(
+            SDL_MESSAGEBOX_ERROR, TITLE_VEKTRA,
+            "The menus need the original REVUR.EXE next to REVUR.PAC (see README.md).\nA "
+            "single fight without menus: zarvok REVUR.PAC --p1 1 --p2 2",
+            nullptr);
+        return 1;
+    }
+    if (cl.screenshot) return screenshot_run(cl);
+
+    SDL_SetWindowTitle(g_win, title_text(env_set("ZV_TITLE")).c_str());
+    g_wd_on = 1;
+    main_loop();
+
+    pad_close_all();
+    for (Fighter& f : g_f) fighter_free(&f);
+    arena_free(&g_arena);
+    SDL_GL_DeleteContext(gl);
+    SDL_DestroyWindow(g_win);
+    SDL_Quit();
+    pac_close(&g_pac);
+    return 0;
+}
+
+} // namespace zv
+
+int main(int argc, char** argv) {
+    return zv::run(argc, argv);
+}

@@ -1,0 +1,138 @@
+// Game controllers: the two slots, hot-plug, menu steps of the stick, buttons as taps or synthetic keys,
+// rumble on hits; and the keyboard snapshot handed to the fight's input.
+#include "match/match.h"
+#include "shell/app/app.h"
+#include "shell/config.h"
+#include "shell/input.h"
+#include "shell/state.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace zv {
+
+static_assert(int(PAD_A) == int(SDL_CONTROLLER_BUTTON_A) &&
+              int(PAD_START) == int(SDL_CONTROLLER_BUTTON_START) &&
+              int(PAD_LSHOULDER) == int(SDL_CONTROLLER_BUTTON_LEFTSHOULDER) &&
+              int(PAD_UP) == int(SDL_CONTROLLER_BUTTON_DPAD_UP) &&
+              int(PAD_RIGHT) == int(SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
+
+namespace {
+
+SDL_GameController* g_pad[2] = {};
+
+int instance_of(SDL_GameController* c) {
+    return int(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)));
+}
+
+PadState snapshot(SDL_GameController* c) {
+    PadState s;
+    if (!c) return s;
+    s.open = 1;
+    for (int b = 0; b < PAD_BUTTONS; ++b)
+        s.button[b] = SDL_GameControllerGetButton(c, SDL_GameControllerButton(b));
+    s.lx = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX);
+    s.ly = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY);
+    s.ltrigger = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+    s.rtrigger = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+    return s;
+}
+
+} // namespace
+
+void pad_added(int device) {
+    if (!SDL_IsGameController(device)) return;
+    const int held[2] = {g_pad[0] ? instance_of(g_pad[0]) : -1, g_pad[1] ? instance_of(g_pad[1]) : -1};
+    const int s = pad_free_slot(held, int(SDL_JoystickGetDeviceInstanceID(device)));
+    if (s < 0) return;
+    g_pad[s] = SDL_GameControllerOpen(device);
+    if (g_pad[s]) printf("controller %d: %s\n", s + 1, SDL_GameControllerName(g_pad[s]));
+}
+
+void pad_removed(int instance) {
+    for (SDL_GameController*& c : g_pad)
+        if (c && instance_of(c) == instance) {
+            SDL_GameControllerClose(c);
+            c = nullptr;
+        }
+}
+
+int pad_slot(int instance) {
+    for (int s = 0; s < 2; ++s)
+        if (g_pad[s] && instance_of(g_pad[s]) == instance) return s;
+    return -1;
+}
+
+void pad_close_all() {
+    for (SDL_GameController*& c : g_pad)
+        if (c) SDL_GameControllerClose(c), c = nullptr;
+}
+
+void push_key(int keycode) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.repeat = 0;
+    e.key.keysym.sym = keycode;
+    e.key.keysym.scancode = SDL_SCANCODE_UNKNOWN;
+    e.key.keysym.mod = 0;
+    SDL_PushEvent(&e);
+}
+
+void pad_button(int slot, int button) {
+    if (slot < 0 || slot > 1) return;
+    if (g_state != ST_REVUR) {
+        switch (button) {
+        case PAD_A:
+        case PAD_X:
+        case PAD_START: push_key(slot == 0 ? SDLK_f : SDLK_k); break;
+        case PAD_B: push_key(SDLK_BACKSPACE); break;
+        case PAD_BACK: push_key(SDLK_ESCAPE); break;
+        case PAD_UP: push_key(slot == 0 ? SDLK_w : SDLK_UP); break;
+        case PAD_DOWN: push_key(slot == 0 ? SDLK_s : SDLK_DOWN); break;
+        case PAD_LEFT: push_key(slot == 0 ? SDLK_a : SDLK_LEFT); break;
+        case PAD_RIGHT: push_key(slot == 0 ? SDLK_d : SDLK_RIGHT); break;
+        default: break;
+        }
+        return;
+    }
+    int t = pad_tap_slot(button);
+    if (t >= 0) g_tap[slot] |= 1u << t;
+    if (button == PAD_BACK) push_key(SDLK_ESCAPE);
+    // Start pauses; a second player joining a ladder bout arrives with the ladder.
+    if (button == PAD_START) push_key(SDLK_p);
+}
+
+void pad_axis(int slot, int axis, int value) {
+    if (g_state == ST_REVUR) return;
+    int b = pad_axis_step(slot, axis, value);
+    if (b >= 0) pad_button(slot, b);
+}
+
+void pad_rumble_hits() {
+    for (int i = 0; i < 2; ++i) {
+        int health = g_revur.p[i].health;
+        if (g_cfg.rumble && g_pad[i] && health < g_last_health[i]) {
+            int strength = 0, ms = 0;
+            rumble_for_drop(g_last_health[i] - health, &strength, &ms);
+            SDL_GameControllerRumble(g_pad[i], Uint16(strength), Uint16(strength), Uint32(ms));
+        }
+        g_last_health[i] = health;
+    }
+}
+
+unsigned dos_menu_input(int p) {
+    int n = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&n);
+    return dos_menu_bits(p, keys, n, snapshot(g_pad[p & 1]));
+}
+
+void read_input() {
+    int n = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&n);
+    PadState pads[2] = {snapshot(g_pad[0]), snapshot(g_pad[1])};
+    read_input_state(&g_revur, keys, n, pads, g_view_yaw);
+}
+
+} // namespace zv

@@ -1,0 +1,44 @@
+// The preferences folder and the settings put to work in the running program.
+#include "shell/app/app.h"
+
+#include "audio/mixer.h"
+#include "shell/config.h"
+#include "shell/settings.h"
+#include "shell/state.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+namespace zv {
+
+std::string pref_file(const char* name) {
+    if (const char* dir = getenv("ZV_PREFDIR")) return pref_join(dir, nullptr, name);
+    char* p = SDL_GetPrefPath("Zarvok", g_dos ? "DOS" : "Vektra");
+    std::string out = pref_join(nullptr, p, name);
+    SDL_free(p);
+    return out;
+}
+
+void cfg_load() {
+    cfg_load_file(pref_file("options.cfg").c_str());
+}
+
+void cfg_save() {
+    cfg_save_file(pref_file("options.cfg").c_str());
+}
+
+void cfg_apply() {
+    if (g_win && !env_set("ZV_AUTOTEST")) {
+        Uint32 fl = SDL_GetWindowFlags(g_win);
+        int is_full = (fl & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+        if (is_full != (g_cfg.fullscreen != 0))
+            SDL_SetWindowFullscreen(g_win, g_cfg.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+    SDL_GL_SetSwapInterval(g_cfg.vsync ? 1 : 0);
+    music_set_volume(g_cfg.music / 10.0f);
+    sfx_set_volume(g_cfg.sfx / 10.0f);
+    cfg_apply_game();
+}
+
+} // namespace zv

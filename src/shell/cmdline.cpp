@@ -1,0 +1,90 @@
+#include "shell/cmdline.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace zv {
+
+namespace {
+
+enum class Kind { Int, Float, Text, Flag };
+
+struct Option {
+    const char* name;
+    Kind kind;
+    int debug_fight;
+    void (*set)(CmdLine&, const char*);
+    const char* help;
+};
+
+// Numbers are read by their leading digits: a word without one reads as 0.
+int to_int(const char* s) {
+    return atoi(s);
+}
+float to_float(const char* s) {
+    return float(atof(s));
+}
+
+const Option OPTIONS[] = {
+    {"--arena", Kind::Int, 1, [](CmdLine& c, const char* v) { c.arena = to_int(v), c.has_arena = 1; },
+     "arena id of a direct fight"},
+    {"--p1", Kind::Int, 1, [](CmdLine& c, const char* v) { c.p1 = to_int(v), c.has_p1 = 1; },
+     "fighter id of player 1"},
+    {"--p2", Kind::Int, 1, [](CmdLine& c, const char* v) { c.p2 = to_int(v), c.has_p2 = 1; },
+     "fighter id of player 2"},
+    {"--clip", Kind::Int, 0, [](CmdLine& c, const char* v) { c.clip = to_int(v), c.has_clip = 1; },
+     "animation clip of both fighters (viewer)"},
+    {"--time", Kind::Float, 0, [](CmdLine& c, const char* v) { c.time = to_float(v), c.has_time = 1; },
+     "animation time of both fighters (viewer)"},
+    {"--yaw", Kind::Float, 0, [](CmdLine& c, const char* v) { c.yaw = to_float(v), c.has_yaw = 1; },
+     "camera yaw in radians"},
+    {"--pitch", Kind::Float, 0, [](CmdLine& c, const char* v) { c.pitch = to_float(v); },
+     "camera pitch (used when above -90)"},
+    {"--dist", Kind::Float, 0, [](CmdLine& c, const char* v) { c.dist = to_float(v); },
+     "camera distance (used when above 0)"},
+    {"--screenshot", Kind::Text, 0, [](CmdLine& c, const char* v) { c.screenshot = v; },
+     "headless run: write one PPM picture to this path and exit"},
+    {"--ticks", Kind::Int, 0, [](CmdLine& c, const char* v) { c.ticks = to_int(v); },
+     "with --screenshot: fight ticks first (negative: until a ring-out, then that many more)"},
+    {"--viewer", Kind::Flag, 1, [](CmdLine& c, const char*) { c.viewer = 1; }, "model viewer"},
+    {"--2p", Kind::Flag, 1, [](CmdLine& c, const char*) { c.two_p = 1; }, "player 2 is human"},
+    {"--demo", Kind::Flag, 1, [](CmdLine& c, const char*) { c.demo = 1; }, "player 1 is CPU"},
+    {"--fight", Kind::Flag, 1, [](CmdLine&, const char*) {}, "direct fight with the defaults"},
+    {"--screen", Kind::Text, 0, [](CmdLine& c, const char* v) { c.screen = v; },
+     "with --screenshot: \"fe3d\" photographs the 3D menus"},
+    {"--help", Kind::Flag, 0, [](CmdLine& c, const char*) { c.help = 1; }, "this list"},
+};
+
+} // namespace
+
+CmdLine cmdline_parse(int argc, const char* const* argv) {
+    CmdLine c;
+    if (argc > 1 && argv[1][0] != '-') c.pac_path = argv[1];
+    for (int i = 1; i < argc; ++i) {
+        for (const Option& o : OPTIONS) {
+            if (strcmp(argv[i], o.name) != 0) continue;
+            if (o.kind != Kind::Flag) {
+                if (i + 1 >= argc) break;
+                o.set(c, argv[++i]);
+            } else {
+                o.set(c, nullptr);
+            }
+            if (o.debug_fight) c.debug_fight = 1;
+            break;
+        }
+    }
+    return c;
+}
+
+void cmdline_help(FILE* out) {
+    fprintf(out, "Usage: zarvok [path/to/REVUR.PAC] [options]\n");
+    for (const Option& o : OPTIONS) {
+        const char* v = o.kind == Kind::Int     ? " N"
+                        : o.kind == Kind::Float ? " X"
+                        : o.kind == Kind::Text  ? " TEXT"
+                                                : "";
+        fprintf(out, "  %s%-*s %s\n", o.name, int(20 - strlen(o.name)), v, o.help);
+    }
+}
+
+} // namespace zv

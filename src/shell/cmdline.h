@@ -1,0 +1,33 @@
+// The command line of zarvok: an optional archive path first, then options, declared once in a table that
+// also prints the help.
+#pragma once
+
+#include <cstdio>
+
+namespace zv {
+
+struct CmdLine {
+    const char* pac_path = nullptr; // the first word, when it does not begin with "-"
+    int arena = 0, p1 = 0, p2 = 0;
+    int has_arena = 0, has_p1 = 0, has_p2 = 0;
+    int clip = 0, has_clip = 0;
+    float time = 0;
+    int has_time = 0;
+    float yaw = 0;
+    int has_yaw = 0;
+    float pitch = -1000; // applied only when above -90
+    float dist = 0;      // applied only when above 0
+    const char* screenshot = nullptr;
+    int ticks = 0;
+    int viewer = 0, two_p = 0, demo = 0;
+    const char* screen = nullptr;
+    int debug_fight = 0; // g_debug_revur
+    int help = 0;
+};
+
+// Never fails: unknown words are skipped one at a time, and an option missing its value at the end is
+// ignored.
+CmdLine cmdline_parse(int argc, const char* const* argv);
+void cmdline_help(FILE* out);
+
+} // namespace zv

@@ -1,0 +1,68 @@
+#include "shell/state.h"
+
+#include "shell/config.h"
+
+#include <cstdlib>
+
+namespace zv {
+
+int g_state = ST_FE3D;
+int g_dos = 0;
+int g_debug_revur = 0;
+int g_game = 1;
+int g_fe_ok = 0;
+int g_dos_fe = 0;
+int g_fe_mode = -1;
+int g_two_players = 0;
+int g_paused = 0;
+int g_revur_paused = 0;
+int g_show_bg = 1;
+float g_fe_alpha = 0;
+volatile int g_wd_beat = 0;
+volatile int g_wd_on = 0;
+const char* volatile g_wd_stage = "";
+uint64_t dosfe_total_pit = 0;
+
+Revur g_revur;
+AniSet g_generic;
+
+int speed_pit(int sp) {
+    int i = sp < 0 ? 0 : sp > 3 ? 3 : sp;
+    return g_dos ? DOS_SPEED[i] : VEKTRA_SPEED[i];
+}
+
+double tick_secs() {
+    return speed_pit(g_cfg.speed) / PIT_HZ;
+}
+
+bool env_set(const char* name) {
+    return getenv(name) != nullptr;
+}
+
+} // namespace zv
+
+#include "audio/music.h"
+#include "audio/sound_bank.h"
+#include "match/match.h"
+
+#include <cstdio>
+
+namespace zv {
+
+void set_state(int s) {
+    g_state = s;
+    if (env_set("ZV_AUTOTEST")) {
+        printf("state %d round %d wins %d:%d ladder %d\n", s, g_round, g_revur.p[0].wins, g_revur.p[1].wins,
+               g_ladder_pos);
+        fflush(stdout);
+    }
+    if (s == ST_FE3D || s == ST_VIDEO || s == ST_CREDITS) {
+        if (!g_bank0_front) {
+            sfx_bank_load(0, "frontend");
+            g_bank0_front = 1;
+        }
+        music_play(14);
+    }
+}
+
+} // namespace zv

@@ -1,0 +1,35 @@
+#include "shell/title.h"
+
+#include "present/fighter.h"
+#include "shell/state.h"
+
+#include <cstdio>
+
+namespace zv {
+
+const char* game_name() {
+    return g_dos ? "Zarvok" : "Zarvok Vektra";
+}
+
+std::string title_text(bool debug) {
+    char b[512];
+    if (!debug) {
+        snprintf(b, sizeof b, "%s (open port)", game_name());
+    } else if (g_game) {
+        const Player& a = g_revur.p[0];
+        const Player& c = g_revur.p[1];
+        snprintf(b, sizeof b, "%s (open port) | arena %X | P1 f%d%s %3d HP [%s]  vs  P2 f%d%s %3d HP [%s]",
+                 game_name(), unsigned(g_arena.id), g_f[0].id, a.cpu ? " CPU" : "", a.health,
+                 player_move_name(&a), g_f[1].id, c.cpu ? " CPU" : "", c.health, player_move_name(&c));
+    } else {
+        const Fighter& f = g_f[0];
+        const char* clip =
+            f.anim.nclips > 0 && f.clip < f.anim.nclips ? f.anim.clips[size_t(f.clip)].name : "-";
+        snprintf(b, sizeof b, "%s (viewer) | arena %X | P1 f%d P2 f%d | clip %d/%d \"%s\"%s", game_name(),
+                 unsigned(g_arena.id), g_f[0].id, g_f[1].id, f.clip, f.anim.nclips, clip,
+                 g_paused ? " [paused]" : "");
+    }
+    return b;
+}
+
+} // namespace zv

@@ -1,0 +1,138 @@
+// Fighters and arenas assembled from the demo data on both editions.
+#include "present/fighter.h"
+#include "present/texture.h"
+#include "shell/config.h"
+#include "shell_forge.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+using namespace zv;
+
+namespace {
+
+std::vector<std::string> g_names;
+int g_live = 0;
+unsigned count_upload(const TexImage& t) {
+    EXPECT_GT(t.w, 0);
+    EXPECT_EQ(t.rgba.size(), size_t(t.w) * t.h * 4);
+    return unsigned(++g_live + 1000);
+}
+void count_delete(unsigned) {
+    --g_live;
+}
+
+class PresentFighter : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        g_tex_upload = count_upload;
+        g_tex_delete = count_delete;
+        g_live = 0;
+        g_cfg = Config{};
+    }
+    void TearDown() override {
+        for (Fighter& f : g_f) fighter_free(&f);
+        arena_free(&g_arena);
+        EXPECT_EQ(g_live, 0) << "every texture is deleted with its owner";
+        g_tex_upload = nullptr;
+        g_tex_delete = nullptr;
+        g_cfg = Config{};
+        shelltest::close_edition();
+    }
+};
+
+} // namespace
+
+TEST_F(PresentFighter, ArenaAndFightersLoadOnBothEditions) {
+    for (bool dos : {false, true}) {
+        ASSERT_TRUE(shelltest::open_edition(dos));
+        arena_load(&g_arena, 3);
+        EXPECT_EQ(g_arena.id, 3);
+        EXPECT_GT(g_arena.nparts, 0);
+        EXPECT_NE(g_arena.floor_tex, 0u);
+        EXPECT_NE(g_arena.bg_tex, 0u);
+        EXPECT_EQ(g_arena.have_fi, 1);
+        EXPECT_GT(g_arena.land_half, 0.0f);
+        EXPECT_EQ(g_revur.no_floor, 0);
+        int lit = 0;
+        for (const Rgb& c : g_arena.pal) lit += c.r + c.g + c.b > 0;
+        EXPECT_GT(lit, 100);
+        for (int side = 0; side < 2; ++side) {
+            Fighter& f = g_f[side];
+            ASSERT_EQ(fighter_load(&f, 3 + side * 2, g_arena.pal), 1);
+            EXPECT_EQ(f.nparts, 16);
+            EXPECT_GT(f.anim.nclips, 0);
+            EXPECT_GT(f.moves.nmoves, 0);
+            EXPECT_EQ(f.have_fi, 1);
+            EXPECT_NE(f.tex, 0u);
+            EXPECT_EQ(f.px.size(), size_t(SHEET_BYTES));
+            EXPECT_EQ(std::string(f.texname), "f" + std::to_string(3 + side * 2));
+            fighter_skin_prepare(&f, 16, g_arena.pal);
+            EXPECT_EQ(f.skin_ok, 1);
+        }
+    }
+}
+
+TEST_F(PresentFighter, MirrorMatchGivesSideTwoTheOtherCostume) {
+    ASSERT_TRUE(shelltest::open_edition(false));
+    arena_load(&g_arena, 1);
+    ASSERT_EQ(fighter_load(&g_f[0], 4, g_arena.pal), 1);
+    ASSERT_EQ(fighter_load(&g_f[1], 4, g_arena.pal), 1);
+    EXPECT_STREQ(g_f[0].texname, "f4");
+    EXPECT_STREQ(g_f[1].texname, "f4b");
+    EXPECT_NE(g_f[0].px, g_f[1].px);
+    ASSERT_EQ(fighter_load(&g_f[0], 4, g_arena.pal), 1) << "side 1 never takes the alternate";
+    EXPECT_STREQ(g_f[0].texname, "f4");
+}
+
+TEST_F(PresentFighter, DosLowDetailUsesTheLowMeshes) {
+    ASSERT_TRUE(shelltest::open_edition(true));
+    arena_load(&g_arena, 1);
+    size_t nfl = 0, nfm = 0;
+    ASSERT_NE(pac_get(&g_pac, "revur/fighters/fl2.dat", &nfl), nullptr);
+    ASSERT_NE(pac_get(&g_pac, "revur/fighters/fm2.dat", &nfm), nullptr);
+    g_cfg.lod[0] = 0;
+    ASSERT_EQ(fighter_load(&g_f[0], 2, g_arena.pal), 1);
+    size_t low_faces = 0, high_faces = 0;
+    for (int i = 0; i < g_f[0].nparts; ++i) low_faces += g_f[0].parts[i].faces.size();
+    g_cfg.lod[0] = 1;
+    ASSERT_EQ(fighter_load(&g_f[0], 2, g_arena.pal), 1);
+    for (int i = 0; i < g_f[0].nparts; ++i) high_faces += g_f[0].parts[i].faces.size();
+    EXPECT_LT(low_faces, high_faces);
+}
+
+TEST_F(PresentFighter, MissingFilesDegrade) {
+    ASSERT_TRUE(shelltest::open_edition(false));
+    arena_load(&g_arena, 0x3F); // no such arena: no palette, nothing else
+    EXPECT_EQ(g_arena.nparts, 0);
+    EXPECT_EQ(g_arena.bg_tex, 0u);
+    EXPECT_EQ(g_arena.have_fi, 0);
+    g_cfg.det[5] = 0;
+    arena_load(&g_arena, 2);
+    EXPECT_EQ(g_arena.nparts, 0);
+    EXPECT_EQ(g_arena.floor_tex, 0u);
+    EXPECT_NE(g_arena.bg_tex, 0u);
+    EXPECT_EQ(g_revur.no_floor, 1);
+    EXPECT_EQ(fighter_load(&g_f[0], 40, g_arena.pal), 0);
+    EXPECT_EQ(g_f[0].nparts, 0);
+}
+
+TEST_F(PresentFighter, MorvathBorrowsFlatPartsFromFighterOne) {
+    ASSERT_TRUE(shelltest::open_edition(false));
+    arena_load(&g_arena, 1);
+    ASSERT_EQ(fighter_load(&g_f[0], 12, g_arena.pal), 1);
+    Fighter& f = g_f[0];
+    // Flatten one part and give it back to the boss's body builder.
+    std::string name = f.parts[5].name;
+    std::vector<std::string> mats = f.parts[5].mats;
+    for (Vec3& v : f.parts[5].verts) v = {};
+    morvath_body(&f);
+    EXPECT_STREQ(f.parts[5].name, name.c_str());
+    EXPECT_EQ(f.parts[5].mats, mats);
+    float ext = 0;
+    for (const Vec3& v : f.parts[5].verts) ext += std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z);
+    EXPECT_GT(ext, 0.0f);
+    for (const Face& fc : f.parts[5].faces) EXPECT_EQ(fc.mat, 1);
+}

@@ -1,0 +1,104 @@
+// The command line, the tick table and the window title.
+#include "present/fighter.h"
+#include "shell/cmdline.h"
+#include "shell/config.h"
+#include "shell/state.h"
+#include "shell/title.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace zv;
+
+namespace {
+
+CmdLine parse(std::vector<const char*> words) {
+    words.insert(words.begin(), "zarvok");
+    return cmdline_parse(int(words.size()), words.data());
+}
+
+} // namespace
+
+TEST(ShellCmdline, ArchivePathOnlyFromAFirstWordWithoutDash) {
+    EXPECT_STREQ(parse({"data/REVUR.PAC", "--p1", "3"}).pac_path, "data/REVUR.PAC");
+    EXPECT_EQ(parse({"--p1", "3", "data/REVUR.PAC"}).pac_path, nullptr);
+    EXPECT_EQ(parse({}).pac_path, nullptr);
+}
+
+TEST(ShellCmdline, OptionsAndTheirValues) {
+    CmdLine c = parse({"x.pac", "--p1", "3", "--p2", "5", "--arena", "7", "--yaw", "1.5", "--pitch", "-0.2",
+                       "--dist", "4", "--screenshot", "--ticks", "--ticks", "-40", "bogus", "--2p"});
+    EXPECT_TRUE(c.has_p1 && c.has_p2 && c.has_arena);
+    EXPECT_EQ(c.p1, 3);
+    EXPECT_EQ(c.p2, 5);
+    EXPECT_EQ(c.arena, 7);
+    EXPECT_FLOAT_EQ(c.yaw, 1.5f);
+    EXPECT_FLOAT_EQ(c.pitch, -0.2f);
+    EXPECT_FLOAT_EQ(c.dist, 4.0f);
+    EXPECT_STREQ(c.screenshot, "--ticks") << "a value is the next word whatever it looks like";
+    EXPECT_EQ(c.ticks, -40);
+    EXPECT_EQ(c.two_p, 1);
+    EXPECT_EQ(c.debug_fight, 1);
+
+    // A value without a leading number reads as 0; a missing value at the end is ignored.
+    c = parse({"--p1", "abc", "--p2"});
+    EXPECT_TRUE(c.has_p1);
+    EXPECT_EQ(c.p1, 0);
+    EXPECT_FALSE(c.has_p2);
+
+    struct {
+        const char* word;
+        int debug;
+    } flags[] = {{"--viewer", 1}, {"--2p", 1}, {"--demo", 1}, {"--fight", 1}, {"--help", 0}, {"--yaw", 0}};
+    for (auto& f : flags) EXPECT_EQ(parse({f.word, "1"}).debug_fight, f.debug) << f.word;
+    EXPECT_EQ(parse({"--viewer"}).viewer, 1);
+    EXPECT_EQ(parse({"--demo"}).demo, 1);
+    EXPECT_EQ(parse({"--help"}).help, 1);
+    EXPECT_STREQ(parse({"--screen", "fe3d"}).screen, "fe3d");
+    EXPECT_FLOAT_EQ(parse({}).pitch, -1000.0f) << "no pitch given: not applied";
+}
+
+TEST(ShellCmdline, SpeedTableForBothDataSets) {
+    const int sp[] = {-1, 0, 1, 2, 3, 9};
+    const int vektra[] = {24850, 24850, 24850, 19880, 17890, 17890};
+    const int dos[] = {24800, 24800, 20800, 17500, 15500, 15500};
+    for (int i = 0; i < 6; ++i) {
+        g_dos = 0;
+        EXPECT_EQ(speed_pit(sp[i]), vektra[i]);
+        g_dos = 1;
+        EXPECT_EQ(speed_pit(sp[i]), dos[i]);
+    }
+    g_dos = 0;
+    g_cfg.speed = 1;
+    EXPECT_NEAR(tick_secs(), 24850 / 1193182.0, 1e-12);
+    EXPECT_NEAR(1 / tick_secs(), 48.015, 0.001);
+    g_cfg.speed = 2;
+    EXPECT_NEAR(tick_secs(), 19880 / 1193182.0, 1e-12) << "a speed change shows at once";
+    g_cfg = Config{};
+}
+
+TEST(ShellCmdline, Titles) {
+    g_dos = 1;
+    EXPECT_EQ(title_text(false), "Zarvok (open port)");
+    g_dos = 0;
+    EXPECT_EQ(title_text(false), "Zarvok Vektra (open port)");
+    g_arena.id = 10;
+    g_f[0].id = 3;
+    g_f[1].id = 5;
+    g_revur.p[0].health = 87;
+    g_revur.p[1].health = 100;
+    g_revur.p[1].cpu = 1;
+    g_game = 1;
+    std::string t = title_text(true);
+    EXPECT_EQ(t.rfind("Zarvok Vektra (open port) | arena A | P1 f3  87 HP [", 0), 0u) << t;
+    EXPECT_NE(t.find("]  vs  P2 f5 CPU 100 HP ["), std::string::npos) << t;
+    g_game = 0;
+    g_paused = 1;
+    EXPECT_EQ(title_text(true), "Zarvok Vektra (viewer) | arena A | P1 f3 P2 f5 | clip 0/0 \"-\" [paused]");
+    g_game = 1;
+    g_paused = 0;
+    g_revur = Revur{};
+    g_arena.id = 0;
+    g_f[0].id = g_f[1].id = 0;
+}

@@ -1,0 +1,170 @@
+// The real zarvok, headless under xvfb-run: start-up on both editions, the not-found exit, the progress
+// line of a state change, screenshot fights, and the settings folder.
+#include "fixtures.h"
+#include "shell_forge.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sys/wait.h>
+
+#ifdef ZARVOK_BIN
+
+namespace {
+
+struct Outcome {
+    int rc = -1;
+    std::string out;
+};
+
+// Runs a shell command line, capturing standard output and error together.
+Outcome run(const std::string& cmd) {
+    Outcome r;
+    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    int st = pclose(p);
+    r.rc = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+std::string headless(const std::string& env, const std::string& args) {
+    return "env ZV_AUTOTEST=1 " + env + " xvfb-run -a -s '-screen 0 1280x1024x24' " ZARVOK_BIN " " + args;
+}
+
+bool have_xvfb() {
+    return system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
+
+} // namespace
+
+TEST(ShellRun, ArchiveNotFoundExitsWithTheMessage) {
+    zvtest::TempDir empty;
+    // No display: the message box cannot open and the program goes straight on to its exit.
+    Outcome r = run("cd '" + empty.str() + "' && env -u DISPLAY -u WAYLAND_DISPLAY " ZARVOK_BIN " -x");
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.out.find("REVUR.PAC not found. Usage: zarvok [path/to/REVUR.PAC]\n"), std::string::npos)
+        << r.out;
+    r = run("cd '" + empty.str() + "' && env -u DISPLAY " ZARVOK_BIN " nowhere/REVUR.PAC");
+    EXPECT_EQ(r.rc, 1);
+    // A damaged archive is no archive.
+    std::ofstream(empty.str() + "/REVUR.PAC") << "PACK but not an archive at all";
+    r = run("cd '" + empty.str() + "' && env -u DISPLAY " ZARVOK_BIN " REVUR.PAC");
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.out.find("REVUR.PAC not found."), std::string::npos) << r.out;
+}
+
+TEST(ShellRun, HelpListsEveryOption) {
+    Outcome r = run(ZARVOK_BIN " --help");
+    EXPECT_EQ(r.rc, 0);
+    for (const char* o : {"--arena", "--p1", "--p2", "--clip", "--time", "--yaw", "--pitch", "--dist",
+                          "--screenshot", "--ticks", "--viewer", "--2p", "--demo", "--fight", "--screen"})
+        EXPECT_NE(r.out.find(o), std::string::npos) << o;
+}
+
+TEST(ShellRun, BothEditionsStartInTheirMenuState) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string dir = shelltest::forge_dir();
+    struct {
+        std::string path;
+        const char* line;
+    } cases[] = {{dir + "/vektra/REVUR.PAC", "state 1 round 1 wins 0:0 ladder 0\n"},
+                 {dir + "/dos", "state 4 round 1 wins 0:0 ladder 0\n"}};
+    for (auto& c : cases) {
+        // SDL turns the interrupt into a quit request: the loop ends normally.
+        Outcome r =
+            run("env ZV_AUTOTEST=1 xvfb-run -a sh -c \"timeout --preserve-status -s INT 3 " ZARVOK_BIN " '" +
+                c.path + "'\"");
+        EXPECT_EQ(r.rc, 0) << r.out;
+        EXPECT_NE(r.out.find("Loaded " + c.path), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
+    }
+}
+
+TEST(ShellRun, CommandLineFightRunsInTheWindowOnBothEditions) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string dir = shelltest::forge_dir();
+    for (const char* set : {"/vektra/REVUR.PAC", "/dos"}) {
+        // Twenty times the normal speed: several rounds pass in the three seconds.
+        Outcome r = run("env ZV_AUTOTEST=1 ZV_SPEED=20 ZV_TITLE=1 xvfb-run -a sh -c \"timeout "
+                        "--preserve-status -s INT 3 " ZARVOK_BIN " '" +
+                        dir + set + "' --p1 3 --p2 5\"");
+        EXPECT_EQ(r.rc, 0) << r.out;
+        EXPECT_NE(r.out.find("state 0 round 1 wins 0:0 ladder 0\n"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("state 1"), std::string::npos) << "a command-line fight stays in the fight";
+    }
+}
+
+TEST(ShellRun, ScreenshotFightReportsTheDecisionAndWritesThePicture) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string dir = shelltest::forge_dir();
+    zvtest::TempDir out;
+    for (const char* set : {"/vektra/REVUR.PAC", "/dos"}) {
+        const std::string shot = out.str() + "/shot.ppm";
+        Outcome r = run(
+            headless("ZV_KO=1", "'" + dir + set + "' --p1 3 --p2 5 --screenshot '" + shot + "' --ticks -30"));
+        ASSERT_EQ(r.rc, 0) << r.out;
+        EXPECT_NE(r.out.find("state 0 round 1 wins 0:0 ladder 0\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("ring out / KO at tick "), std::string::npos) << r.out;
+        std::ifstream in(shot, std::ios::binary);
+        std::string magic;
+        int w = 0, h = 0, maxv = 0;
+        in >> magic >> w >> h >> maxv;
+        in.get();
+        EXPECT_EQ(magic, "P6");
+        EXPECT_EQ(w, 1280);
+        EXPECT_EQ(h, 960);
+        EXPECT_EQ(maxv, 255);
+        std::vector<unsigned char> px(size_t(w) * h * 3);
+        in.read(reinterpret_cast<char*>(px.data()), std::streamsize(px.size()));
+        ASSERT_EQ(in.gcount(), std::streamsize(px.size()));
+        // The fighters stand in the middle of the picture: it is not one flat colour there.
+        int differ = 0;
+        const size_t mid = (size_t(h / 2) * w + w / 2) * 3;
+        for (int x = -200; x < 200; ++x)
+            for (int c = 0; c < 3; ++c) differ += px[mid + size_t(x * 3 + c)] != px[mid + size_t(c)];
+        EXPECT_GT(differ, 0) << set;
+    }
+}
+
+TEST(ShellRun, StuckWatchFindsNothingOnTheDemoFighters) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    zvtest::TempDir out;
+    const std::string pac = shelltest::forge_dir() + "/vektra/REVUR.PAC";
+    for (const char* mode : {"1", "2"}) {
+        Outcome r =
+            run(headless(std::string("ZV_STUCK=") + mode,
+                         "'" + pac + "' --p1 7 --p2 2 --screenshot '" + out.str() + "/s.ppm' --ticks 5000"));
+        EXPECT_EQ(r.rc, 0) << r.out;
+        EXPECT_EQ(r.out.find("STUCK"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("NAN"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("rounds "), std::string::npos) << r.out;
+    }
+}
+
+TEST(ShellRun, ScreenshotRunReadsSettingsOnlyFromPrefDir) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string pac = shelltest::forge_dir() + "/vektra/REVUR.PAC";
+    // The CPU level decides how soon the first round ends: the settings file visibly reached the fight.
+    auto first_decision = [&](const char* settings) {
+        zvtest::TempDir prefs;
+        std::ofstream(prefs.str() + "/options.cfg") << settings;
+        Outcome r =
+            run(headless("ZV_KO=1 ZV_PREFDIR='" + prefs.str() + "'",
+                         "'" + pac + "' --p1 3 --p2 5 --screenshot '" + prefs.str() + "/s.ppm' --ticks -1"));
+        EXPECT_EQ(r.rc, 0) << r.out;
+        size_t at = r.out.find("ring out / KO at tick ");
+        return at == std::string::npos ? std::string() : r.out.substr(at, r.out.find('\n', at) - at);
+    };
+    std::string weak = first_decision("difficulty=0\n");
+    std::string strong = first_decision("difficulty=7\n");
+    std::string broken = first_decision("difficulty=7\ngarbage without value\nspeed=");
+    EXPECT_FALSE(weak.empty());
+    EXPECT_NE(weak, strong);
+    EXPECT_EQ(strong, broken) << "a malformed line ends the reading, keeping what came before";
+}
+
+#endif
