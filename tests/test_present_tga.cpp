@@ -190,7 +190,8 @@ TEST(PresentTga, ExportWritesOnceAndNeverOverwrites) {
 TEST(PresentTga, HugeHeaderOnShortFileIsRefusedUpFront) {
     for (int type : {2, 10}) {
         std::vector<uint8_t> b(18, 0);
-        b[2] = uint8_t(type), b[12] = 0x00, b[13] = 0x20, b[14] = 0x00, b[15] = 0x20, b[16] = 32; // 8192 x 8192
+        b[2] = uint8_t(type), b[12] = 0x00, b[13] = 0x20, b[14] = 0x00, b[15] = 0x20,
+        b[16] = 32; // 8192 x 8192
         b.insert(b.end(), 64, 0xFF);
         int w = 0, h = 0;
         std::vector<uint8_t> rgba;
