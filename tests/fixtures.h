@@ -2,6 +2,7 @@
 #pragma once
 
 #include "byte_writer.h"
+#include "content.h"
 #include "formats.h"
 
 #include <cstdlib>
@@ -26,6 +27,22 @@ struct TempDir {
     }
     std::string str() const { return path.string(); }
 };
+
+// The forge's demo data set: the folder ctest forged once for the whole run (ZV_TEST_DEMO), or one forged
+// here, once per process, when the tests run on their own. Holds vektra/ and dos/.
+inline const std::string& demo_dir() {
+    static const std::string path = [] {
+        if (const char* env = getenv("ZV_TEST_DEMO");
+            env && std::filesystem::exists(std::string(env) + "/vektra/REVUR.PAC"))
+            return std::string(env);
+        static TempDir dir;
+        zvforge::DataSet ds;
+        zvforge::forge_all(ds);
+        ds.write(dir.str());
+        return dir.str();
+    }();
+    return path;
+}
 
 inline Bytes chunk(uint32_t id, const Bytes& payload) {
     ByteWriter w;

@@ -1,5 +1,5 @@
-// The demo data set written once per test run for the shell and presentation tests, and a helper that
-// opens one edition of it as the program's archive.
+// The demo data set for the shell and presentation tests, and a helper that opens one edition of it as the
+// program's archive.
 #pragma once
 
 #include "assets/pac.h"
@@ -14,15 +14,7 @@
 namespace shelltest {
 
 inline const std::string& forge_dir() {
-    static zvtest::TempDir* dir = [] {
-        auto* d = new zvtest::TempDir;
-        zvforge::DataSet ds;
-        zvforge::forge_all(ds);
-        EXPECT_TRUE(ds.write(d->str()));
-        return d;
-    }();
-    static const std::string path = dir->str();
-    return path;
+    return zvtest::demo_dir();
 }
 
 // Opens "vektra" or "dos" as g_pac with g_dos to match.

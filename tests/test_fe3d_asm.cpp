@@ -78,8 +78,6 @@ TEST(Fe3dAsm, DataImageRefusesOverlappingTables) {
 }
 
 TEST(Fe3dAsm, TheDemoProgramRunsWithoutErrors) {
-    DataSet ds;
-    forge_all(ds);
     std::string err;
     ExeImage img = fe_data_image(FE_DEMO_STRATS, &err);
     ASSERT_EQ(err, "");

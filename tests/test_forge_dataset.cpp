@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace zvtest;
 
 namespace {
@@ -63,22 +65,30 @@ std::vector<std::string> unreadable(const zv::Pac& pac) {
 } // namespace
 
 TEST(ForgeDataSet, BothEditionsReadBackAndRepeatExactly) {
-    zvforge::DataSet a, b;
-    zvforge::forge_all(a);
-    zvforge::forge_all(b);
-    EXPECT_EQ(zvforge::pac_image(a.archive(zvforge::VEKTRA)), zvforge::pac_image(b.archive(zvforge::VEKTRA)));
-    EXPECT_EQ(zvforge::pac_image(a.archive(zvforge::DOS)), zvforge::pac_image(b.archive(zvforge::DOS)));
-
-    TempDir dir;
-    ASSERT_TRUE(a.write(dir.str()));
+    // The data set the forge wrote for this test run (another process, or another run in this one) is the
+    // one forged here again, byte for byte.
+    const std::string dir = demo_dir();
+    zvforge::DataSet again;
+    zvforge::forge_all(again);
     zv::Pac pac;
-    ASSERT_EQ(zv::pac_open(&pac, (dir.str() + "/vektra/REVUR.PAC").c_str()), 1);
+    ASSERT_EQ(zv::pac_open(&pac, (dir + "/vektra/REVUR.PAC").c_str()), 1);
     EXPECT_EQ(zv::cmp_dos_bias, 0);
+    const Bytes image = zvforge::pac_image(again.archive(zvforge::VEKTRA));
+    ASSERT_EQ(pac.size, image.size());
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), pac.data.get()));
     EXPECT_EQ(unreadable(pac), std::vector<std::string>{});
     EXPECT_NE(zv::pac_get(&pac, "revur/boutgfx/material.mat"), nullptr);
-    ASSERT_EQ(zv::pac_open(&pac, (dir.str() + "/dos").c_str()), 1);
-    EXPECT_EQ(zv::pac_get(&pac, "revur/boutgfx/material.mat"), nullptr);
+
+    ASSERT_EQ(zv::pac_open(&pac, (dir + "/dos").c_str()), 1);
     EXPECT_EQ(zv::cmp_dos_bias, 1);
+    EXPECT_EQ(pac.count, int(again.archive(zvforge::DOS).size()));
+    for (const auto& [name, bytes] : again.archive(zvforge::DOS)) {
+        size_t n = 0;
+        const uint8_t* d = zv::pac_get(&pac, name.c_str(), &n);
+        ASSERT_NE(d, nullptr) << name;
+        EXPECT_TRUE(n == bytes.size() && std::equal(bytes.begin(), bytes.end(), d)) << name;
+    }
+    EXPECT_EQ(zv::pac_get(&pac, "revur/boutgfx/material.mat"), nullptr);
     EXPECT_EQ(unreadable(pac), std::vector<std::string>{});
     EXPECT_NE(zv::pac_get(&pac, "revur/fighters/fl3.dat"), nullptr);
     zv::pac_close(&pac);

@@ -73,24 +73,14 @@ void fight(const zv::Pac& pac, int p1, int p2, int arena, int rounds, int round_
 // The demo data set, written once for all fight tests.
 class ForgeFights : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        zvforge::DataSet ds;
-        zvforge::forge_all(ds);
-        dir = new TempDir;
-        ASSERT_TRUE(ds.write(dir->str()));
-    }
-    static void TearDownTestSuite() {
-        delete dir;
-        zv::cmp_dos_bias = 0;
-    }
-    static TempDir* dir;
+    static void TearDownTestSuite() { zv::cmp_dos_bias = 0; }
+    static std::string dir() { return demo_dir(); }
 };
-TempDir* ForgeFights::dir = nullptr;
 
 TEST_F(ForgeFights, EveryFighterLoadsOnBothEditions) {
     for (const char* set : {"/vektra/REVUR.PAC", "/dos"}) {
         zv::Pac pac;
-        ASSERT_EQ(zv::pac_open(&pac, (dir->str() + set).c_str()), 1);
+        ASSERT_EQ(zv::pac_open(&pac, (dir() + set).c_str()), 1);
         for (int id = 1; id <= 12; ++id) {
             zv::SimFighter f;
             EXPECT_EQ(zv::sim_load_fighter(&pac, id, &f), 1) << set << " fighter " << id;
@@ -103,7 +93,7 @@ TEST_F(ForgeFights, EveryFighterLoadsOnBothEditions) {
 
 TEST_F(ForgeFights, DosRulesOnDosDataDecideEveryRound) {
     zv::Pac pac;
-    ASSERT_EQ(zv::pac_open(&pac, (dir->str() + "/dos").c_str()), 1);
+    ASSERT_EQ(zv::pac_open(&pac, (dir() + "/dos").c_str()), 1);
     Tally t;
     fight(pac, 1, 5, 1, 10, 30, &t, 1);
     fight(pac, 12, 7, 7, 10, 30, &t, 1);
@@ -115,7 +105,7 @@ TEST_F(ForgeFights, DosRulesOnDosDataDecideEveryRound) {
 
 TEST_F(ForgeFights, TwoHundredCpuRoundsShowEveryKindOfPlay) {
     zv::Pac pac;
-    ASSERT_EQ(zv::pac_open(&pac, (dir->str() + "/vektra/REVUR.PAC").c_str()), 1);
+    ASSERT_EQ(zv::pac_open(&pac, (dir() + "/vektra/REVUR.PAC").c_str()), 1);
     Tally t;
     const int pairs[10][3] = {{1, 2, 1},    {3, 4, 3}, {5, 6, 5},  {7, 8, 7}, {9, 10, 9},
                               {11, 12, 11}, {2, 9, 2}, {4, 6, 10}, {8, 1, 8}, {12, 3, 0}};

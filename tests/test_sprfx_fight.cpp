@@ -1,6 +1,7 @@
 // The demo sprite libraries in a fight: they all read, resolve the fight's effect numbers, and the fight's
 // hits raise sparks at the struck part.
-#include "content.h"
+#include "assets/pac.h"
+#include "fixtures.h"
 #include "revur/revur.h"
 #include "revur/sim.h"
 #include "sprfx/sprfx.h"
@@ -18,33 +19,32 @@ namespace {
 class SprfxForge : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        zvforge::DataSet ds;
-        zvforge::forge_all(ds);
-        files = new std::map<std::string, zvforge::Bytes>(ds.archive(zvforge::VEKTRA));
-        pac = sfxt::make_pac(*files).release();
+        pac = new zv::Pac;
+        if (!zv::pac_open(pac, (zvtest::demo_dir() + "/vektra/REVUR.PAC").c_str())) {
+            delete pac;
+            pac = nullptr;
+        }
     }
     static void TearDownTestSuite() {
         zv::sprfx_free();
         delete pac;
-        delete files;
     }
     void SetUp() override {
         ASSERT_TRUE(pac);
         for (int i = 0; i < 256; ++i) pal[i] = {uint8_t(i), uint8_t(255 - i), 128};
     }
-    static std::map<std::string, zvforge::Bytes>* files;
     static zv::Pac* pac;
     zv::Rgb pal[256];
 };
-std::map<std::string, zvforge::Bytes>* SprfxForge::files = nullptr;
 zv::Pac* SprfxForge::pac = nullptr;
 
 TEST_F(SprfxForge, EveryLibraryReadsAndNamesItsEffects) {
     for (const zv::SLibDef& d : zv::LIBS) {
-        auto it = files->find(d.path);
-        ASSERT_NE(it, files->end()) << d.path;
+        size_t n = 0;
+        const uint8_t* bytes = zv::pac_get(pac, d.path, &n);
+        ASSERT_NE(bytes, nullptr) << d.path;
         zv::SLib l;
-        ASSERT_TRUE(zv::slb_parse(it->second.data(), it->second.size(), &l)) << d.path;
+        ASSERT_TRUE(zv::slb_parse(bytes, n, &l)) << d.path;
         EXPECT_GT(l.npix, 0) << d.path;
         EXPECT_GT(l.nfx, 0) << d.path;
     }
