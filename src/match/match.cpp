@@ -19,6 +19,11 @@ int g_bank0_front = 0;
 int g_ladder_pos = 0;
 int g_tele = 3;
 int g_hidden[2] = {};
+int g_champ_side = -1;
+int g_champ_streak = 0;
+int g_champ_keep = 0;
+ContScreen g_cont;
+DosContPrompt g_dcont;
 
 namespace {
 

@@ -15,6 +15,35 @@ extern int g_ladder_pos;
 extern int g_tele;
 extern int g_hidden[2];
 
+// The versus-mode champion: its side (-1 none), consecutive wins, and whether the next front-end entry keeps
+// it.
+extern int g_champ_side;
+extern int g_champ_streak;
+extern int g_champ_keep;
+
+// The continue screen of the 3D front end's modes.
+struct ContScreen {
+    int on = 0;
+    int side = 0;      // the player offered the continue
+    int phase = 0;     // 0 the doors close, 1 the count runs
+    int n_last = -1;   // the last second announced
+    float x = 0;       // door travel in virtual pixels
+    float v = 1.0f;    // door speed
+    double left = 0;   // seconds left
+    unsigned prev = 0; // the player's input bits at the previous tick
+};
+extern ContScreen g_cont;
+
+// The DOS front end's continue prompt.
+struct DosContPrompt {
+    int on = 0;
+    int player = 0;  // the loser
+    int variant = 0; // camera drift 0..4
+    double left = 0; // seconds
+    double kick = 0; // seconds of kick cool-down
+};
+extern DosContPrompt g_dcont;
+
 constexpr int MATCH_OVER_TICKS = 144;
 constexpr int START_DELAY_TICKS = 105;
 
