@@ -1,6 +1,6 @@
 // Arbitrary bytes run as strats for 100 frames: the code is the whole data section (so any read past
 // it is caught), the strat entries are spread over it, and the keys and pads change as the input says.
-// 512 actors may each run 20,000 instructions a frame; an input that has run 20 million instructions has
+// A frame spends at most its work budget; an input that has run 5 million instructions has
 // shown its frames to be bounded, and the search moves on rather than spending a minute on it.
 #include "fe3d/fe_vm.h"
 
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         zv::fe_input_update(&vm->keys[in], in & 0x20);
         if (frame == 50) vm->G[66] = in & 0x40 ? 65536 : 0;
         zv::fe_vm_tick(vm.get());
-        if (vm->steps > 20000000) break;
+        if (vm->steps > 5000000) break;
         int live = 0;
         for (int i = vm->head; i >= 0 && live <= zv::FE_MAX_ACTORS; i = vm->a[i].next) ++live;
         if (live > zv::FE_MAX_ACTORS || vm->nsnd > zv::FE_MAX_SOUNDS || vm->nest != 0) __builtin_trap();

@@ -19,6 +19,41 @@ TEST(Fe3dVm, RunawayScriptStopsAtTheBoundAndResumesNextFrame) {
     EXPECT_EQ(m.vm->errors, 2);
 }
 
+TEST(Fe3dVm, OneFrameSpendsAtMostItsWorkBudget) {
+    FeMachine m;
+    ASSERT_TRUE(m.load(".strat 0\nspin: add F[100], 1\n jmp spin\n"));
+    constexpr int N = 60;
+    // Each actor runs to the bound, then its update is charged.
+    constexpr int FULL = int(FE_FRAME_WORK / (FE_RUN_LIMIT + FE_CHAIN_COST));
+    for (int k = 0; k < N; ++k) ASSERT_EQ(m.start(0), k);
+    m.tick();
+    EXPECT_LE(m.vm->work, FE_FRAME_WORK + N * FE_CHAIN_COST);
+    EXPECT_STREQ(m.vm->last_err, "frame work spent");
+    int ran = 0, cut = 0, waited = 0, one_that_ran = -1;
+    for (int k = 0; k < N; ++k) {
+        const int32_t adds = m.field(k, 100);
+        ASSERT_EQ(m.field(k, O_TICK), 1) << k; // updated as after a yield
+        if (adds == whole(FE_RUN_LIMIT / 2)) one_that_ran = k;
+        ran += adds == whole(FE_RUN_LIMIT / 2);
+        cut += adds > 0 && adds < whole(FE_RUN_LIMIT / 2);
+        waited += adds == 0;
+    }
+    EXPECT_EQ(ran, FULL);
+    EXPECT_EQ(cut, 1);
+    EXPECT_EQ(waited, N - FULL - 1);
+    // The next frame has a new budget.
+    m.tick();
+    EXPECT_EQ(m.field(one_that_ran, 100), whole(FE_RUN_LIMIT));
+    // A walk up a chain of transform parents is charged per step, and the chain is cut at its limit.
+    FeVm* vm = m.vm.get();
+    int p = spawn(vm, 0, 0, 0, 0, 0, 0, 256, 0, 0, -1);
+    for (int k = 0; k < FE_MAX_CHAIN + 10; ++k) p = spawn(vm, 0, 0, 0, 0, 0, 0, 256, 0, 0, p);
+    vm->work = 0;
+    int32_t w[3];
+    world_pos(vm, p, w);
+    EXPECT_EQ(vm->work, FE_MAX_CHAIN * FE_CHAIN_COST);
+}
+
 TEST(Fe3dVm, The513thActorIsRefused) {
     FeMachine m;
     ASSERT_TRUE(m.load(".strat 0\n idle\n"));

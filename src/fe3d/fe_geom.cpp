@@ -9,12 +9,10 @@ namespace zv {
 
 namespace {
 
-constexpr int MAX_CHAIN = 64;
-
 void mat_mul(const FeMat a, const FeMat b, FeMat out) {
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 3; ++c)
-            out[r][c] = a[r][0] * b[0][c] + a[r][1] * b[1][c] + a[r][2] * b[2][c] + (r == 3 ? b[3][c] : 0.0);
+        for (int c = 0; c < 3; ++c) out[r][c] = a[r][0] * b[0][c] + a[r][1] * b[1][c] + a[r][2] * b[2][c];
+    for (int c = 0; c < 3; ++c) out[3][c] += b[3][c];
 }
 
 double to_rad(int32_t v) {
@@ -48,23 +46,31 @@ void actor_matrix(const FeActor* a, FeMat m, int with_scale) {
     for (int c = 0; c < 3; ++c) m[3][c] = double(fget(a, O_X + 4 * c)) / 65536000.0;
 }
 
-void world_pos(const FeVm* vm, int i, int32_t out[3]) {
-    FeMat w, m, t;
+void world_matrix(FeVm* vm, int i, FeMat w) {
+    FeMat m, t;
     actor_matrix(&vm->a[i], w, 1);
     int p = vm->a[i].rparent;
-    for (int step = 0; p >= 0 && step < MAX_CHAIN; ++step, p = vm->a[p].rparent) {
+    for (int step = 0; p >= 0 && step < FE_MAX_CHAIN; ++step, p = vm->a[p].rparent) {
         actor_matrix(&vm->a[p], m, 1);
         mat_mul(w, m, t);
-        memcpy(w, t, sizeof w);
+        memcpy(w, t, sizeof(FeMat));
+        vm->work += FE_CHAIN_COST;
     }
+}
+
+void world_pos(FeVm* vm, int i, int32_t out[3]) {
+    FeMat w;
+    world_matrix(vm, i, w);
     for (int k = 0; k < 3; ++k) out[k] = fe_trunc(w[3][k] * 65536000.0);
 }
 
-void world_rot(const FeVm* vm, int i, int32_t out[3]) {
+void world_rot(FeVm* vm, int i, int32_t out[3]) {
     int64_t s[3] = {};
     int p = i;
-    for (int step = 0; p >= 0 && step <= MAX_CHAIN; ++step, p = vm->a[p].rparent)
+    for (int step = 0; p >= 0 && step <= FE_MAX_CHAIN; ++step, p = vm->a[p].rparent) {
         for (int k = 0; k < 3; ++k) s[k] += fget(&vm->a[p], O_RX + 4 * k);
+        vm->work += 1;
+    }
     for (int k = 0; k < 3; ++k) out[k] = int32_t(s[k] % FE_TURN);
 }
 

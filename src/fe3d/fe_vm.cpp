@@ -79,6 +79,7 @@ void run_triggers(FeVm* vm, int i) {
     int guard = 0;
     for (int t = a.trig; t >= 0 && guard < FE_MAX_TRIGS; t = vm->trig_next, ++guard) {
         if (!a.live) break;
+        vm->work += 1;
         FeTrig& tr = vm->t[t];
         vm->trig_next = tr.next;
         if (tr.type == 0) continue;
@@ -109,6 +110,7 @@ void run_triggers(FeVm* vm, int i) {
 
 void frame_update(FeVm* vm, int i, bool nested_in_trigger) {
     FeActor& a = vm->a[i];
+    vm->work += FE_CHAIN_COST; // about a matrix's worth
     fset(&a, O_TICK, wrap_add(fget(&a, O_TICK), 1));
     int32_t flags = fget(&a, O_FLAGS);
 
@@ -261,16 +263,8 @@ void kill(FeVm* vm, int i) {
 void detach(FeVm* vm, int i) {
     FeActor& a = vm->a[i];
     if (a.parent < 0) return;
-    FeMat w, m, t;
-    actor_matrix(&a, w, 1);
-    int p = a.rparent;
-    for (int step = 0; p >= 0 && step < 64; ++step, p = vm->a[p].rparent) {
-        actor_matrix(&vm->a[p], m, 1);
-        for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < 3; ++c)
-                t[r][c] = w[r][0] * m[0][c] + w[r][1] * m[1][c] + w[r][2] * m[2][c] + (r == 3 ? m[3][c] : 0);
-        memcpy(w, t, sizeof w);
-    }
+    FeMat w;
+    world_matrix(vm, i, w);
     unlink_child(vm, i);
     a.parent = -1;
     a.rworld = 0;
@@ -331,7 +325,13 @@ void run(FeVm* vm, int i) {
             vm->yield = 1;
             break;
         }
+        if (vm->work >= FE_FRAME_WORK) {
+            fe_error(vm, a.strat, a.ip, "frame work spent");
+            vm->yield = 1;
+            break;
+        }
         vm->steps += 1;
+        vm->work += 1;
         a.ip = exec(vm, i);
     }
     if (a.live) after_yield(vm, i);
@@ -339,6 +339,7 @@ void run(FeVm* vm, int i) {
 }
 
 void fe_vm_tick(FeVm* vm) {
+    vm->work = 0;
     for (int i = 0; i < FE_MAX_ACTORS; ++i) {
         const FeActor& a = vm->a[i];
         vm->has_prev[i] = uint8_t(a.live);

@@ -13,6 +13,14 @@ constexpr int FE_MAX_ACTORS = 512;
 constexpr int FE_MAX_TRIGS = 2048;
 constexpr int FE_STACK = 64;
 constexpr int FE_RUN_LIMIT = 20000;
+// Work one front-end frame may spend over all actors: an instruction costs 1, a step up an actor's chain
+// of transform parents FE_CHAIN_COST. Scripts that loop up to the per-actor bound in all 512 actors, each
+// walking a long parent chain per instruction, would otherwise hold one frame for minutes. Real menus spend
+// a few thousand; once the budget is gone the remaining actors wait for the next frame where they stand.
+constexpr uint64_t FE_FRAME_WORK = 1000000;
+constexpr uint64_t FE_CHAIN_COST = 64;
+// The longest chain of transform parents followed.
+constexpr int FE_MAX_CHAIN = 64;
 constexpr int FE_MAX_SOUNDS = 32;
 // How deep with blocks may nest (each runs another actor inside the running one).
 constexpr int FE_MAX_NEST = 16;
@@ -124,6 +132,7 @@ struct FeVm {
 
     FeVmHooks hooks;
     uint64_t steps;       // instructions executed
+    uint64_t work;        // work spent in the frame in progress (see FE_FRAME_WORK)
     uint64_t run_limit;   // where the run in progress (with its with blocks) stops
     int nest;             // depth of nested with-block runs
     const char* last_err; // the message of the latest error, null before any
@@ -148,8 +157,10 @@ void fe_vm_tick(FeVm* vm);
 // Actor geometry. Matrices are four rows of three (rotation rows, then the translation) for row vectors.
 using FeMat = double[4][3];
 void actor_matrix(const FeActor* a, FeMat m, int with_scale);
-void world_pos(const FeVm* vm, int i, int32_t out[3]);
-void world_rot(const FeVm* vm, int i, int32_t out[3]);
+// The actor's matrix carried through its transform parents (scaled); charges the walk to the frame's work.
+void world_matrix(FeVm* vm, int i, FeMat w);
+void world_pos(FeVm* vm, int i, int32_t out[3]);
+void world_rot(FeVm* vm, int i, int32_t out[3]);
 int64_t turn_to(FeVm* vm, int i, int32_t tx, int32_t ty, int32_t tz, int32_t max, int axes);
 void orbit(FeActor* a, int32_t v, int o1, int o2, int orot);
 
