@@ -176,6 +176,19 @@ void fe_input_update(uint8_t* b, int down) {
     }
 }
 
+void fe_vm_set_input(FeVm* vm, int player, unsigned bits) {
+    if (player < 0 || player > 1) return;
+    for (int s = 0; s < 6; ++s) fe_input_update(&vm->pad[player][s], int(bits >> s & 1));
+}
+
+void fe_vm_key_raw(FeVm* vm, int scancode, int down) {
+    if (scancode >= 1 && scancode <= 255) fe_input_update(&vm->keys[scancode], down);
+}
+
+void fe_vm_key_esc(FeVm* vm, int down) {
+    fe_input_update(&vm->keys[1], down);
+}
+
 void fe_vm_clear(FeVm* vm, const FeAssets* fe) {
     memset(static_cast<void*>(vm), 0, sizeof *vm);
     vm->fe = fe;

@@ -142,6 +142,11 @@ struct FeVm {
 void fe_vm_clear(FeVm* vm, const FeAssets* fe);
 // Applies one press (down) or release to an input state byte: a held key is not pressed again.
 void fe_input_update(uint8_t* b, int down);
+// The host's input: a player's six bits (1 forward, 2 back, 4 down, 8 up, 16 punch, 32 kick; players 0 and
+// 1 only), a PC scan code 1 to 255, and Escape.
+void fe_vm_set_input(FeVm* vm, int player, unsigned bits);
+void fe_vm_key_raw(FeVm* vm, int scancode, int down);
+void fe_vm_key_esc(FeVm* vm, int down);
 
 int spawn(FeVm* vm, int32_t x, int32_t y, int32_t z, int32_t rx, int32_t ry, int32_t rz, int scale, int model,
           int strat, int parent);

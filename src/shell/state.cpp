@@ -17,6 +17,7 @@ int g_two_players = 0;
 int g_paused = 0;
 int g_revur_paused = 0;
 int g_show_bg = 1;
+std::string g_vid_dirs[VIDEO_DIRS];
 float g_fe_alpha = 0;
 volatile int g_wd_beat = 0;
 volatile int g_wd_on = 0;

@@ -7,6 +7,7 @@
 #include "revur/revur.h"
 
 #include <cstdint>
+#include <string>
 
 namespace zv {
 
@@ -28,6 +29,10 @@ extern volatile int g_wd_beat;
 extern volatile int g_wd_on;
 extern const char* volatile g_wd_stage;
 extern uint64_t dosfe_total_pit;
+
+// The folders clips are looked for in, in order (filled at start-up).
+constexpr int VIDEO_DIRS = 5;
+extern std::string g_vid_dirs[VIDEO_DIRS];
 
 // The one fight and the generic animations every fighter shares.
 extern Revur g_revur;

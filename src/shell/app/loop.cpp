@@ -5,6 +5,7 @@
 #include "present/gl/render.h"
 #include "shell/app/app.h"
 #include "shell/config.h"
+#include "shell/fe_input.h"
 #include "shell/input.h"
 #include "shell/state.h"
 #include "shell/title.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace zv {
 
@@ -28,6 +30,12 @@ void update_title() {
 
 // The key dispatch of a fight: a bound key records a tap; Escape leaves when no menus are loaded.
 void key_down(const SDL_KeyboardEvent& k, int* running) {
+    if (g_state == ST_FE3D) {
+        // Controller mappings send key codes without a scan code.
+        int sc = k.keysym.scancode ? int(k.keysym.scancode) : int(SDL_GetScancodeFromKey(k.keysym.sym));
+        if (sc > 0 && sc < FE_LATCH_KEYS) g_fe_latch[sc] = 1;
+        return;
+    }
     if (k.keysym.sym == SDLK_ESCAPE && !g_fe_ok && !g_dos_fe) *running = 0;
     if (k.keysym.sym == SDLK_p && g_state == ST_REVUR) g_revur_paused = !g_revur_paused;
     int sc = int(k.keysym.scancode);
@@ -102,7 +110,10 @@ void main_loop() {
         case ST_DOSFE: acc = 0; break;
         case ST_FE3D:
             acc += dt;
-            while (acc >= FE_TICK) acc -= FE_TICK;
+            while (acc >= FE_TICK) {
+                acc -= FE_TICK;
+                memset(g_fe_latch, 0, sizeof g_fe_latch);
+            }
             g_fe_alpha = float(acc / FE_TICK);
             if (++frames % 30 == 0) SDL_SetWindowTitle(g_win, "Zarvok Vektra (open port)");
             break;

@@ -269,6 +269,9 @@ int run(int argc, char** argv) {
             } else
                 fprintf(stderr, "3D front end unavailable (%s)\n", err ? err : "VM init failed");
         }
+        const std::string vid[VIDEO_DIRS] = {b + "video/", b + "../video/", g_pac_dir + "port/video/",
+                                             g_pac_dir + "video/", g_pac_dir + "REVUR/VIDEO/"};
+        for (int i = 0; i < VIDEO_DIRS; ++i) g_vid_dirs[i] = vid[i];
         seed = SDL_GetTicks() ^ 0x5eed;
     }
     srand(seed);
