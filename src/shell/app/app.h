@@ -32,5 +32,7 @@ unsigned dos_menu_input(int p);
 void main_loop();
 // The fight step of one tick, in the loop's order.
 void fight_step();
+// Called at every fight tick; the first reports the start-up time when asked to (ZV_STARTUP).
+void note_fight_tick();
 
 } // namespace zv

@@ -46,6 +46,7 @@ void key_down(const SDL_KeyboardEvent& k, int* running) {
 
 void fight_step() {
     Revur& f = g_revur;
+    note_fight_tick();
     g_wd_stage = "revur_tick";
     read_input();
     revur_tick(&f);

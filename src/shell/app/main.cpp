@@ -162,6 +162,7 @@ int screenshot_run(const CmdLine& c) {
     if (const char* e = getenv("ZV_STUCK")) stuck.mode = atoi(e) == 2 ? 2 : 1;
     if (stuck.mode == 2) f.p[0].cpu = 0;
     auto tick = [&f] {
+        note_fight_tick();
         revur_tick(&f);
         f.nsnd = 0;
         match_tick();
