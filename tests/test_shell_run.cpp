@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sys/wait.h>
 
 #ifdef ZARVOK_BIN
@@ -169,6 +170,28 @@ TEST(ShellRun, ScreenshotRunReadsSettingsOnlyFromPrefDir) {
     EXPECT_FALSE(weak.empty());
     EXPECT_NE(weak, strong);
     EXPECT_EQ(strong, broken) << "a malformed line ends the reading, keeping what came before";
+}
+
+TEST(ShellRun, WatchdogReportsAFrozenLoopWithTheMainThreadsStack) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string pac = shelltest::forge_dir() + "/vektra/REVUR.PAC";
+    zvtest::TempDir prefs;
+    // ZV_WDTEST holds one picture for 4 s once the round is 100 ticks old; the loop has been still for 3 s
+    // by the sixth check.
+    Outcome r = run("env ZV_AUTOTEST=1 ZV_SPEED=10 ZV_WDTEST=1 ZV_PREFDIR='" + prefs.str() +
+                    "' xvfb-run -a sh -c \"timeout --preserve-status -s INT 10 " ZARVOK_BIN " '" + pac +
+                    "' --p1 3 --p2 5\"");
+    EXPECT_EQ(r.rc, 0) << r.out;
+    std::ifstream in(prefs.str() + "/hang.txt");
+    std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string head = "fagyás: a fő ciklus 3 mp óta áll, lépés: render; állapot 0, kör ";
+    ASSERT_EQ(report.rfind(head, 0), 0u) << report;
+    EXPECT_EQ(report.find(head, 1), std::string::npos) << "one freeze, one report";
+    EXPECT_NE(report.find("\n  P1 ostrik: mozdulat "), std::string::npos) << report;
+    EXPECT_NE(report.find("\n  győztes -1, kör ideje "), std::string::npos) << report;
+    EXPECT_NE(report.find("  a főszál hívási lánca:\n    #0  "), std::string::npos) << report;
+    EXPECT_NE(report.find(" zarvok+0x"), std::string::npos) << "the program's own frames: " << report;
+    EXPECT_NE(report.find("(addr2line: 0x"), std::string::npos) << report;
 }
 
 #endif

@@ -28,6 +28,10 @@ void pad_rumble_hits();
 void read_input();
 unsigned dos_menu_input(int p);
 
+// The watchdog: the main thread's stack access (on the main thread) and the thread itself.
+void wd_stack_init();
+void watchdog_start();
+
 // Runs frames until the player quits.
 void main_loop();
 // The fight step of one tick, in the loop's order.

@@ -9,6 +9,7 @@
 #include "shell/input.h"
 #include "shell/state.h"
 #include "shell/title.h"
+#include "shell/watchdog.h"
 
 #include <SDL.h>
 
@@ -42,6 +43,15 @@ void key_down(const SDL_KeyboardEvent& k, int* running) {
     if (key_bound(&g_revur, sc)) tap_key(sc);
 }
 
+// ZV_WDTEST: the first time a round runs past 100 ticks, the picture takes 4 s, so the watchdog reports.
+void wd_test_hook() {
+    static const bool on = env_set("ZV_WDTEST");
+    static bool done = false;
+    if (!on || done || g_state != ST_REVUR || g_revur.round_age <= 100) return;
+    done = true;
+    SDL_Delay(4000);
+}
+
 } // namespace
 
 void fight_step() {
@@ -58,6 +68,7 @@ void fight_step() {
     match_tick();
     camera_step(&f, 0, camera_env());
     fx_tick();
+    wd_logic_check();
 }
 
 void main_loop() {
@@ -137,6 +148,7 @@ void main_loop() {
         default: break;
         }
         g_wd_stage = "render";
+        wd_test_hook();
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(g_win, &w, &h);
         render(w, h);

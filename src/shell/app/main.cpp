@@ -300,7 +300,7 @@ int run(int argc, char** argv) {
     if (cl.screenshot) return screenshot_run(cl);
 
     SDL_SetWindowTitle(g_win, title_text(env_set("ZV_TITLE")).c_str());
-    g_wd_on = 1;
+    watchdog_start();
     main_loop();
 
     pad_close_all();
