@@ -6,6 +6,7 @@
 #include "shell/app/app.h"
 #include "shell/config.h"
 #include "shell/input.h"
+#include "shell/keymap.h"
 #include "shell/state.h"
 #include "shell/title.h"
 
@@ -20,18 +21,32 @@ namespace {
 
 constexpr double FRAME_CAP = 0.25;
 constexpr double FE_TICK = 1.0 / 15.0;
+// A player's keys are kept as left, right, up, down, punch, kick.
+constexpr int KEY_PUNCH = 4;
 
 void update_title() {
     static const bool debug = env_set("ZV_TITLE");
     SDL_SetWindowTitle(g_win, title_text(debug).c_str());
 }
 
-// The key dispatch of a fight: a bound key records a tap; Escape leaves when no menus are loaded.
+// The key dispatch of a fight: player 2's punch lets a challenger join a ladder bout; a bound key records a
+// tap; Escape leaves when no menus are loaded.
 void key_down(const SDL_KeyboardEvent& k, int* running) {
+    int sc = int(k.keysym.scancode);
+    if (sc != 0 && sc == g_key_sc[1][KEY_PUNCH] && challenger_ok()) {
+        challenger_join();
+        return;
+    }
     if (k.keysym.sym == SDLK_ESCAPE && !g_fe_ok && !g_dos_fe) *running = 0;
     if (k.keysym.sym == SDLK_p && g_state == ST_REVUR) g_revur_paused = !g_revur_paused;
-    int sc = int(k.keysym.scancode);
     if (key_bound(&g_revur, sc)) tap_key(sc);
+}
+
+// A developer's picture of the DOS continue prompt once it has been up for a while; the program ends with
+// the screenshot's result.
+void dcont_shot_hook() {
+    static const char* path = getenv("ZV_DCONT_SHOT");
+    if (path && g_dcont.on && g_dcont.left < 11.5) exit(screenshot_mode(path, g_win));
 }
 
 } // namespace
@@ -58,6 +73,8 @@ void main_loop() {
     int frames = 0, drag = 0;
     const char* speed_env = getenv("ZV_SPEED");
     const double speed = speed_env ? atof(speed_env) : 1.0;
+    g_match_read_input = read_input;
+    g_match_menu_input = dos_menu_input;
     for (;;) {
         g_wd_beat = g_wd_beat + 1;
         g_wd_stage = "ciklus";
@@ -108,7 +125,9 @@ void main_loop() {
             break;
         case ST_REVUR:
             acc += dt;
-            if (g_game) {
+            if (offer_ticks(&acc)) {
+                if (!g_game) g_view_yaw = g_yaw;
+            } else if (g_game) {
                 if (g_revur_paused) acc = 0;
                 while (acc >= tick_secs() && g_state == ST_REVUR) {
                     fight_step();
@@ -129,6 +148,7 @@ void main_loop() {
         SDL_GL_GetDrawableSize(g_win, &w, &h);
         render(w, h);
         g_wd_stage = "swap";
+        dcont_shot_hook();
         SDL_GL_SwapWindow(g_win);
         if (!g_cfg.vsync) SDL_Delay(1);
         if (!running) break;
