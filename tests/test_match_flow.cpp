@@ -283,3 +283,32 @@ TEST_F(MatchFlow, FrontEndEntryWithoutMenusAndReturnToTheDosMenus) {
 }
 
 } // namespace
+
+namespace {
+
+// A restart during the pause clears the round's winner: the match goes to the side with more wins.
+TEST_F(MatchFlow, MatchWithoutARoundWinnerGoesToTheSideWithMoreWins) {
+    struct Case {
+        int wins0, wins1, result;
+    };
+    const Case cases[] = {{1, 2, DOSFE_RES_P2}, {2, 1, DOSFE_RES_P1}, {1, 1, DOSFE_RES_P1}};
+    g_dos_fe = 1;
+    g_fe_mode = 1;
+    g_dos_cont = 3;
+    begin_match(3, 5, 3, 0, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.wins0 << ":" << c.wins1);
+        g_dcont = DosContPrompt{};
+        g_state = ST_REVUR;
+        g_revur.winner = -1;
+        g_revur.p[0].wins = c.wins0, g_revur.p[1].wins = c.wins1;
+        g_match_over_t = 1;
+        match_tick();
+        ASSERT_EQ(g_dcont.on, 1);
+        EXPECT_EQ(g_dcont.player, c.result == DOSFE_RES_P1 ? 1 : 0) << "the loser is offered the continue";
+        dcont_finish(0);
+        EXPECT_EQ(g_dos_result, c.result);
+    }
+}
+
+} // namespace
