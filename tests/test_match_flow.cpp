@@ -312,3 +312,26 @@ TEST_F(MatchFlow, MatchWithoutARoundWinnerGoesToTheSideWithMoreWins) {
 }
 
 } // namespace
+
+namespace {
+
+// The moving floor parts step once per match tick, except in a paused fight and in arena 5.
+TEST_F(MatchFlow, FloorPartsStepWithTheMatchUnlessPaused) {
+    struct Case {
+        int arena, paused, steps;
+    };
+    const Case cases[] = {{1, 0, 10}, {1, 1, 0}, {5, 0, 0}};
+    g_cfg.det[5] = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "arena " << c.arena << " paused " << c.paused);
+        begin_match(3, 5, c.arena, 1, 1);
+        ASSERT_EQ(g_arena.detail, 2);
+        ASSERT_NE(g_arena.fi.fa_speed[17], 0) << "the demo arena has a bobbing part";
+        g_revur_paused = c.paused;
+        for (int t = 0; t < 10; ++t) match_tick();
+        EXPECT_EQ(g_arena.fa_n[17], c.steps);
+        g_revur_paused = 0;
+    }
+}
+
+} // namespace
