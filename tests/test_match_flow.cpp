@@ -1,6 +1,7 @@
 // The match from its first round to its way out: rounds to win, the end-of-match pause, the exit taken in
 // each game mode and its order of precedence, the champion streak, the ladder clock and the challenger.
 #include "match_fixture.h"
+#include "shell/keymap.h"
 
 #include <cstdio>
 
@@ -332,6 +333,29 @@ TEST_F(MatchFlow, FloorPartsStepWithTheMatchUnlessPaused) {
         EXPECT_EQ(g_arena.fa_n[17], c.steps);
         g_revur_paused = 0;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MatchFlow, PlayerTwosPunchKeyBringsTheChallenger) {
+    keys_apply();
+    const int p1_punch = g_key_sc[0][4], p2_punch = g_key_sc[1][4];
+    ASSERT_NE(p2_punch, 0);
+    ASSERT_NE(p1_punch, p2_punch);
+    g_fe_mode = 1;
+    g_fe_ok = 1;
+    begin_match(3, 5, 3, 0, 1);
+    EXPECT_EQ(challenger_key(p1_punch), 0);
+    EXPECT_EQ(challenger_key(0), 0);
+    g_match_over_t = 10;
+    EXPECT_EQ(challenger_key(p2_punch), 0) << "not during the end-of-match pause";
+    g_match_over_t = 0;
+    EXPECT_EQ(g_exit.fe_entries, 0);
+    EXPECT_EQ(challenger_key(p2_punch), 1);
+    EXPECT_EQ(g_exit.fe_entry, 4);
+    EXPECT_EQ(g_state, ST_FE3D);
 }
 
 } // namespace

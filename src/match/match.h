@@ -93,6 +93,8 @@ bool offer_ticks(double* acc);
 // A second player may join the ladder bout now; joining abandons the ladder for the two-player selection.
 int challenger_ok();
 void challenger_join();
+// The key dispatch's rule for a scan code: player 2's punch key lets the challenger join. 1 when it did.
+int challenger_key(int sc);
 
 } // namespace zv
 

@@ -6,7 +6,6 @@
 #include "shell/app/app.h"
 #include "shell/config.h"
 #include "shell/input.h"
-#include "shell/keymap.h"
 #include "shell/state.h"
 #include "shell/title.h"
 
@@ -21,8 +20,6 @@ namespace {
 
 constexpr double FRAME_CAP = 0.25;
 constexpr double FE_TICK = 1.0 / 15.0;
-// A player's keys are kept as left, right, up, down, punch, kick.
-constexpr int KEY_PUNCH = 4;
 
 void update_title() {
     static const bool debug = env_set("ZV_TITLE");
@@ -33,10 +30,7 @@ void update_title() {
 // tap; Escape leaves when no menus are loaded.
 void key_down(const SDL_KeyboardEvent& k, int* running) {
     int sc = int(k.keysym.scancode);
-    if (sc != 0 && sc == g_key_sc[1][KEY_PUNCH] && challenger_ok()) {
-        challenger_join();
-        return;
-    }
+    if (challenger_key(sc)) return;
     if (k.keysym.sym == SDLK_ESCAPE && !g_fe_ok && !g_dos_fe) *running = 0;
     if (k.keysym.sym == SDLK_p && g_state == ST_REVUR) g_revur_paused = !g_revur_paused;
     if (key_bound(&g_revur, sc)) tap_key(sc);
