@@ -24,6 +24,7 @@ class ShellMatch : public ::testing::Test {
         g_revur = Revur{};
         g_cfg = Config{};
         g_fe_mode = -1;
+        g_debug_revur = 0;
         shelltest::close_edition();
     }
     // Ticks as the main loop does, until pred holds; false after limit ticks.
@@ -80,6 +81,7 @@ TEST_F(ShellMatch, RoundsThenPauseThenTheMatchStartsOver) {
     g_fe_mode = -1;
     g_cfg.rounds = 3;
 
+    g_debug_revur = 1;
     begin_match(3, 5, 3, 1, 1);
     // Play until one side has two wins and the pause starts.
     ASSERT_TRUE(run_until([] { return g_match_over_t > 0; }, 200000));

@@ -3,12 +3,15 @@
 #include "audio/mixer.h"
 #include "audio/music.h"
 #include "audio/sound_bank.h"
+#include "match/exits.h"
 #include "present/fighter.h"
+#include "present/view_math.h"
 #include "shell/config.h"
 #include "shell/state.h"
 #include "sprfx/sprfx.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace zv {
 
@@ -22,6 +25,15 @@ int g_hidden[2] = {};
 int g_champ_side = -1;
 int g_champ_streak = 0;
 int g_champ_keep = 0;
+double g_ladder_time = 0;
+int g_lad_resume = 0;
+int g_lad_old = 0;
+int g_endu = 0;
+int g_tour = 0;
+int g_dos_cont = 0;
+int g_dos_result = DOSFE_RES_NONE;
+void (*g_match_read_input)() = nullptr;
+unsigned (*g_match_menu_input)(int p) = nullptr;
 ContScreen g_cont;
 DosContPrompt g_dcont;
 
@@ -48,12 +60,80 @@ void next_round() {
     camera_snap();
 }
 
+// The side that won the match. The last round's winner; should a restart have cleared it during the
+// end-of-match pause, the side with more wins (a tie goes to player 1, as it does for a round).
+int match_winner() {
+    const Revur& f = g_revur;
+    if (f.winner == 0 || f.winner == 1) return f.winner;
+    return f.p[1].wins > f.p[0].wins ? 1 : 0;
+}
+
+void versus_end(int w, int l) {
+    if (w == g_champ_side) {
+        g_champ_streak += 1;
+    } else {
+        g_champ_side = w;
+        g_champ_streak = 1;
+    }
+    if (!g_revur.p[l].cpu) {
+        cont_start(l);
+    } else {
+        g_champ_keep = 1;
+        fe_enter_entry(4);
+    }
+}
+
+void ladder_end(int w) {
+    if (w == 1)
+        g_revur.p[0].cpu ? fe_enter_entry(0) : cont_start(0);
+    else
+        ladder_advance();
+}
+
 void end_of_match() {
-    // Only the command-line fight has an exit so far: it starts over.
-    g_revur.p[0].wins = 0;
-    g_revur.p[1].wins = 0;
-    g_round = 0;
-    next_round();
+    const int w = match_winner(), l = 1 - w;
+    Revur& f = g_revur;
+    if (g_dos_fe) {
+        if ((g_dos_cont >> l) & 1)
+            dcont_start(l);
+        else
+            dos_fe_return(w == 1 ? DOSFE_RES_P2 : DOSFE_RES_P1);
+    } else if (g_debug_revur) {
+        f.p[0].wins = 0;
+        f.p[1].wins = 0;
+        g_round = 0;
+        next_round();
+    } else if (g_endu) {
+        endurance_result(w);
+    } else if (g_tour) {
+        tour_result(w);
+    } else if (g_fe_mode == 2) {
+        versus_end(w, l);
+    } else if (g_fe_mode == 1) {
+        ladder_end(w);
+    } else {
+        fe_enter_entry(0);
+    }
+}
+
+// The end-of-round sequence has run out: the next round, the next endurance fighter, or the match is over.
+void round_over() {
+    Revur& f = g_revur;
+    if (g_endu) {
+        if (endurance_rotate(1 - match_winner())) return;
+        g_match_over_t = MATCH_OVER_TICKS;
+        return;
+    }
+    const int need = rounds_to_win();
+    if (f.p[0].wins < need && f.p[1].wins < need)
+        next_round();
+    else
+        g_match_over_t = MATCH_OVER_TICKS;
+}
+
+bool challenge_due() {
+    const char* secs = getenv("ZV_CHALLENGE");
+    return secs && challenger_ok() && g_ladder_time >= atof(secs);
 }
 
 } // namespace
@@ -73,7 +153,7 @@ void begin_match(int p1, int p2, int arena, int cpu1, int cpu2) {
     f.p[1].cpu = (cpu2 || autotest()) && !(autotest() && env_set("ZV_AUTOWIN"));
     f.hold = 1;
     f.start_delay = START_DELAY_TICKS;
-    f.round_secs = g_fe_mode == 3 ? -1 : g_cfg.round_secs;
+    f.round_secs = g_endu ? -1 : g_cfg.round_secs;
     g_revur_paused = 0;
     g_ringouts = g_cfg.ringouts;
     g_round = 1;
@@ -107,7 +187,7 @@ void restart_revur() {
     for (int i = 0; i < 2; ++i) g_hidden[i] = (g_tele >> i) & 1;
     g_tele = 3;
     music_play(g_dos ? 3 * (g_arena.id > 1 ? g_arena.id : 1) + 1 : g_arena.id + 2);
-    const bool tour = g_fe_mode == 4;
+    const bool tour = g_tour != 0;
     sfx_bank_load(0, tour ? "tour" : "generic");
     g_bank0_front = 0;
     for (int i = 0; i < 2; ++i) {
@@ -123,17 +203,19 @@ void restart_revur() {
 
 void match_tick() {
     Revur& f = g_revur;
+    if (!g_revur_paused && g_arena.have_fi && g_arena.detail == 2 && g_arena.id != 5)
+        floor_anim_tick(g_arena.fi, g_arena.nparts, g_arena.fa_acc, g_arena.fa_n);
+    if (challenge_due()) {
+        challenger_join();
+        return;
+    }
     if (f.winner < 0) {
+        if (f.round_age >= f.start_delay && !g_revur_paused) g_ladder_time += tick_secs();
         if (g_match_over_t > 0 && --g_match_over_t == 0) end_of_match();
         return;
     }
     if (g_match_over_t == 0) {
-        if (f.over_timer > 0) return;
-        const int need = rounds_to_win();
-        if (f.p[0].wins < need && f.p[1].wins < need)
-            next_round();
-        else
-            g_match_over_t = MATCH_OVER_TICKS;
+        if (f.over_timer <= 0) round_over();
         return;
     }
     if (--g_match_over_t == 0) end_of_match();
@@ -178,6 +260,23 @@ int next_existing_fighter(int id) {
         if (fighter_exists(id)) break;
     }
     return id;
+}
+
+} // namespace zv
+
+namespace zv {
+
+bool offer_ticks(double* acc) {
+    ContScreen& c = g_cont;
+    DosContPrompt& d = g_dcont;
+    if (!d.on && !c.on) return false;
+    const bool dos = d.on;
+    while (*acc >= tick_secs() && (dos ? d.on : c.on)) {
+        dos ? dcont_tick() : cont_tick();
+        *acc -= tick_secs();
+    }
+    if (!(dos ? d.on : c.on)) *acc = 0;
+    return true;
 }
 
 } // namespace zv

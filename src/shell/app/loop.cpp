@@ -29,7 +29,8 @@ void update_title() {
     SDL_SetWindowTitle(g_win, title_text(debug).c_str());
 }
 
-// The key dispatch of a fight: a bound key records a tap; Escape leaves when no menus are loaded.
+// The key dispatch of a fight: player 2's punch lets a challenger join a ladder bout; a bound key records a
+// tap; Escape leaves when no menus are loaded.
 void key_down(const SDL_KeyboardEvent& k, int* running) {
     if (g_state == ST_FE3D) {
         // Controller mappings send key codes without a scan code.
@@ -37,9 +38,10 @@ void key_down(const SDL_KeyboardEvent& k, int* running) {
         if (sc > 0 && sc < FE_LATCH_KEYS) g_fe_latch[sc] = 1;
         return;
     }
+    int sc = int(k.keysym.scancode);
+    if (challenger_key(sc)) return;
     if (k.keysym.sym == SDLK_ESCAPE && !g_fe_ok && !g_dos_fe) *running = 0;
     if (k.keysym.sym == SDLK_p && g_state == ST_REVUR) g_revur_paused = !g_revur_paused;
-    int sc = int(k.keysym.scancode);
     if (key_bound(&g_revur, sc)) tap_key(sc);
 }
 
@@ -50,6 +52,13 @@ void wd_test_hook() {
     if (!on || done || g_state != ST_REVUR || g_revur.round_age <= 100) return;
     done = true;
     SDL_Delay(4000);
+}
+
+// A developer's picture of the DOS continue prompt once it has been up for a while; the program ends with
+// the screenshot's result.
+void dcont_shot_hook() {
+    static const char* path = getenv("ZV_DCONT_SHOT");
+    if (path && g_dcont.on && g_dcont.left < 11.5) exit(screenshot_mode(path, g_win));
 }
 
 } // namespace
@@ -78,6 +87,8 @@ void main_loop() {
     int frames = 0, drag = 0;
     const char* speed_env = getenv("ZV_SPEED");
     const double speed = speed_env ? atof(speed_env) : 1.0;
+    g_match_read_input = read_input;
+    g_match_menu_input = dos_menu_input;
     for (;;) {
         g_wd_beat = g_wd_beat + 1;
         g_wd_stage = "ciklus";
@@ -131,7 +142,9 @@ void main_loop() {
             break;
         case ST_REVUR:
             acc += dt;
-            if (g_game) {
+            if (offer_ticks(&acc)) {
+                if (!g_game) g_view_yaw = g_yaw;
+            } else if (g_game) {
                 if (g_revur_paused) acc = 0;
                 while (acc >= tick_secs() && g_state == ST_REVUR) {
                     fight_step();
@@ -153,6 +166,7 @@ void main_loop() {
         SDL_GL_GetDrawableSize(g_win, &w, &h);
         render(w, h);
         g_wd_stage = "swap";
+        dcont_shot_hook();
         SDL_GL_SwapWindow(g_win);
         if (!g_cfg.vsync) SDL_Delay(1);
         if (!running) break;

@@ -100,8 +100,14 @@ void pad_button(int slot, int button) {
     int t = pad_tap_slot(button);
     if (t >= 0) g_tap[slot] |= 1u << t;
     if (button == PAD_BACK) push_key(SDLK_ESCAPE);
-    // Start pauses; a second player joining a ladder bout arrives with the ladder.
-    if (button == PAD_START) push_key(SDLK_p);
+    // Player 2's Start lets a challenger join a ladder bout; otherwise Start pauses, except under the DOS
+    // continue prompt.
+    if (button == PAD_START) {
+        if (slot == 1 && challenger_ok())
+            challenger_join();
+        else if (!g_dcont.on)
+            push_key(SDLK_p);
+    }
 }
 
 void pad_axis(int slot, int axis, int value) {

@@ -1,0 +1,122 @@
+// The DOS menus' continue prompt: the finished fight keeps running behind it in its end pose while the camera
+// drifts, and the loser has fourteen of the PC timer's seconds to press punch; kick hurries the count. Both
+// keys are read as held, not as presses, as the DOS menus read them.
+#include "audio/mixer.h"
+#include "audio/music.h"
+#include "match/exits.h"
+#include "match/match.h"
+#include "shell/state.h"
+#include "sprfx/sprfx.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace zv {
+
+namespace {
+
+// 14 timer ticks of 18.2 Hz in 1/65536 units, as seconds of the 1193182 Hz clock.
+constexpr double PROMPT_SECS = 13.995013325734591;
+constexpr double KICK_COOL_SECS = 0.12495516183643708;
+constexpr double KICK_HURRY_SECS = 0.24991032367287416;
+constexpr float DRIFT_YAW = 0.0017453292f;
+constexpr float DRIFT_DIST = 0.01f;
+constexpr int PROMPT_TRACK = 29;
+constexpr unsigned MENU_SELECT = 16, MENU_SECOND = 32;
+
+bool autotest() {
+    return env_set("ZV_AUTOTEST");
+}
+
+void camera_drift(int variant) {
+    if (variant == 0 || variant == 3) g_yaw_ofs -= DRIFT_YAW;
+    if (variant == 1 || variant == 4) g_yaw_ofs += DRIFT_YAW;
+    if (variant >= 2 && variant <= 4) g_dist += DRIFT_DIST;
+}
+
+// The fight behind the prompt: nobody's input, its sounds, the camera and the effects.
+void fight_behind() {
+    Revur& f = g_revur;
+    f.p[0].in = 0;
+    f.p[1].in = 0;
+    revur_tick(&f);
+    for (int i = 0; i < f.nsnd && i < MAX_SOUNDS; ++i) sfx_play(f.snd[i].bank, f.snd[i].index);
+    f.nsnd = 0;
+    camera_step(&f, 0, camera_env());
+    fx_tick();
+}
+
+// The developer's automatic answer: "y..." as soon as less than 13 s are left, "n..." at once. True when it
+// answered.
+bool scripted_answer(const DosContPrompt& d) {
+    const char* a = getenv("ZV_DOSCONT");
+    if (!a) return false;
+    if (a[0] == 'y' && d.left < 13) {
+        dcont_finish(1);
+        return true;
+    }
+    if (a[0] == 'n') {
+        dcont_finish(0);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void dcont_start(int loser) {
+    loser = loser & 1;
+    g_dcont = DosContPrompt{};
+    g_dcont.on = 1;
+    g_dcont.player = loser;
+    g_dcont.variant = rand() % 5;
+    g_dcont.left = PROMPT_SECS;
+    g_dcont.kick = 0;
+    music_play(PROMPT_TRACK);
+    if (autotest()) {
+        printf("dos continue: player %d\n", loser + 1);
+        fflush(stdout);
+    }
+}
+
+void dcont_tick() {
+    DosContPrompt& d = g_dcont;
+    if (!d.on) return;
+    camera_drift(d.variant);
+    fight_behind();
+    const double t = tick_secs();
+    d.left -= t;
+    d.kick -= t;
+    const unsigned bits = g_match_menu_input ? g_match_menu_input(d.player) : 0;
+    if (scripted_answer(d)) return;
+    if (int(d.left) < 0) {
+        dcont_finish(0);
+    } else if (bits & MENU_SELECT) {
+        dcont_finish(1);
+    } else if ((bits & MENU_SECOND) && d.kick <= 0) {
+        d.kick = KICK_COOL_SECS;
+        d.left -= KICK_HURRY_SECS;
+    }
+}
+
+void dcont_finish(int yes) {
+    Revur& f = g_revur;
+    g_dcont.on = 0;
+    music_stop();
+    g_yaw_ofs = 0;
+    g_dist = 3.6f;
+    if (autotest()) {
+        printf("dos continue: %s\n", yes ? "yes" : "no");
+        fflush(stdout);
+    }
+    const int p1_won = g_dcont.player == 1;
+    g_dos_result = (p1_won ? DOSFE_RES_P1 : DOSFE_RES_P2) + (yes ? DOSFE_RES_CONT : 0);
+    dosfe_wins[0] = f.p[0].wins;
+    dosfe_wins[1] = f.p[1].wins;
+    dosfe_combo_record(f.best_combo);
+    g_revur_paused = 0;
+    sprfx_clear();
+    set_state(ST_DOSFE);
+}
+
+} // namespace zv

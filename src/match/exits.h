@@ -1,0 +1,70 @@
+// The match's ways out: back into either front end, on to the next ladder, versus or tournament bout, into
+// the endurance rotation and result, a video, and the DOS menus' combo table. The modules behind most of them
+// are not part of the game yet; until they are, each of those records what it was asked here and does only
+// the share of its job that needs nothing else, so the match flow runs and can be checked.
+#pragma once
+
+#include <cstdint>
+
+namespace zv {
+
+// Results handed to the DOS front end when a match is over.
+enum : int {
+    DOSFE_RES_NONE = 0,
+    DOSFE_RES_P1 = 2,
+    DOSFE_RES_P2 = 3,
+    DOSFE_RES_ABORT = -2,
+    DOSFE_RES_CONT = 256,
+};
+
+// Both players' round wins of the last DOS-front-end match, read by the DOS menus.
+extern int dosfe_wins[2];
+
+// The requests made to modules that are still to come, for those modules to take over and for tests.
+struct ExitLog {
+    int fe_entries = 0; // fe_enter_entry calls
+    int fe_entry = -1;  // the entry of the last one
+    int vs_starts = 0;  // start_vs_revur calls
+    int tour_results = 0;
+    int tour_winner = -1;
+    int ladder_advances = 0;
+    int endu_rotations = 0;
+    int endu_loser = -1;
+    int endu_results = 0;
+    int endu_winner = -1;
+    int videos = 0;                 // play_videos calls
+    const char* video = nullptr;    // the first clip of the last queue
+    void (*video_done)() = nullptr; // its completion callback
+    int combo_records = 0;
+    int combo[2] = {};
+    int fe_g67_set = 0; // the front end's global 67 was given a value
+    int32_t fe_g67 = 0;
+};
+extern ExitLog g_exit;
+
+// Returns to the 3D front end at a script entry: 0 title, 3 selection for a continue, 4 two-player
+// selection. With the DOS menus instead, the match is abandoned back to them.
+void fe_enter_entry(int entry);
+void fe_enter();
+// Hands a finished or abandoned match back to the DOS menus and enters their state.
+void dos_fe_return(int result);
+// The next ladder or versus bout: a new match.
+void start_vs_revur();
+// Books a tournament bout won by side w and goes on to the next bout or the standings.
+void tour_result(int w);
+// Player 1 beat the ladder's current opponent: the next bout, or the ladder is beaten.
+void ladder_advance();
+// Side `loser` lost an endurance bout: 1 when its team's next member entered and the match goes on, 0 when
+// the team has nobody left.
+int endurance_rotate(int loser);
+// The endurance match is over; shows its result in the front end.
+void endurance_result(int w);
+// Plays a queue of clips, then calls done.
+void play_videos(const char* const* names, int n, void (*done)());
+void after_lose_video();
+// Offers the sides' best combos of the match to the DOS menus' combo table.
+void dosfe_combo_record(const int* best);
+// Sets a global of the front-end scripts.
+void fe_global_set(int index, int32_t value);
+
+} // namespace zv

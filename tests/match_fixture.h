@@ -1,0 +1,138 @@
+// A match on the demo data with every match, mode and exit global back at its start value, ticked as the
+// main loop ticks it; developer switches set for one test only; the sounds the mixer was asked to start.
+#pragma once
+
+#include "audio/mixer.h"
+#include "audio/sound_bank.h"
+#include "match/exits.h"
+#include "match/match.h"
+#include "present/fighter.h"
+#include "shell/config.h"
+#include "shell_forge.h"
+#include "sprfx/sprfx.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace matchtest {
+
+using namespace zv;
+
+struct EnvVar {
+    const char* name;
+    EnvVar(const char* n, const char* value = "1") : name(n) { setenv(n, value, 1); }
+    ~EnvVar() { unsetenv(name); }
+};
+
+inline void reset_match_globals() {
+    g_cfg = Config{};
+    g_fe_mode = -1;
+    g_debug_revur = 0;
+    g_dos_fe = 0;
+    g_fe_ok = 0;
+    g_endu = 0;
+    g_tour = 0;
+    g_dos_cont = 0;
+    g_dos_result = DOSFE_RES_NONE;
+    g_cont = ContScreen{};
+    g_dcont = DosContPrompt{};
+    g_exit = ExitLog{};
+    g_champ_side = -1;
+    g_champ_streak = 0;
+    g_champ_keep = 0;
+    g_ladder_time = 0;
+    g_ladder_pos = 0;
+    g_lad_resume = 0;
+    g_lad_old = 0;
+    g_revur_paused = 0;
+    g_match_read_input = nullptr;
+    g_match_menu_input = nullptr;
+    dosfe_wins[0] = dosfe_wins[1] = 0;
+    g_state = ST_FE3D;
+}
+
+class MatchTest : public ::testing::Test {
+  protected:
+    virtual bool dos_data() const { return false; }
+    void SetUp() override {
+        ASSERT_TRUE(shelltest::open_edition(dos_data()));
+        reset_match_globals();
+        srand(77);
+    }
+    void TearDown() override {
+        g_dev = 0;
+        g_audio_pac = nullptr;
+        for (Voice& v : g_voice) v = Voice{};
+        g_speech_n = 0;
+        audio_free_samples();
+        for (Fighter& f : g_f) fighter_free(&f);
+        arena_free(&g_arena);
+        sprfx_clear();
+        g_revur = Revur{};
+        reset_match_globals();
+        shelltest::close_edition();
+    }
+
+    // One fight step as the loop runs it, queued sounds dropped.
+    static void fight_tick() {
+        revur_tick(&g_revur);
+        g_revur.nsnd = 0;
+        match_tick();
+        fx_tick();
+    }
+    // Ticks until pred holds; the number of ticks, or -1 after limit.
+    template <class P> static int tick_until(P pred, int limit) {
+        for (int t = 1; t <= limit; ++t) {
+            fight_tick();
+            if (pred()) return t;
+        }
+        return -1;
+    }
+
+    // Round w decided as the engine leaves it once its end-of-round sequence is over, with the wins that end
+    // the match; then match_tick alone runs the pause. Returns the ticks from the pause's start to the exit.
+    static int decide_match(int w) {
+        Revur& f = g_revur;
+        f.winner = w;
+        f.p[w].wins = rounds_to_win();
+        f.over_timer = 0;
+        match_tick();
+        if (g_match_over_t != MATCH_OVER_TICKS) return -1;
+        int t = 0;
+        while (g_match_over_t > 0 && t < 1000) {
+            match_tick();
+            ++t;
+        }
+        return t;
+    }
+
+    // Lets the mixer take requests without a device, loading banks from the open archive.
+    static void listen() {
+        g_audio_pac = &g_pac;
+        g_dev = 1;
+        g_sfx_on = 1;
+        for (Voice& v : g_voice) v = Voice{};
+        g_speech_n = 0;
+    }
+    // The bank-0 slots of the sounds started since listen(), oldest first.
+    static std::vector<int> started_slots() {
+        std::vector<std::pair<uint32_t, int>> by_age;
+        for (const Voice& v : g_voice) {
+            if (!v.s) continue;
+            const int k = int(v.s - g_samples);
+            for (int s = 0; s < g_bank_n[0]; ++s)
+                if (g_bank[0][s] == k) by_age.push_back({v.age, s + 1});
+        }
+        std::sort(by_age.begin(), by_age.end());
+        std::vector<int> slots;
+        for (auto& a : by_age) slots.push_back(a.second);
+        return slots;
+    }
+};
+
+} // namespace matchtest
