@@ -1,9 +1,11 @@
 // The overlay's pictures read from small archives built here: the key of a pixelmap, the size checks of the
 // CMP pictures, the row cut of short DOS pictures, and the look-ups by name.
 #include "fixtures.h"
+#include "shell_forge.h"
 #include "sprfx_fixture.h"
 
 #include "assets/pac.h"
+#include "present/fighter.h"
 #include "ui/sprites.h"
 
 #include <gtest/gtest.h>
@@ -113,4 +115,27 @@ TEST_F(OverlayLoad, DosPicturesKeepTheirWholeRows) {
     EXPECT_EQ(ko->h, 44);
     EXPECT_EQ(transparent_in_picture(upload_of(ko)), 1) << "index 0 is transparent";
     EXPECT_EQ(ui_bout("ko"), nullptr) << "the full archive's set is separate";
+}
+
+TEST_F(OverlayLoad, ArenaLoadsTheSetsOfItsEdition) {
+    struct Case {
+        bool dos;
+        bool bout, dos_set;
+    } cases[] = {{false, true, false}, {true, false, true}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(shelltest::open_edition(c.dos));
+        arena_load(&g_arena, 5);
+        EXPECT_EQ(ui_bout("panel") != nullptr, c.bout) << c.dos;
+        EXPECT_EQ(ui_dos("panel") != nullptr, c.dos_set) << c.dos;
+        if (c.dos) {
+            ASSERT_NE(ui_dos("rndnumbr"), nullptr);
+            EXPECT_EQ(ui_dos("rndnumbr")->h, 52);
+        }
+        // An arena without a palette has no overlay pictures either.
+        arena_load(&g_arena, 0xE);
+        EXPECT_EQ(ui_bout("panel"), nullptr);
+        EXPECT_EQ(ui_dos("panel"), nullptr);
+        arena_free(&g_arena);
+        shelltest::close_edition();
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 namespace zv {
 
@@ -283,9 +284,8 @@ void dos_messages(Builder& b, const OverlayView& v) {
         return;
     }
     const char* r = versus_cpu_result(f);
-    if (!r) r = "winner";
-    const float x = r[3] == 'w' ? 64 : r[3] == 'l' ? 48 : 68; // youwin, youlose, winner
-    dos_sub_whole(b, ui_dos(r), x, 128);
+    const float x = !r ? 68 : r == std::string_view("youwin") ? 64 : 48;
+    dos_sub_whole(b, ui_dos(r ? r : "winner"), x, 128);
 }
 
 // The combo counter: "combo" and the hit count in clock cells, sliding in from the attacker's side of the
