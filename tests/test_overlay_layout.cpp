@@ -277,6 +277,24 @@ TEST_F(OverlayLayout, PauseAndContinueScreen) {
     EXPECT_TRUE(of(ui_bout("champ")).empty());
 }
 
+TEST_F(OverlayLayout, ShortPicturesLoseTheCellsTheyLack) {
+    v.dos = 1;
+    DosContPrompt d;
+    d.on = 1, d.left = 5;
+    v.dcont = &d;
+    set(&g_dos_spr[13], 284, 26); // "rndnumbr" with only its first row
+    set(&g_dos_spr[0], 250, 30);  // "panel" without the won marker's cell
+    f.p[0].wins = 1;
+    lay();
+    EXPECT_TRUE(of(ui_dos("rndnumbr")).empty()) << "the prompt's seconds are in the missing row";
+    for (const OverlayCmd& c : of(ui_dos("panel"))) {
+        EXPECT_NE(c.sx, 251);
+        EXPECT_LE(c.sx + c.sw, 250);
+        EXPECT_LE(c.sy + c.sh, 30);
+    }
+    EXPECT_EQ(of(ui_dos("panel")).size(), 2u + 2u + 3u) << "halves, bars and the markers not won";
+}
+
 TEST_F(OverlayLayout, MissingPicturesAreLeftOut) {
     ui_free();
     f.p[0].health = 10;

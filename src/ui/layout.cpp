@@ -15,9 +15,12 @@ struct Builder {
     void push(const OverlayCmd& c) {
         if (l->n < OVERLAY_MAX_CMDS) l->c[l->n++] = c;
     }
+    // A piece of a picture, cut to the picture: a short picture may lack some of a strip's cells or rows.
     void sub(const Sprite* s, int sx, int sy, int sw, int sh, float x, float y, float sc = 1,
              int centred = 0) {
-        if (!s || sw <= 0 || sh <= 0) return;
+        if (!s || sx < 0 || sy < 0 || sx >= s->w || sy >= s->h) return;
+        sw = std::min(sw, s->w - sx), sh = std::min(sh, s->h - sy);
+        if (sw <= 0 || sh <= 0) return;
         OverlayCmd c;
         c.kind = OC_SPRITE;
         c.s = s;
@@ -189,7 +192,7 @@ void full_messages(Builder& b, const OverlayView& v) {
 // The continue screen: the doors close over the fight; then the offer, its seconds and the champion.
 void full_continue(Builder& b, const OverlayView& v) {
     const ContScreen& c = *v.cont;
-    const int p = int(std::clamp(c.x, 0.0f, 160.0f));
+    const int p = c.x > 0 ? int(std::min(c.x, 160.0f)) : 0;
     const Sprite* dl = ui_bout("doorl");
     if (dl) b.cols(dl, dl->w - p, dl->w, 0, 0, UI_SC);
     b.cols(ui_bout("doorr"), 0, p, float(2 * (320 - p)), 0, UI_SC);
@@ -296,7 +299,7 @@ void dos_combo(Builder& b, const OverlayView& v) {
     for (int i = 0; i < 2; ++i) {
         if (v.f->acombo_shown[i] <= 0) continue;
         int d[2];
-        const int n = digits_of(v.f->acombo_shown[i] + 1, d);
+        const int n = digits_of(std::min(v.f->acombo_shown[i], 98) + 1, d);
         const int cw = combo ? combo->w : 0, ch = combo ? combo->h : DOS_CELL;
         const int block = cw + 2 + n * DOS_CELL;
         const int in = (block + 4) * std::clamp(v.f->acombo_slide[i], 0, 50) / 50;
@@ -316,7 +319,8 @@ void dos_layout(Builder& b, const OverlayView& v) {
     dos_combo(b, v);
     if (v.dcont) {
         dos_sub_whole(b, ui_dos("continue"), 43, 64);
-        dos_round_digits(b, std::max(0, int(v.dcont->left)), 1, 221, 63);
+        const double left = v.dcont->left;
+        dos_round_digits(b, left > 0 ? int(std::min(left, 99.0)) : 0, 1, 221, 63);
     }
     if (v.paused) dos_sub_whole(b, ui_dos("pause"), 64, 90);
 }
