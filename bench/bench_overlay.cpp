@@ -14,6 +14,9 @@ struct Busy {
     zv::OverlayView v;
     explicit Busy(int dos) {
         for (int i = 0; i < zv::NBOUT; ++i) zv::g_bout[i] = {0, 100, 20, 1, 1, 1};
+        zv::g_bout[3] = {0, 265, 28, 1, 1, 1};  // "rndnumbr"
+        zv::g_bout[11] = {0, 264, 24, 1, 1, 1}; // "timer"
+        zv::g_bout[12] = {0, 144, 16, 1, 1, 1}; // "panel"
         for (int i = 0; i < zv::NCMP; ++i) zv::g_cmp[i] = {0, zv::CMP_IMG[i].w, zv::CMP_IMG[i].h, 1, 1, 1};
         for (int i = 0; i < zv::NDOSIMG; ++i)
             zv::g_dos_spr[i] = {0, zv::DOS_IMG[i].w, zv::DOS_IMG[i].h, 1, 1, 1};
