@@ -3,6 +3,7 @@
 #include "assets/pac.h"
 #include "assets/pixmap.h"
 #include "present/texture.h"
+#include "ui/sprites.h"
 #include "shell/config.h"
 #include "shell/state.h"
 
@@ -66,6 +67,7 @@ void arena_free(Arena* a) {
     for (Model& m : a->parts) model_free(&m);
     tex_delete(&a->floor_tex);
     tex_delete(&a->bg_tex);
+    ui_free(); // the overlay's sprites are converted with the arena's palette and go with it
     *a = Arena{};
 }
 
@@ -110,6 +112,8 @@ void arena_load(Arena* a, int id) {
             if (std::fabs(v.z - a->fi.fall_depth) <= 0.25f)
                 half = std::max(half, std::max(std::fabs(v.x), std::fabs(v.y)));
     a->land_half = half;
+    ui_load_bout(&g_pac, a->pal);
+    if (g_dos) ui_load_bout_dos(&g_pac, a->pal);
 }
 
 void fighter_free(Fighter* f) {

@@ -5,6 +5,7 @@
 #include "present/view_math.h"
 #include "shell/config.h"
 #include "shell/state.h"
+#include "ui/gl/overlay_gl.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -130,6 +131,7 @@ void render(int w, int h) {
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
     draw_fight();
+    overlay_draw(w, h);
 }
 
 int screenshot_mode(const char* path, SDL_Window* win) {

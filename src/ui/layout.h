@@ -1,0 +1,56 @@
+// The bout overlay's layout: from the fight and match state, the list of what to draw over one frame, in
+// drawing order. Two layouts: the full archive's on a 640 x 480 virtual screen, and the DOS data's on a
+// 320 x 200 one. The list has a fixed capacity, so laying out a frame allocates nothing.
+#pragma once
+
+#include "match/match.h"
+#include "revur/revur.h"
+#include "ui/sprites.h"
+
+namespace zv {
+
+enum : int { OC_SPRITE = 0, OC_RECT = 1 };
+
+struct OverlayCmd {
+    int kind = OC_SPRITE;
+    const Sprite* s = nullptr;
+    int sx = 0, sy = 0, sw = 0, sh = 0; // the source rectangle in picture pixels
+    float x = 0, y = 0;                 // top-left corner, or the centre when centred
+    float sc = 1;
+    float a = 1;
+    int centred = 0;
+    float x1 = 0, y1 = 0;      // a rectangle's lower-right corner (x, y is its upper-left)
+    float r = 0, g = 0, b = 0; // a rectangle's colour
+};
+
+constexpr int OVERLAY_MAX_CMDS = 64;
+
+struct OverlayList {
+    int dos = 0; // coordinates of the 320 x 200 screen
+    int n = 0;
+    OverlayCmd c[OVERLAY_MAX_CMDS];
+};
+
+// What the overlay reads of one frame.
+struct OverlayView {
+    const Revur* f = nullptr;
+    int fighter[2] = {1, 1}; // fighter numbers 1 to 12
+    int round = 1;
+    int need = 1; // round wins the match needs
+    int paused = 0;
+    int dos = 0;                          // DOS data: the DOS layout
+    const ContScreen* cont = nullptr;     // the continue screen, when up
+    const DosContPrompt* dcont = nullptr; // the DOS continue prompt, when up
+    int versus = 0;
+    int champ_side = -1;
+    int champ_streak = 0;
+};
+
+// The view of the running match, from the program's globals.
+OverlayView overlay_view_now();
+void overlay_layout(const OverlayView& v, OverlayList* out);
+
+// The clock's seconds for the remaining timer units: ceil(units / 48), 99 from 4,753 units on.
+int clock_seconds(int units);
+
+} // namespace zv

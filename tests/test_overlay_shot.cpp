@@ -1,0 +1,164 @@
+// The overlay in the real game's screenshots under xvfb-run, on both editions of the demo data: the health
+// bars lose their colour after hits, and the round message shows early in the round and is gone later.
+// Checked by the colours of the overlay's own pictures in their screen regions, not by golden files.
+#include "fixtures.h"
+#include "shell_forge.h"
+
+#include "present/fighter.h"
+#include "ui/sprites.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+
+#ifdef ZARVOK_BIN
+
+namespace {
+
+using Colour = std::array<uint8_t, 3>;
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    Colour at(int x, int y) const {
+        const size_t i = (size_t(y) * size_t(w) + size_t(x)) * 3;
+        return {px[i], px[i + 1], px[i + 2]};
+    }
+};
+
+// Runs the game's screenshot fight of fighters 3 and 5 for a number of ticks; an empty picture on failure.
+Picture shot(const std::string& data, int ticks, const std::string& dir) {
+    static const bool quiet_leaks = setenv("ASAN_OPTIONS", "detect_leaks=0", 1) == 0;
+    (void)quiet_leaks;
+    const std::string file = dir + "/t" + std::to_string(ticks) + ".ppm";
+    const std::string cmd = "env ZV_AUTOTEST=1 xvfb-run -a -s '-screen 0 1280x1024x24' " ZARVOK_BIN " '" +
+                            data + "' --p1 3 --p2 5 --screenshot '" + file + "' --ticks " +
+                            std::to_string(ticks) + " >/dev/null 2>&1";
+    Picture p;
+    if (system(cmd.c_str()) != 0) return p;
+    std::ifstream in(file, std::ios::binary);
+    std::string magic;
+    int maxv = 0;
+    in >> magic >> p.w >> p.h >> maxv;
+    in.get();
+    if (magic != "P6" || p.w <= 0 || p.h <= 0) return {};
+    p.px.resize(size_t(p.w) * size_t(p.h) * 3);
+    in.read(reinterpret_cast<char*>(p.px.data()), std::streamsize(p.px.size()));
+    if (in.gcount() != std::streamsize(p.px.size())) return {};
+    return p;
+}
+
+// Pixels in [x0, x1) x [y0, y1) whose colour is one of the set.
+int count_in(const Picture& p, int x0, int y0, int x1, int y1, const std::set<Colour>& colours) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += colours.count(p.at(x, y)) != 0;
+    return n;
+}
+
+std::vector<zv::SpritePixels>* g_seen = nullptr;
+unsigned keep_upload(const zv::SpritePixels& p) {
+    g_seen->push_back(p);
+    return unsigned(g_seen->size());
+}
+
+// The opaque colours of a rectangle of an overlay picture, converted as the game converts it for the fight's
+// arena (fighter 5's).
+std::set<Colour> picture_colours(bool dos, const char* name, int x0, int y0, int x1, int y1) {
+    std::set<Colour> out;
+    std::vector<zv::SpritePixels> seen;
+    g_seen = &seen;
+    zv::g_sprite_upload = keep_upload;
+    if (shelltest::open_edition(dos)) {
+        zv::arena_load(&zv::g_arena, 5);
+        const zv::Sprite* s = dos ? zv::ui_dos(name) : zv::ui_bout(name);
+        if (s && s->tex) {
+            const zv::SpritePixels& p = seen.at(s->tex - 1);
+            for (int y = y0; y < std::min(y1, p.h); ++y)
+                for (int x = x0; x < std::min(x1, p.w); ++x) {
+                    const uint8_t* c = &p.rgba[(size_t(y) * size_t(p.tw) + size_t(x)) * 4];
+                    if (c[3]) out.insert({c[0], c[1], c[2]});
+                }
+        }
+        zv::arena_free(&zv::g_arena);
+    }
+    shelltest::close_edition();
+    zv::g_sprite_upload = nullptr;
+    g_seen = nullptr;
+    return out;
+}
+
+bool have_xvfb() {
+    return system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
+
+// A window of 1280 x 960: the 640 x 480 overlay at scale 2, the DOS one at 4 x 4.8.
+constexpr int HIT_TICKS = 600;
+
+} // namespace
+
+TEST(OverlayShot, HealthBarsChangeAfterHits) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    zvtest::TempDir dir;
+    const std::string base = shelltest::forge_dir();
+    {
+        // Full archive: the dark cover of lost health, (0.08, 0, 0.02), over the bars' inner rows (x 22 to
+        // 254 and 386 to 618, y 24 to 38, all on the opaque panel).
+        const std::set<Colour> lost = {{20, 0, 5}};
+        auto covered = [&](const Picture& p) {
+            return count_in(p, 44, 48, 508, 76, lost) + count_in(p, 772, 48, 1236, 76, lost);
+        };
+        const std::string data = base + "/vektra/REVUR.PAC";
+        Picture before = shot(data, 60, dir.str()), after = shot(data, HIT_TICKS, dir.str());
+        ASSERT_FALSE(before.px.empty());
+        ASSERT_FALSE(after.px.empty());
+        ASSERT_EQ(before.w, 1280);
+        EXPECT_GT(covered(after), covered(before) + 200);
+    }
+    {
+        // DOS data: the bars are the panel's health row; fewer of its pixels after hits. Counted inside the
+        // panel halves' opaque frames (x 4 to 134 and 186 to 316), which hide the scene.
+        const std::set<Colour> bar = picture_colours(true, "panel", 0, 24, 126, 34);
+        ASSERT_FALSE(bar.empty());
+        const std::string data = base + "/dos";
+        Picture early = shot(data, 40, dir.str()), before = shot(data, 60, dir.str()),
+                after = shot(data, HIT_TICKS, dir.str());
+        ASSERT_FALSE(before.px.empty());
+        ASSERT_FALSE(after.px.empty());
+        auto bars = [&](const Picture& p) {
+            return count_in(p, 16, 24, 536, 72, bar) + count_in(p, 744, 24, 1264, 72, bar);
+        };
+        EXPECT_GT(bars(before), 2000);
+        EXPECT_EQ(bars(early), bars(before)) << "no hits before the round starts";
+        EXPECT_LT(bars(after), bars(before) - 100);
+    }
+}
+
+TEST(OverlayShot, RoundMessageShowsEarlyAndNotLater) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    zvtest::TempDir dir;
+    const std::string base = shelltest::forge_dir();
+    struct Case {
+        bool dos;
+        std::string data;
+        int x0, y0, x1, y1; // where "round" and its number are drawn
+    } cases[] = {{false, base + "/vektra/REVUR.PAC", 400, 360, 900, 472},
+                 {true, base + "/dos", 304, 278, 960, 413}};
+    for (const Case& c : cases) {
+        const std::set<Colour> word = picture_colours(c.dos, "round", 0, 0, 1000, 1000);
+        ASSERT_FALSE(word.empty());
+        Picture at50 = shot(c.data, 50, dir.str()), at200 = shot(c.data, 200, dir.str());
+        ASSERT_FALSE(at50.px.empty());
+        ASSERT_FALSE(at200.px.empty());
+        const int shown = count_in(at50, c.x0, c.y0, c.x1, c.y1, word);
+        const int later = count_in(at200, c.x0, c.y0, c.x1, c.y1, word);
+        EXPECT_GT(shown, 1000) << c.data;
+        EXPECT_LT(later * 10, shown) << c.data;
+    }
+}
+
+#endif
