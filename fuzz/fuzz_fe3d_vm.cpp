@@ -1,7 +1,7 @@
 // Arbitrary bytes run as strats for 100 frames: the code is the whole data section (so any read past
 // it is caught), the strat entries are spread over it, and the keys and pads change as the input says.
-// A frame spends at most its work budget; an input that has run 5 million instructions has
-// shown its frames to be bounded, and the search moves on rather than spending a minute on it.
+// A frame spends at most its work budget; an input that has spent three frames' budget has shown its
+// frames to be bounded, and the search moves on rather than spending seconds on it.
 #include "fe3d/fe_vm.h"
 
 #include <memory>
@@ -28,13 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vm->sys = count_host_calls;
     int root = zv::spawn(vm.get(), 0, 0, 0, 0, 0, 0, 256, 255, 0, -1);
     vm->focus = root;
+    uint64_t spent = 0;
     for (int frame = 0; frame < 100; ++frame) {
         uint8_t in = data[frame % size];
         zv::fe_input_update(&vm->pad[in & 1][(in >> 1) % 6], in & 0x10);
         zv::fe_input_update(&vm->keys[in], in & 0x20);
         if (frame == 50) vm->G[66] = in & 0x40 ? 65536 : 0;
         zv::fe_vm_tick(vm.get());
-        if (vm->steps > 5000000) break;
+        spent += vm->work;
+        if (spent > 3 * zv::FE_FRAME_WORK) break;
         int live = 0;
         for (int i = vm->head; i >= 0 && live <= zv::FE_MAX_ACTORS; i = vm->a[i].next) ++live;
         if (live > zv::FE_MAX_ACTORS || vm->nsnd > zv::FE_MAX_SOUNDS || vm->nest != 0) __builtin_trap();
