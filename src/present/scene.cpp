@@ -80,7 +80,7 @@ bool skin_face(std::string_view name, const FaceEnv& e, FaceClass* out) {
     const int n = mat_bank(name);
     if (!n || !(e.skin_mask & (1 << n))) return false;
     FaceClass c;
-    bank_shade(name, false, e.dos, &c.sh);
+    bank_shade(name, false, e.dos, e.bank0, e.draw_mode, &c.sh);
     if (e.dos) c.sh.ka = 0.45f, c.sh.kd = 0.35f, c.sh.ks = 0, c.sh.pw = 100;
     c.sh.kind = c.sh.smooth ? SH_TEXLIT : SH_RAW;
     c.sh.ka *= float(e.bank_scale) / 100.0f;
@@ -100,7 +100,7 @@ FaceClass classify_face(const char* cname, const FaceEnv& e) {
     FaceClass c;
     if (skin_face(name, e, &c)) return c;
     if (e.floor_pass && floor_face(name, e, &c)) return c;
-    if (bank_shade(name, textured, e.dos, &c.sh)) {
+    if (bank_shade(name, textured, e.dos, e.bank0, e.draw_mode, &c.sh)) {
         c.tex = c.sh.kind == SH_RAMP ? FT_NONE : FT_MESH;
         c.hl = c.sh.kind == SH_TEXLIT;
         return c;

@@ -83,14 +83,18 @@ int mat_bank(std::string_view s) {
 }
 
 bool bank_shade(std::string_view name, bool textured, bool dos, Shade* out) {
+    return bank_shade(name, textured, dos, g_bank0, g_draw_mode, out);
+}
+
+bool bank_shade(std::string_view name, bool textured, bool dos, int bank0, int draw_mode, Shade* out) {
     const bool tx = name.substr(0, 2) == "TX";
     const std::string_view rest = tx ? name.substr(2) : name;
     const int n = mat_bank(name);
     if (rest.find("ANK") == std::string_view::npos || n == 0) return false;
     Shade sh;
-    sh.base = g_bank0 + 16 * (n - 1);
+    sh.base = bank0 + 16 * (n - 1);
     sh.range = 15;
-    sh.smooth = (g_draw_mode & DM_SMOOTH) && !rest.empty() && rest[0] != 'F';
+    sh.smooth = (draw_mode & DM_SMOOTH) && !rest.empty() && rest[0] != 'F';
     const bool with_texture = tx && textured;
     if (dos) {
         if (with_texture)
@@ -98,7 +102,7 @@ bool bank_shade(std::string_view name, bool textured, bool dos, Shade* out) {
         else
             sh.ka = 0.05f, sh.kd = 0.3f, sh.ks = 0.99f, sh.pw = 20;
     } else {
-        const BankK& k = BANK_K[(g_draw_mode & DM_SMOOTH ? 1 : 0) + (g_draw_mode & DM_TEX ? 2 : 0)];
+        const BankK& k = BANK_K[(draw_mode & DM_SMOOTH ? 1 : 0) + (draw_mode & DM_TEX ? 2 : 0)];
         sh.ka = k.ka, sh.kd = k.kd, sh.ks = k.ks, sh.pw = 20;
     }
     sh.kind = with_texture ? (sh.smooth ? SH_TEXLIT : SH_RAW) : SH_RAMP;

@@ -63,6 +63,8 @@ int mat_bank(std::string_view s);
 // How a bank face ("BANK", "FBANK", "2BANK", "TXBANK" ... followed by its bank) is shaded: false when the
 // name is no bank name. `textured`: the face has coordinates, a texture is bound and textures are allowed.
 bool bank_shade(std::string_view name, bool textured, bool dos, Shade* out);
+// The same for a given first bank and draw mode instead of the current ones.
+bool bank_shade(std::string_view name, bool textured, bool dos, int bank0, int draw_mode, Shade* out);
 
 // The built-in material table used when the archive has no material library (DOS data): its 110 rows in
 // order.
