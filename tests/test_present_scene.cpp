@@ -305,9 +305,9 @@ TEST(SceneLight, StrengthByArenaAndDataSet) {
     const float vals[4] = {2.0f, 0.0f, NAN, 1e30f};
     memcpy(x.data.get(), vals, sizeof vals);
     EXPECT_FLOAT_EQ(light_strength(false, &x, 0), 0.5f);
-    EXPECT_FLOAT_EQ(light_strength(false, &x, 1), 1.1111f); // zero: unused
-    EXPECT_FLOAT_EQ(light_strength(false, &x, 2), 1.1111f); // not a number
-    EXPECT_FLOAT_EQ(light_strength(false, &x, 3), 1.1111f); // implausible
+    EXPECT_FLOAT_EQ(light_strength(false, &x, 1), 1.1111f);  // zero: unused
+    EXPECT_FLOAT_EQ(light_strength(false, &x, 2), 1.1111f);  // not a number
+    EXPECT_FLOAT_EQ(light_strength(false, &x, 3), 1.1111f);  // implausible
     EXPECT_FLOAT_EQ(light_strength(false, &x, 8), -1.6667f); // beyond the loaded data
     EXPECT_FLOAT_EQ(light_strength(true, &x, 0), 1);
 

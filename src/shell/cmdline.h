@@ -22,7 +22,7 @@ struct CmdLine {
     int viewer = 0, two_p = 0, demo = 0;
     const char* screen = nullptr;
     int bench_frames = 0; // render this many fight frames as fast as possible and report the rate
-    int debug_fight = 0; // g_debug_revur
+    int debug_fight = 0;  // g_debug_revur
     int help = 0;
 };
 

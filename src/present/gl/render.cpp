@@ -384,7 +384,8 @@ void draw_floor() {
         if (g_arena.detail == 2) {
             const FloorMotion fm = floor_motion(g_arena.fi, i, g_arena.nparts, g_arena.fa_n);
             if (fm.axis >= 0) {
-                const float ax[3] = {fm.axis == 0 ? 1.0f : 0, fm.axis == 1 ? 1.0f : 0, fm.axis == 2 ? 1.0f : 0};
+                const float ax[3] = {fm.axis == 0 ? 1.0f : 0, fm.axis == 1 ? 1.0f : 0,
+                                     fm.axis == 2 ? 1.0f : 0};
                 if (fm.rotate)
                     glRotatef(fm.amount, ax[0], ax[1], ax[2]);
                 else
