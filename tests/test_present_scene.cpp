@@ -351,3 +351,29 @@ TEST(ScenePose, ModelViewerPoses) {
     f->clip = 5; // no such clip: nothing to draw
     EXPECT_EQ(viewer_pose(*f, 1).fr, nullptr);
 }
+
+TEST(SceneNormals, VertexNormalsAverageTheFacesAndSkipBrokenOnes) {
+    Model m;
+    // Two faces of a roof meeting at the ridge (vertices 0 and 1), a degenerate face and one with a vertex
+    // out of range.
+    m.verts = {{0, 0, 1}, {1, 0, 1}, {0, -1, 0}, {0, 1, 0}, {5, 5, 5}};
+    Face a, b, flat, broken;
+    a.v[0] = 0, a.v[1] = 2, a.v[2] = 1; // faces -y and up
+    b.v[0] = 0, b.v[1] = 1, b.v[2] = 3; // faces +y and up
+    flat.v[0] = 4, flat.v[1] = 4, flat.v[2] = 4;
+    broken.v[0] = 0, broken.v[1] = 1, broken.v[2] = 9;
+    m.faces = {a, b, flat, broken};
+    std::vector<float> buf(64, 7.0f); // a larger, dirty buffer from an earlier mesh
+    vertex_normals(m, &buf);
+    EXPECT_EQ(buf.size(), 64u);
+    EXPECT_NEAR(buf[0], 0, 1e-6); // the ridge: straight up
+    EXPECT_NEAR(buf[1], 0, 1e-6);
+    EXPECT_NEAR(buf[2], 1, 1e-6);
+    const float s = std::sqrt(0.5f);
+    EXPECT_NEAR(buf[2 * 3 + 1], -s, 1e-6); // an eave: its one face's normal
+    EXPECT_NEAR(buf[2 * 3 + 2], s, 1e-6);
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(buf[4 * 3 + size_t(j)], 0) << "a degenerate face adds nothing";
+    std::vector<float> small;
+    vertex_normals(m, &small);
+    EXPECT_EQ(small.size(), 15u);
+}

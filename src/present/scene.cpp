@@ -5,6 +5,7 @@
 #include "revur/revur.h"
 #include "shell/state.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -117,6 +118,25 @@ FaceClass classify_face(const char* cname, const FaceEnv& e) {
     }
     if (starts(name, "TX") && textured) c.tex = FT_MESH;
     return c;
+}
+
+void vertex_normals(const Model& m, std::vector<float>* buf) {
+    const size_t nv = m.verts.size();
+    if (buf->size() < nv * 3) buf->resize(nv * 3);
+    float* vn = buf->data();
+    std::fill(vn, vn + nv * 3, 0.0f);
+    for (const Face& fc : m.faces) {
+        if (fc.v[0] >= nv || fc.v[1] >= nv || fc.v[2] >= nv) continue;
+        float n[3];
+        face_normal(m.verts[fc.v[0]], m.verts[fc.v[1]], m.verts[fc.v[2]], n);
+        for (int k = 0; k < 3; ++k)
+            for (int j = 0; j < 3; ++j) vn[fc.v[k] * 3 + size_t(j)] += n[j];
+    }
+    for (size_t v = 0; v < nv; ++v) {
+        float* n = vn + v * 3;
+        const float l = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        if (l > 0) n[0] /= l, n[1] /= l, n[2] /= l;
+    }
 }
 
 int major_axis(const float n[3]) {

@@ -10,6 +10,7 @@
 #include "present/shading.h"
 
 #include <string_view>
+#include <vector>
 
 namespace zv {
 
@@ -73,6 +74,11 @@ struct FaceClass {
 };
 
 FaceClass classify_face(const char* name, const FaceEnv& env);
+
+// Unit vertex normals (3 floats a vertex) of a mesh: the sums of the unit normals of the faces that use each
+// vertex, normalised. Faces with a vertex index out of range are left out. The buffer only ever grows, so a
+// renderer that keeps it allocates nothing once it has seen its largest mesh.
+void vertex_normals(const Model& m, std::vector<float>* buf);
 
 // The largest axis (0 x, 1 y, 2 z) of a normal by magnitude; ties go to the lower axis.
 int major_axis(const float n[3]);

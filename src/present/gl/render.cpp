@@ -170,20 +170,7 @@ void tex_coord(const float uv[2], int hl) {
 
 void draw_model(const Model& md, unsigned tex, int tile) {
     const size_t nv = md.verts.size();
-    if (g_vn.size() < nv * 3) g_vn.resize(nv * 3);
-    std::fill(g_vn.begin(), g_vn.begin() + long(nv * 3), 0.0f);
-    for (const Face& fc : md.faces) {
-        if (fc.v[0] >= nv || fc.v[1] >= nv || fc.v[2] >= nv) continue;
-        float n[3];
-        face_normal(md.verts[fc.v[0]], md.verts[fc.v[1]], md.verts[fc.v[2]], n);
-        for (int k = 0; k < 3; ++k)
-            for (int j = 0; j < 3; ++j) g_vn[fc.v[k] * 3 + size_t(j)] += n[j];
-    }
-    for (size_t v = 0; v < nv; ++v) {
-        float* n = &g_vn[v * 3];
-        const float l = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-        if (l > 0) n[0] /= l, n[1] /= l, n[2] /= l;
-    }
+    vertex_normals(md, &g_vn);
     float mv[16], M[3][3];
     glGetFloatv(GL_MODELVIEW_MATRIX, mv);
     normal_matrix(mv, M);
