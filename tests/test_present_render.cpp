@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sys/wait.h>
@@ -226,6 +227,24 @@ TEST(RenderShots, FloorAndBackgroundDetail) {
     // Without floor textures the floor is palette ramps: the lower picture changes.
     const Picture no_tex = shoot(false, "detail5=0\n", dir.str(), "", 5);
     EXPECT_GT(differing_near(full, no_tex, W / 2.0f, H - 60.0f, 50), 1000);
+}
+
+TEST(RenderShots, TextureDumpAtStartOnDosData) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    zvtest::TempDir dir;
+    // A copy of the data: the export writes into the data folder.
+    std::filesystem::copy(shelltest::forge_dir() + "/dos", dir.str() + "/dos",
+                          std::filesystem::copy_options::recursive);
+    const std::string cmd =
+        "env ZV_AUTOTEST=1 ZV_TEXDUMP=1 xvfb-run -a -s '-screen 0 1280x960x24' " ZARVOK_BIN " '" + dir.str() +
+        "/dos' --p1 3 --p2 5 --screenshot '" + dir.str() + "/s.ppm' --ticks 1";
+    Outcome r = run(cmd);
+    EXPECT_EQ(r.rc, 0) << r.out;
+    const size_t at = r.out.find("textures exported: ");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    EXPECT_LT(at, r.out.find("state 0 round 1")) << "the export runs before the fight starts";
+    EXPECT_NE(r.out.find("(" + dir.str() + "/dos/textures_dump)\n"), std::string::npos) << r.out;
+    EXPECT_TRUE(std::filesystem::exists(dir.str() + "/dos/textures_dump/pic1.tga"));
 }
 
 TEST(RenderShots, ScreenshotFailureAndFrameRateOption) {
