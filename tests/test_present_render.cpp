@@ -187,6 +187,22 @@ TEST(RenderShots, BothFightersDrawnWhereTheCameraSeesThem) {
     }
 }
 
+TEST(RenderShots, TeleportingFightersStayHidden) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    zvtest::TempDir dir;
+    const std::string plain = "detail1=0\ndetail2=0\ndetail3=0\ndetail4=0\n";
+    // Early in a full-archive fight both fighters are still teleporting in: nothing of theirs is drawn, so
+    // their detail settings change nothing. DOS fighters have no teleport and are there from the start.
+    const Picture vektra = shoot(false, "", dir.str(), "", 5);
+    const Picture vektra_plain = shoot(false, plain, dir.str(), "", 5);
+    ASSERT_EQ(vektra.px.size(), vektra_plain.px.size());
+    EXPECT_TRUE(vektra.px == vektra_plain.px);
+    const Picture dos = shoot(true, "", dir.str(), "", 5);
+    const Picture dos_plain = shoot(true, plain, dir.str(), "", 5);
+    ASSERT_EQ(dos.px.size(), dos_plain.px.size());
+    EXPECT_FALSE(dos.px == dos_plain.px);
+}
+
 TEST(RenderShots, DosWideScreenIsLetterboxed) {
     if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     zvtest::TempDir dir;
