@@ -41,11 +41,10 @@ const float (*g_skin_uv)[16][2] = nullptr;
 const unsigned* g_skin_gen = nullptr;
 
 int g_floor_pass = 0;
-// Sums of unit face normals per vertex, grown to the largest mesh and reused.
+// Unit vertex normals, grown to the largest mesh and reused.
 std::vector<float> g_vn;
 float g_view[16];
 
-constexpr float ROOT_K = 203.0f / 32768.0f;
 constexpr float DEG_PER_RAD = 57.3f;
 constexpr float HEAD_RAD = 0.01745329f;
 constexpr int FLOOR_COLOUR = 32;
@@ -299,7 +298,7 @@ void draw_fighter(Fighter& f, int side, const Pose& p) {
     glPushMatrix();
     glTranslatef(p.wx, p.wy, p.wz);
     glRotatef(p.yaw, 0, 0, 1);
-    glTranslatef(float(p.fr->root[0]) * ROOT_K, 0, float(p.fr->root[1]) * ROOT_K);
+    glTranslatef(float(p.fr->root[0]) * ANI_UNIT, 0, float(p.fr->root[1]) * ANI_UNIT);
     for (int i = 0; i < nb; ++i) {
         float b[4][3];
         if (i == HEAD_PART && p.head != 0)
