@@ -3,9 +3,9 @@
 #include "assets/pac.h"
 #include "assets/pixmap.h"
 #include "present/texture.h"
-#include "ui/sprites.h"
 #include "shell/config.h"
 #include "shell/state.h"
+#include "ui/sprites.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,6 +13,15 @@ float g_light_s = 1.111f;
 const Rgb* g_cur_pal = nullptr;
 int g_bank0 = 10;
 int g_draw_mode = DM_TEX;
+const Material* g_mats = nullptr;
+int g_nmats = 0;
+int g_hl_col = HL_COL_FULL;
+
+void shading_defaults(bool dos) {
+    g_bank0 = dos ? 0 : 10;
+    g_hl_col = dos ? HL_COL_DOS : HL_COL_FULL;
+    if (dos) g_light_s = 1;
+}
 
 namespace {
 constexpr float MAX_L = 0.99998474f;
@@ -65,23 +74,27 @@ void face_normal(const Vec3& a, const Vec3& b, const Vec3& c, float n[3]) {
     for (int i = 0; i < 3; ++i) n[i] /= len;
 }
 
-int mat_bank(const std::string& s) {
+int mat_bank(std::string_view s) {
     size_t d = s.find_first_of("0123456789");
-    if (d == std::string::npos) return 0;
+    if (d == std::string_view::npos) return 0;
     int n = 0;
     for (size_t i = d; i < s.size() && isdigit(uint8_t(s[i])) && n < 100; ++i) n = n * 10 + (s[i] - '0');
     return n >= 1 && n <= 8 ? n : 0;
 }
 
-bool bank_shade(const std::string& name, bool textured, bool dos, Shade* out) {
-    const bool tx = name.rfind("TX", 0) == 0;
-    const std::string rest = tx ? name.substr(2) : name;
+bool bank_shade(std::string_view name, bool textured, bool dos, Shade* out) {
+    return bank_shade(name, textured, dos, g_bank0, g_draw_mode, out);
+}
+
+bool bank_shade(std::string_view name, bool textured, bool dos, int bank0, int draw_mode, Shade* out) {
+    const bool tx = name.substr(0, 2) == "TX";
+    const std::string_view rest = tx ? name.substr(2) : name;
     const int n = mat_bank(name);
-    if (rest.find("ANK") == std::string::npos || n == 0) return false;
+    if (rest.find("ANK") == std::string_view::npos || n == 0) return false;
     Shade sh;
-    sh.base = g_bank0 + 16 * (n - 1);
+    sh.base = bank0 + 16 * (n - 1);
     sh.range = 15;
-    sh.smooth = (g_draw_mode & DM_SMOOTH) && !rest.empty() && rest[0] != 'F';
+    sh.smooth = (draw_mode & DM_SMOOTH) && !rest.empty() && rest[0] != 'F';
     const bool with_texture = tx && textured;
     if (dos) {
         if (with_texture)
@@ -89,7 +102,7 @@ bool bank_shade(const std::string& name, bool textured, bool dos, Shade* out) {
         else
             sh.ka = 0.05f, sh.kd = 0.3f, sh.ks = 0.99f, sh.pw = 20;
     } else {
-        const BankK& k = BANK_K[(g_draw_mode & DM_SMOOTH ? 1 : 0) + (g_draw_mode & DM_TEX ? 2 : 0)];
+        const BankK& k = BANK_K[(draw_mode & DM_SMOOTH ? 1 : 0) + (draw_mode & DM_TEX ? 2 : 0)];
         sh.ka = k.ka, sh.kd = k.kd, sh.ks = k.ks, sh.pw = 20;
     }
     sh.kind = with_texture ? (sh.smooth ? SH_TEXLIT : SH_RAW) : SH_RAMP;

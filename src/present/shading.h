@@ -7,6 +7,7 @@
 #include "core/types.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zv {
@@ -28,6 +29,15 @@ extern float g_light_s;
 extern const Rgb* g_cur_pal;
 extern int g_bank0;
 extern int g_draw_mode;
+// The fight's material table: the archive's library, or the built-in DOS table.
+extern const Material* g_mats;
+extern int g_nmats;
+// Palette index the highlight fades bright texels towards.
+extern int g_hl_col;
+constexpr int HL_COL_FULL = 137, HL_COL_DOS = 127;
+
+// The data set's shading defaults: where the banks start, the highlight colour and the light strength.
+void shading_defaults(bool dos);
 
 // Bank shading coefficients with the full archive, by draw mode (1 for smooth, plus 2 for textured).
 struct BankK {
@@ -48,11 +58,13 @@ ShadeRgba shade_color(const Shade& sh, float l, bool hl_on);
 // Unit normal of a triangle, zero for a degenerate one.
 void face_normal(const Vec3& a, const Vec3& b, const Vec3& c, float n[3]);
 // The number (1 to 8) in a material name's first run of digits, 0 when there is none or it is out of range.
-int mat_bank(const std::string& s);
+int mat_bank(std::string_view s);
 
 // How a bank face ("BANK", "FBANK", "2BANK", "TXBANK" ... followed by its bank) is shaded: false when the
 // name is no bank name. `textured`: the face has coordinates, a texture is bound and textures are allowed.
-bool bank_shade(const std::string& name, bool textured, bool dos, Shade* out);
+bool bank_shade(std::string_view name, bool textured, bool dos, Shade* out);
+// The same for a given first bank and draw mode instead of the current ones.
+bool bank_shade(std::string_view name, bool textured, bool dos, int bank0, int draw_mode, Shade* out);
 
 // The built-in material table used when the archive has no material library (DOS data): its 110 rows in
 // order.

@@ -21,7 +21,8 @@ struct CmdLine {
     int ticks = 0;
     int viewer = 0, two_p = 0, demo = 0;
     const char* screen = nullptr;
-    int debug_fight = 0; // g_debug_revur
+    int bench_frames = 0; // render this many fight frames as fast as possible and report the rate
+    int debug_fight = 0;  // g_debug_revur
     int help = 0;
 };
 

@@ -1,22 +1,60 @@
 #include "present/gl/render.h"
 
+#include "match/match.h"
 #include "present/fighter.h"
+#include "present/scene.h"
 #include "present/texture.h"
 #include "present/view_math.h"
+#include "shell/app/app.h"
 #include "shell/config.h"
 #include "shell/state.h"
+#include "sprfx/platform/sprfx_gl.h"
 #include "ui/gl/overlay_gl.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace zv {
 
 namespace {
+
+using ActiveTextureFn = void(APIENTRY*)(GLenum);
+using MultiTexCoordFn = void(APIENTRY*)(GLenum, GLfloat, GLfloat);
+
+// The two-texture highlight: looked up once, and only switched on a change.
+ActiveTextureFn g_active_tex = nullptr;
+MultiTexCoordFn g_multi_tc = nullptr;
+int g_hl_ok = -1; // -1 not yet looked up
+int g_hl_on = 0;
+unsigned g_hl_tex = 0;
+
+// The skin data of the fighter being drawn.
+int g_skin_mask = 0;
+int g_skin_neck = 0;
+const float (*g_skin_uv)[16][2] = nullptr;
+const unsigned* g_skin_gen = nullptr;
+
+int g_floor_pass = 0;
+// Unit vertex normals, grown to the largest mesh and reused.
+std::vector<float> g_vn;
+float g_view[16];
+
+constexpr float DEG_PER_RAD = 57.3f;
+constexpr float HEAD_RAD = 0.01745329f;
+constexpr int FLOOR_COLOUR = 32;
+constexpr float GROUND_HALF = 400;
+constexpr int WIRE_ARENA = 11;
+
+bool detail_on(int k) {
+    return g_cfg.det[k] != 0;
+}
 
 unsigned gl_upload(const TexImage& img) {
     GLuint t = 0;
@@ -40,76 +78,448 @@ void gl_delete(unsigned t) {
     glDeleteTextures(1, &g);
 }
 
-// Look-at with z up from an eye along a unit direction.
-void look_along(const float eye[3], const float dir[3]) {
-    float f[3] = {dir[0], dir[1], dir[2]};
-    float s[3] = {f[1], -f[0], 0};
-    float sl = std::sqrt(s[0] * s[0] + s[1] * s[1]);
-    if (sl < 1e-6f) s[0] = 1, sl = 1;
-    for (float& v : s) v /= sl;
-    float u[3] = {s[1] * f[2] - s[2] * f[1], s[2] * f[0] - s[0] * f[2], s[0] * f[1] - s[1] * f[0]};
-    const GLfloat m[16] = {s[0], u[0], -f[0], 0, s[1], u[1], -f[1], 0, s[2], u[2], -f[2], 0, 0, 0, 0, 1};
-    glMultMatrixf(m);
-    glTranslatef(-eye[0], -eye[1], -eye[2]);
+// Unit 0 multiplies the texture by the vertex colour; with the highlight, unit 1 fades the result towards
+// the highlight colour by the vertex colour's alpha, the way the top rows of an 8-bit shade table do.
+void hl_set(int on, unsigned tex) {
+    if (g_hl_ok < 0) {
+        g_active_tex = reinterpret_cast<ActiveTextureFn>(SDL_GL_GetProcAddress("glActiveTexture"));
+        if (!g_active_tex)
+            g_active_tex = reinterpret_cast<ActiveTextureFn>(SDL_GL_GetProcAddress("glActiveTextureARB"));
+        g_multi_tc = reinterpret_cast<MultiTexCoordFn>(SDL_GL_GetProcAddress("glMultiTexCoord2f"));
+        if (!g_multi_tc)
+            g_multi_tc = reinterpret_cast<MultiTexCoordFn>(SDL_GL_GetProcAddress("glMultiTexCoord2fARB"));
+        g_hl_ok = g_active_tex && g_multi_tc && !env_set("ZV_NOHIGHLIGHT");
+    }
+    if (!g_hl_ok) return;
+    if (on == g_hl_on && (!on || tex == g_hl_tex)) return;
+    if (on) {
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_MODULATE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_TEXTURE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, GL_PRIMARY_COLOR);
+        glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_TEXTURE);
+        g_active_tex(GL_TEXTURE1);
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        GLfloat c[4] = {1, 1, 1, 1};
+        if (g_cur_pal) {
+            const Rgb& p = g_cur_pal[g_hl_col & 255];
+            c[0] = p.r / 255.0f, c[1] = p.g / 255.0f, c[2] = p.b / 255.0f;
+        }
+        glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, c);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_INTERPOLATE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_CONSTANT);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, GL_PREVIOUS);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE2_RGB, GL_PRIMARY_COLOR);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB, GL_SRC_ALPHA);
+        glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_PREVIOUS);
+        g_active_tex(GL_TEXTURE0);
+    } else {
+        g_active_tex(GL_TEXTURE1);
+        glDisable(GL_TEXTURE_2D);
+        g_active_tex(GL_TEXTURE0);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    }
+    g_hl_on = on;
+    g_hl_tex = tex;
 }
 
-// The fight camera's view (with the DOS wide-screen band), or the model viewer's orbit.
-void set_camera(int w, int h) {
+// The GL state one class of faces needs; switched only between triangle batches.
+struct DrawState {
+    int lit = -1;
+    int tex = -1;
+    int hl = -1;
+    bool operator!=(const DrawState& o) const { return lit != o.lit || tex != o.tex || hl != o.hl; }
+};
+
+void apply(const DrawState& s) {
+    if (s.lit)
+        glEnable(GL_LIGHTING);
+    else
+        glDisable(GL_LIGHTING);
+    if (s.tex) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, GLuint(s.tex));
+    } else {
+        glDisable(GL_TEXTURE_2D);
+    }
+    hl_set(s.hl && s.tex, unsigned(s.tex));
+}
+
+void vertex_colour(const FaceClass& c, float l) {
+    const ShadeRgba col = shade_color(c.sh, l, c.hl && g_hl_on);
+    if (col.set)
+        glColor4f(col.r, col.g, col.b, col.a);
+    else
+        glColor4f(l, l, l, 1); // a ramp without a palette: grey of the intensity
+}
+
+void tex_coord(const float uv[2], int hl) {
+    if (hl && g_hl_on) {
+        g_multi_tc(GL_TEXTURE0, uv[0], uv[1]);
+        g_multi_tc(GL_TEXTURE1, uv[0], uv[1]);
+    } else {
+        glTexCoord2fv(uv);
+    }
+}
+
+void draw_model(const Model& md, unsigned tex, int tile) {
+    const size_t nv = md.verts.size();
+    vertex_normals(md, &g_vn);
+    float mv[16], M[3][3];
+    glGetFloatv(GL_MODELVIEW_MATRIX, mv);
+    normal_matrix(mv, M);
+
+    FaceEnv env;
+    env.draw_mode = g_draw_mode;
+    env.dos = g_dos;
+    env.floor_pass = g_floor_pass;
+    env.arena_detail = g_arena.detail;
+    env.has_uv = !md.uvs.empty() && md.uvs.size() >= nv;
+    env.tex = tex != 0;
+    env.tile = tile;
+    env.skin_mask = g_skin_mask;
+    env.skin_neck = g_skin_neck;
+    env.gen_tex = g_skin_gen && g_skin_neck > 0 && g_skin_neck < NBANKS && g_skin_gen[g_skin_neck] != 0;
+    env.bank_scale = g_cfg.bankscale;
+    env.bank_tex = g_cfg.banktex;
+    env.bank0 = g_bank0;
+    env.mats = g_mats;
+    env.nmats = g_nmats;
+    env.pal = g_cur_pal;
+
+    constexpr int MAX_MATS = 65;
+    FaceClass cls[MAX_MATS];
+    bool known[MAX_MATS] = {};
+    const int nm = std::min(md.nmats(), MAX_MATS - 1);
+    const bool smooth_normals = (g_draw_mode & DM_SMOOTH) != 0;
+
+    DrawState cur;
+    bool open = false;
+    for (const Face& fc : md.faces) {
+        if (fc.v[0] >= nv || fc.v[1] >= nv || fc.v[2] >= nv) continue;
+        const int k = fc.mat >= 1 && fc.mat <= nm ? fc.mat : 0;
+        if (!known[k]) {
+            cls[k] = classify_face(k ? md.mats[size_t(k - 1)].c_str() : "", env);
+            known[k] = true;
+        }
+        const FaceClass& c = cls[k];
+        DrawState want;
+        want.lit = c.sh.kind == SH_GL;
+        want.tex = c.tex == FT_NONE ? 0 : c.tex == FT_GEN ? int(g_skin_gen[c.bank]) : int(tex);
+        want.hl = c.hl;
+        if (want != cur) {
+            if (open) glEnd();
+            apply(want);
+            cur = want;
+            glBegin(GL_TRIANGLES);
+            open = true;
+        }
+        float fnrm[3];
+        face_normal(md.verts[fc.v[0]], md.verts[fc.v[1]], md.verts[fc.v[2]], fnrm);
+        const bool per_vertex = c.sh.smooth != 0;
+        float face_l = 0;
+        switch (c.sh.kind) {
+        case SH_GL: glColor3fv(c.rgb); break;
+        case SH_FLAT: glColor3fv(c.rgb); break;
+        case SH_RAW: glColor4f(1, 1, 1, 1); break;
+        default:
+            if (!per_vertex) {
+                face_l = shade_l(c.sh, M, fnrm);
+                vertex_colour(c, face_l);
+            }
+            break;
+        }
+        if (!(per_vertex && smooth_normals)) glNormal3fv(fnrm);
+        const int axis = c.tex == FT_GEN ? major_axis(fnrm) : 0;
+        for (int j = 0; j < 3; ++j) {
+            const unsigned vi = fc.v[j];
+            const float* vn = &g_vn[vi * 3];
+            if (per_vertex) {
+                if (c.sh.kind == SH_RAMP || c.sh.kind == SH_TEXLIT) vertex_colour(c, shade_l(c.sh, M, vn));
+                if (smooth_normals) glNormal3fv(vn);
+            }
+            float uv[2];
+            if (c.tex == FT_MESH) {
+                tile_uv(md.uvs[vi].u, md.uvs[vi].v, tile, uv);
+                tex_coord(uv, c.hl);
+            } else if (c.tex == FT_SKIN) {
+                tex_coord(g_skin_uv[c.bank][tile & 15], c.hl);
+            } else if (c.tex == FT_GEN) {
+                planar_uv(md.verts[vi], axis, uv);
+                tex_coord(uv, c.hl);
+            }
+            const Vec3& p = md.verts[vi];
+            glVertex3f(p.x, p.y, p.z);
+        }
+    }
+    if (open) glEnd();
+    hl_set(0, 0);
+}
+
+// With ZV_MATTRACE the first fighter drawn lists, per part, its materials and how many faces use each.
+void mat_trace(const Fighter& f) {
+    static const bool want = env_set("ZV_MATTRACE");
+    static bool done = false;
+    if (!want || done) return;
+    done = true;
+    for (int p = 0; p < std::min(f.nparts, DRAW_PARTS); ++p) {
+        const Model& m = f.parts[p];
+        printf("part %d:", p);
+        for (int k = 0; k < m.nmats(); ++k) {
+            int n = 0;
+            for (const Face& fc : m.faces) n += fc.mat == k + 1;
+            printf(" %s=%d", m.mats[size_t(k)].c_str(), n);
+        }
+        printf("\n");
+    }
+    fflush(stdout);
+}
+
+void draw_fighter(Fighter& f, int side, const Pose& p) {
+    if (f.nparts <= 0 || !p.fr) return;
+    const int nb = std::min(f.nparts, DRAW_PARTS);
+    g_draw_mode = (detail_on(side ? 2 : 0) ? DM_TEX : 0) | (detail_on(side ? 3 : 1) ? DM_SMOOTH : 0);
+    g_skin_mask = 0;
+    if (g_dos && g_cfg.bankmatch && !f.px.empty()) {
+        if (!f.skin_ok) fighter_skin_prepare(&f, nb, g_arena.pal);
+        g_skin_mask = f.skin_mask;
+        g_skin_neck = f.neck_bank;
+        g_skin_uv = f.skin_uv;
+        g_skin_gen = f.gen_tex;
+    }
+    mat_trace(f);
+    static const GLfloat GLOW[4] = {0.5f, 0.1f, 0.05f, 1}, NO_GLOW[4] = {0, 0, 0, 1};
+    if (p.flash) glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, GLOW);
+    glPushMatrix();
+    glTranslatef(p.wx, p.wy, p.wz);
+    glRotatef(p.yaw, 0, 0, 1);
+    glTranslatef(float(p.fr->root[0]) * ANI_UNIT, 0, float(p.fr->root[1]) * ANI_UNIT);
+    for (int i = 0; i < nb; ++i) {
+        float b[4][3];
+        if (i == HEAD_PART && p.head != 0)
+            ani_bone_matrix_x(p.fr, i, b, p.head * HEAD_RAD);
+        else
+            ani_bone_matrix(p.fr, i, b);
+        const GLfloat m[16] = {b[0][0], b[0][1], b[0][2], 0, b[1][0], b[1][1], b[1][2], 0,
+                               b[2][0], b[2][1], b[2][2], 0, b[3][0], b[3][1], b[3][2], 1};
+        glPushMatrix();
+        glMultMatrixf(m);
+        draw_model(f.parts[i], f.tex, i);
+        glPopMatrix();
+    }
+    glPopMatrix();
+    if (p.flash) glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, NO_GLOW);
+    g_skin_mask = 0, g_skin_neck = 0, g_skin_uv = nullptr, g_skin_gen = nullptr;
+}
+
+void draw_shadow(const Pose& p) {
+    const Model* sm = g_shadow.empty() ? nullptr : &g_shadow[0];
+    if (!sm || !shadow_drawn(sm->verts.size(), p)) return;
+    const size_t nv = sm->verts.size();
+    glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT | GL_POLYGON_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-2, -2);
+    glColor4f(0, 0, 0, SHADOW_ALPHA);
+    glBegin(GL_TRIANGLES);
+    for (const Face& fc : sm->faces)
+        for (uint16_t v : fc.v) {
+            float w[3];
+            shadow_vertex(sm->verts[v % nv], p.sx, p.sy, w);
+            glVertex3fv(w);
+        }
+    glEnd();
+    glPopAttrib();
+}
+
+void ground_quad(float z) {
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    const Rgb c = g_cur_pal ? g_cur_pal[FLOOR_COLOUR] : Rgb{};
+    glColor3ub(c.r, c.g, c.b);
+    glNormal3f(0, 0, 1);
+    glBegin(GL_QUADS);
+    glVertex3f(-GROUND_HALF, -GROUND_HALF, z);
+    glVertex3f(GROUND_HALF, -GROUND_HALF, z);
+    glVertex3f(GROUND_HALF, GROUND_HALF, z);
+    glVertex3f(-GROUND_HALF, GROUND_HALF, z);
+    glEnd();
+}
+
+void draw_floor() {
+    g_cur_pal = g_arena.pal;
+    if (g_arena.detail == 0) {
+        ground_quad(0);
+        return;
+    }
+    if (!detail_on(6)) ground_quad(g_revur.fall_depth - 0.05f);
+    g_draw_mode = DM_SMOOTH | (detail_on(4) ? DM_TEX : 0);
+    g_floor_pass = 1;
+    for (int i = 0; i < g_arena.nparts; ++i) {
+        const Model& m = g_arena.parts[i];
+        glPushMatrix();
+        if (g_arena.detail == 2) {
+            const FloorMotion fm = floor_motion(g_arena.fi, i, g_arena.nparts, g_arena.fa_n);
+            if (fm.axis >= 0) {
+                const float ax[3] = {fm.axis == 0 ? 1.0f : 0, fm.axis == 1 ? 1.0f : 0,
+                                     fm.axis == 2 ? 1.0f : 0};
+                if (fm.rotate)
+                    glRotatef(fm.amount, ax[0], ax[1], ax[2]);
+                else
+                    glTranslatef(ax[0] * fm.amount, ax[1] * fm.amount, ax[2] * fm.amount);
+            }
+        }
+        const bool wire = g_arena.id == WIRE_ARENA && strcmp(m.name, "J") == 0;
+        if (wire) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+        draw_model(m, g_arena.floor_tex, i);
+        if (wire) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        glPopMatrix();
+    }
+    g_floor_pass = 0;
+}
+
+// The panorama sits in eye space behind everything: it turns with the camera's yaw and rises and falls
+// with its pitch.
+void draw_background() {
+    if (!g_show_bg || !g_arena.bg_tex || !detail_on(6)) return;
+    PanoVert rows[PANO_ROWS][2];
+    panorama_band(g_bg_turn, g_cm_pitch_bg, rows);
+    glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, g_arena.bg_tex);
+    glColor4f(1, 1, 1, 1);
+    glPushMatrix();
+    glLoadIdentity();
+    glBegin(GL_QUAD_STRIP);
+    for (auto& r : rows)
+        for (const PanoVert& v : r) {
+            glTexCoord2f(v.u, v.v);
+            glVertex3f(v.x, v.y, v.z);
+        }
+    glEnd();
+    glPopMatrix();
+    glPopAttrib();
+}
+
+void draw_viewer_background(int w, int h) {
+    if (!g_show_bg || !g_arena.bg_tex) return;
+    const ViewerBg b = viewer_background(g_pitch, g_view_yaw, h > 0 ? float(w) / float(h) : 1);
+    glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_VIEWPORT_BIT);
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, g_arena.bg_tex);
+    glColor4f(1, 1, 1, 1);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, 1, 0, 1, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glBegin(GL_QUADS);
+    glTexCoord2f(b.u0, 1);
+    glVertex2f(0, b.y0);
+    glTexCoord2f(b.u1, 1);
+    glVertex2f(1, b.y0);
+    glTexCoord2f(b.u1, 0);
+    glVertex2f(1, b.y1);
+    glTexCoord2f(b.u0, 0);
+    glVertex2f(0, b.y1);
+    glEnd();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
+}
+
+void set_view(int w, int h) {
     const FrameView v = fight_view(w, h, g_dos, g_cfg.wide, g_cfg.widefill);
     glViewport(v.vx, v.vy, v.vw, v.vh);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glFrustum(v.left, v.right, v.bottom, v.top, v.znear, v.zfar);
     glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
     if (g_game) {
-        look_along(g_eye, g_cdir);
+        look_at_matrix(g_eye, g_cdir, g_view);
+        glLoadMatrixf(g_view);
         return;
     }
+    glLoadIdentity();
     glTranslatef(0, -0.15f, -g_dist);
-    glRotatef(g_pitch * 57.3f - 90, 1, 0, 0);
-    glRotatef(g_view_yaw * 57.3f, 0, 0, 1);
+    glRotatef(g_pitch * DEG_PER_RAD - 90, 1, 0, 0);
+    glRotatef(g_view_yaw * DEG_PER_RAD, 0, 0, 1);
     glTranslatef(0, 0, -0.9f);
+    glGetFloatv(GL_MODELVIEW_MATRIX, g_view);
 }
 
-void draw_model(const Model& md, const float m[4][3], float r, float g, float b) {
-    glBegin(GL_TRIANGLES);
-    for (const Face& fc : md.faces) {
-        float w[3][3];
-        bool ok = true;
-        for (int k = 0; k < 3 && ok; ++k) {
-            if (fc.v[k] >= md.verts.size()) {
-                ok = false;
-                break;
-            }
-            const Vec3& v = md.verts[fc.v[k]];
-            for (int j = 0; j < 3; ++j) w[k][j] = v.x * m[0][j] + v.y * m[1][j] + v.z * m[2][j] + m[3][j];
-        }
-        if (!ok) continue;
-        float a[3], c[3];
-        for (int j = 0; j < 3; ++j) a[j] = w[1][j] - w[0][j], c[j] = w[2][j] - w[0][j];
-        float n[3] = {a[1] * c[2] - a[2] * c[1], a[2] * c[0] - a[0] * c[2], a[0] * c[1] - a[1] * c[0]};
-        float nl = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-        float lit = nl > 0 ? 0.45f + 0.55f * std::fabs(n[2] * 0.7f + n[0] * 0.5f + n[1] * 0.5f) / nl : 0.6f;
-        if (lit > 1) lit = 1;
-        glColor3f(r * lit, g * lit, b * lit);
-        for (auto& p : w) glVertex3fv(p);
+void set_lights() {
+    static const GLfloat POS[4] = {0.4f, -0.6f, 1.0f, 0}, AMB[4] = {0.45f, 0.45f, 0.45f, 1},
+                         DIF[4] = {0.8f, 0.8f, 0.8f, 1};
+    glLightfv(GL_LIGHT0, GL_POSITION, POS); // carried into eye space by the view just loaded
+    glLightfv(GL_LIGHT0, GL_AMBIENT, AMB);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, DIF);
+    glEnable(GL_LIGHT0);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
+    glEnable(GL_RESCALE_NORMAL);
+    if (g_dos) {
+        static float dir[3] = {0, 0, 0};
+        if (dir[0] == 0 && dir[1] == 0 && dir[2] == 0) dos_light_dir(getenv("ZV_LIGHTDIR"), dir);
+        to_eye(g_view, dir, g_light_eye);
+    } else {
+        static const float UP[3] = {0, 0, 1};
+        to_eye(g_view, UP, g_light_eye);
     }
-    glEnd();
+    g_light_s = light_strength(g_dos, &g_fe.exe, g_arena.id);
 }
 
-void draw_fight() {
-    static const float IDENT[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
-    for (int i = 0; i < g_arena.nparts; ++i) draw_model(g_arena.parts[i], IDENT, 0.45f, 0.42f, 0.38f);
-    static const float TINT[2][3] = {{0.85f, 0.55f, 0.4f}, {0.4f, 0.55f, 0.85f}};
-    for (int i = 0; i < 2; ++i) {
-        const Player& P = g_revur.p[i];
-        for (int part = 0; part < P.nmesh && part < 16; ++part) {
-            float m[4][3];
-            revur_bone(&g_revur, i, part, m);
-            draw_model(P.mesh[part], m, TINT[i][0], TINT[i][1], TINT[i][2]);
-        }
+void render_fight(int w, int h) {
+    set_view(w, h);
+    set_lights();
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    g_cur_pal = g_arena.pal;
+    if (g_game)
+        draw_background();
+    else
+        draw_viewer_background(w, h);
+    draw_floor();
+    Pose poses[2];
+    for (int i = 0; i < 2; ++i) poses[i] = g_game ? game_pose(i) : viewer_pose(g_f[i], i ? 1 : -1);
+    for (int i = 0; i < 2; ++i)
+        if (!(g_game && g_hidden[i])) draw_shadow(poses[i]);
+    g_cur_pal = g_arena.pal;
+    for (int i = 0; i < 2; ++i)
+        if (!(g_game && g_hidden[i])) draw_fighter(g_f[i], i, poses[i]);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    if (g_game) {
+        sprfx_upload(); // uploads only pictures of newly loaded libraries
+        sprfx_draw(g_eye, g_cdir);
     }
+    g_draw_mode = DM_TEX;
+    // The overlay covers the whole window, over the finished 3D picture.
+    glViewport(0, 0, w, h);
+    overlay_draw(w, h);
 }
 
 } // namespace
@@ -124,14 +534,12 @@ void gl_textures_init() {
 
 void render(int w, int h) {
     glViewport(0, 0, w, h);
-    glClearColor(0.08f, 0.08f, 0.12f, 1);
+    glClearColor(0, 0, 0, 1);
+    glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The clips, the credits and the 3D menus have no drawing code yet: their states show the cleared window.
     if (g_state != ST_REVUR) return;
-    set_camera(w, h);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_LIGHTING);
-    draw_fight();
-    overlay_draw(w, h);
+    render_fight(w, h);
 }
 
 int screenshot_mode(const char* path, SDL_Window* win) {
@@ -140,7 +548,7 @@ int screenshot_mode(const char* path, SDL_Window* win) {
     if (w <= 0 || h <= 0) return 1;
     render(w, h);
     glFinish();
-    std::vector<uint8_t> px(size_t(w) * h * 3);
+    std::vector<uint8_t> px(size_t(w) * size_t(h) * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, px.data());
     FILE* f = fopen(path, "wb");
@@ -148,7 +556,7 @@ int screenshot_mode(const char* path, SDL_Window* win) {
     fprintf(f, "P6\n%d %d\n255\n", w, h);
     bool ok = true;
     for (int y = h - 1; y >= 0 && ok; --y)
-        ok = fwrite(&px[size_t(y) * w * 3], 1, size_t(w) * 3, f) == size_t(w) * 3;
+        ok = fwrite(&px[size_t(y) * size_t(w) * 3], 1, size_t(w) * 3, f) == size_t(w) * 3;
     return fclose(f) == 0 && ok ? 0 : 1;
 }
 

@@ -1,6 +1,7 @@
-// The picture of each frame, drawn with fixed-function OpenGL. For now: the fight view, seen through the
-// fight camera, draws the arena's floor meshes and both fighters' posed part meshes without textures, shaded
-// by face direction; other states only clear. Also the GL side of textures and the PPM screenshot.
+// The picture of each frame, drawn with fixed-function OpenGL: the fight (background panorama, floor,
+// shadows, fighters with their palette-ramp shading and textures, sprite effects) through the fight camera,
+// or the model viewer's orbit; the other states clear the window. Also the GL side of textures and the PPM
+// screenshot. The decisions live in present/scene.h; this file only hands them to the driver.
 #pragma once
 
 struct SDL_Window;
@@ -9,6 +10,7 @@ namespace zv {
 
 // Points the texture hooks at GL.
 void gl_textures_init();
+// Draws one frame for the current top-level state at the drawable size w x h.
 void render(int w, int h);
 // Renders one frame at the drawable's size and writes it as a binary PPM. 0 on success, 1 on failure.
 int screenshot_mode(const char* path, SDL_Window* win);

@@ -2,13 +2,22 @@
 // The SDL and GL parts of the shell, linked only into zarvok.
 #pragma once
 
+#include "assets/model.h"
+#include "fe3d/fe_assets.h"
+
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
 namespace zv {
 
 extern SDL_Window* g_win;
+// Loaded at start: the archive's material library (or the DOS table), the blob shadow mesh, and the 3D
+// front end's data with REVUR.EXE's data section.
+extern std::vector<Material> g_materials;
+extern std::vector<Model> g_shadow;
+extern FeAssets g_fe;
 
 // Preferences folder.
 std::string pref_file(const char* name);

@@ -7,6 +7,9 @@
 #include "match/match.h"
 #include "present/fighter.h"
 #include "present/gl/render.h"
+#include "present/shading.h"
+#include "present/texture.h"
+#include "present/texture_export.h"
 #include "shell/app/app.h"
 #include "shell/cmdline.h"
 #include "shell/config.h"
@@ -73,7 +76,11 @@ void choose_data_set() {
     } else {
         g_dos = 1;
         memcpy(g_keys, KEYS_DOS, sizeof g_keys);
+        g_materials = dos_materials();
     }
+    g_mats = g_materials.data();
+    g_nmats = int(g_materials.size());
+    shading_defaults(g_dos);
 }
 
 void load_generic() {
@@ -193,6 +200,31 @@ int screenshot_run(const CmdLine& c) {
     return screenshot_mode(c.screenshot, g_win);
 }
 
+// Developer timing: one fight tick and one picture per frame, without waiting for the display.
+int bench_run(const CmdLine& c) {
+    Revur& f = g_revur;
+    SDL_GL_SetSwapInterval(0);
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(g_win, &w, &h);
+    auto frame = [&] {
+        revur_tick(&f);
+        f.nsnd = 0;
+        match_tick();
+        camera_step(&f, 0, camera_env());
+        fx_tick();
+        render(w, h);
+        SDL_GL_SwapWindow(g_win);
+    };
+    for (int i = 0; i < 10; ++i) frame(); // warm up: textures, skins, buffers
+    glFinish();
+    const Uint64 t0 = SDL_GetPerformanceCounter();
+    for (int i = 0; i < c.bench_frames; ++i) frame();
+    glFinish();
+    const double secs = double(SDL_GetPerformanceCounter() - t0) / double(SDL_GetPerformanceFrequency());
+    printf("frames %d at %dx%d: %.1f fps\n", c.bench_frames, w, h, secs > 0 ? c.bench_frames / secs : 0.0);
+    return 0;
+}
+
 int fail(const char* fmt, const char* what) {
     fprintf(stderr, fmt, what);
     return 1;
@@ -243,7 +275,7 @@ int run(int argc, char** argv) {
     load_generic();
 
     unsigned seed = 1234;
-    if (cl.screenshot) {
+    if (cl.screenshot || cl.bench_frames > 0) {
         // Only the fight's share: a screenshot run never changes the window or the sound.
         if (env_set("ZV_PREFDIR")) cfg_load();
         cfg_apply_game();
@@ -276,6 +308,7 @@ int run(int argc, char** argv) {
         seed = SDL_GetTicks() ^ 0x5eed;
     }
     srand(seed);
+    if (g_dos && tex_dump_on()) dump_all_textures();
 
     const bool fe_shot = cl.screenshot && cl.screen && strcmp(cl.screen, "fe3d") == 0;
     if (g_debug_revur || (cl.screenshot && !fe_shot)) {
@@ -298,6 +331,7 @@ int run(int argc, char** argv) {
         return 1;
     }
     if (cl.screenshot) return screenshot_run(cl);
+    if (cl.bench_frames > 0) return bench_run(cl);
 
     SDL_SetWindowTitle(g_win, title_text(env_set("ZV_TITLE")).c_str());
     watchdog_start();
