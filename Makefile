@@ -5,10 +5,19 @@ DEMO := demo
 
 .PHONY: play test deps build forge fuzz-build bench clean
 
+# A fight on the demo data in a window: you are player 1 against the computer (keys: D, A, W, S move, F punches,
+# G kicks; on the DOS data C, X, A, Z move, V punches, Q kicks; Escape quits). DATA=dos plays the DOS data set.
+# Without a display the same fight runs headless and its rounds are printed.
+DATA ?= vektra
+PLAY_DATA := $(if $(filter dos,$(DATA)),$(DEMO)/dos,$(DEMO)/vektra/REVUR.PAC)
+
 play: deps build forge
-	$(BUILD)/tools/zvpac $(DEMO)/vektra/REVUR.PAC | head -5
-	$(BUILD)/tools/zvpac $(DEMO)/dos | head -5
-	$(BUILD)/tools/zvfight $(DEMO)/vektra/REVUR.PAC 3 5 5 5760
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  $(BUILD)/zarvok $(PLAY_DATA) --p1 3 --p2 5; \
+	else \
+	  echo "no display: the fight runs headless"; \
+	  $(BUILD)/tools/zvfight $(PLAY_DATA) 3 5 5 5760; \
+	fi
 
 # Formatting, then the whole suite on the release build and again under AddressSanitizer and UBSan.
 test: deps

@@ -255,12 +255,10 @@ TEST(Fe3dAssets, TypeNamesAreCutAt31AndMissingOnesStayEmpty) {
     std::string err;
     img = zvforge::fe_data_image(zvforge::FE_DEMO_STRATS, &err);
     // Type 7 gets a 40-character name, type 8 an address outside the data.
-    std::string longname(40, 'Q');
-    zvforge::ByteWriter w;
-    w.cstr(longname);
-    img.bytes.resize(img.bytes.size() + 64);
-    uint32_t at = img.base + uint32_t(img.bytes.size()) - 64;
-    memcpy(img.bytes.data() + (at - img.base), w.b.data(), w.b.size());
+    const uint32_t at = img.base + uint32_t(img.bytes.size());
+    std::vector<uint8_t> tail(64, 0);
+    std::fill_n(tail.begin(), 40, uint8_t('Q')); // NUL-terminated by the zeros after it
+    img.bytes.insert(img.bytes.end(), tail.begin(), tail.end());
     auto patch = [&](uint32_t va, uint32_t v) { put32(img.bytes, va - img.base, v); };
     patch(EXE_TYPE_NAMES + 4 * 7, at);
     patch(EXE_TYPE_NAMES + 4 * 8, 0x100);

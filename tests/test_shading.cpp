@@ -92,8 +92,14 @@ TEST(Shading, BankFacesByNameDataSetAndDrawMode) {
     EXPECT_FLOAT_EQ(sh.pw, 100);
     ASSERT_TRUE(bank_shade("2ANK1", false, true, &sh));
     EXPECT_FLOAT_EQ(sh.ks, 0.99f);
-    EXPECT_EQ(mat_bank("TX2BANK7"), 2); // the first run of digits
-    EXPECT_EQ(mat_bank("GFLOOR12"), 0);
+    // The bank number is the one after the family's name, even when the family holds a digit.
+    ASSERT_TRUE(bank_shade("TX2BANK7", false, true, &sh));
+    EXPECT_EQ(sh.base, 96);
+    struct {
+        const char* name;
+        int bank;
+    } cases[] = {{"TX2BANK7", 7}, {"2ANK8", 8}, {"FBANK3", 3}, {"GFLOOR12", 0}, {"BANK0", 0}, {"BANK", 0}};
+    for (auto& c : cases) EXPECT_EQ(mat_bank(c.name), c.bank) << c.name;
 }
 
 TEST(Shading, DosMaterialTable) {

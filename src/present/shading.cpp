@@ -75,10 +75,12 @@ void face_normal(const Vec3& a, const Vec3& b, const Vec3& c, float n[3]) {
 }
 
 int mat_bank(std::string_view s) {
-    size_t d = s.find_first_of("0123456789");
-    if (d == std::string_view::npos) return 0;
+    // The number follows the family's name, which may hold a digit of its own ("2BANK7", "TX2ANK3").
+    size_t d = s.size();
+    while (d > 0 && isdigit(uint8_t(s[d - 1]))) --d;
+    if (d == s.size() || s.size() - d > 2) return 0;
     int n = 0;
-    for (size_t i = d; i < s.size() && isdigit(uint8_t(s[i])) && n < 100; ++i) n = n * 10 + (s[i] - '0');
+    for (size_t i = d; i < s.size(); ++i) n = n * 10 + (s[i] - '0');
     return n >= 1 && n <= 8 ? n : 0;
 }
 

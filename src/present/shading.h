@@ -57,7 +57,7 @@ ShadeRgba shade_color(const Shade& sh, float l, bool hl_on);
 
 // Unit normal of a triangle, zero for a degenerate one.
 void face_normal(const Vec3& a, const Vec3& b, const Vec3& c, float n[3]);
-// The number (1 to 8) in a material name's first run of digits, 0 when there is none or it is out of range.
+// The bank number (1 to 8) that ends a material name, 0 when there is none or it is out of range.
 int mat_bank(std::string_view s);
 
 // How a bank face ("BANK", "FBANK", "2BANK", "TXBANK" ... followed by its bank) is shaded: false when the
