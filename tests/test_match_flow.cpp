@@ -359,3 +359,27 @@ TEST_F(MatchFlow, PlayerTwosPunchKeyBringsTheChallenger) {
 }
 
 } // namespace
+
+// Vektra fighters beam into the ring: hidden while the teleport effect plays, for about 84 ticks; the DOS
+// data has no teleport, and its fighters stand in the ring from the first tick.
+class MatchTeleportDos : public MatchTest {
+    bool dos_data() const override { return true; }
+};
+
+TEST_F(MatchFlow, FightersTeleportInAndAppearWhenTheEffectHasPlayed) {
+    begin_match(3, 5, 5, 1, 1);
+    EXPECT_EQ(g_hidden[0], 1);
+    EXPECT_EQ(g_hidden[1], 1);
+    EXPECT_STREQ(sprfx_name(45, 0), "teleport in");
+    EXPECT_GT(g_nspr, 0) << "the teleport column is up";
+    const int shown = tick_until([] { return !g_hidden[0] && !g_hidden[1]; }, 200);
+    EXPECT_EQ(shown, 84);
+    EXPECT_EQ(g_tele, 3) << "the next restart teleports both again";
+}
+
+TEST_F(MatchTeleportDos, DosFightersAreThereFromTheStart) {
+    g_tele = 3;
+    begin_match(3, 5, 5, 1, 1);
+    EXPECT_EQ(g_hidden[0] + g_hidden[1], 0);
+    EXPECT_EQ(g_nspr, 0);
+}

@@ -10,6 +10,7 @@
 #include "shell/keymap.h"
 #include "shell/settings.h"
 #include "shell_forge.h"
+#include "sprfx/sprfx.h"
 #include "ui/overlay_core.h"
 
 #include <gtest/gtest.h>
@@ -100,12 +101,14 @@ Picture shoot(bool dos, const std::string& settings, const std::string& dir,
     return read_ppm(shot);
 }
 
-// The same fight replayed in this process, as the screenshot run plays it: the pelvis points on the screen.
+// The same fight replayed in this process, as the screenshot run plays it: a joint of each fighter on the
+// screen (the pelvis by default), and the arena's palette.
 struct Pelvis {
     float x[2], y[2];
+    Rgb pal[256];
 };
 
-Pelvis replay_pelvis(bool dos, int ticks) {
+Pelvis replay_pelvis(bool dos, int ticks, const int joint[2] = nullptr) {
     Pelvis p{};
     EXPECT_TRUE(shelltest::open_edition(dos));
     g_cfg = Config{};
@@ -130,13 +133,15 @@ Pelvis replay_pelvis(bool dos, int ticks) {
     look_at_matrix(g_eye, g_cdir, view);
     for (int i = 0; i < 2; ++i) {
         float j[3], e[3];
-        revur_joint(&g_revur, i, 7, j);
+        revur_joint(&g_revur, i, joint ? joint[i] : 7, j);
         for (int r = 0; r < 3; ++r)
             e[r] = view[r] * j[0] + view[4 + r] * j[1] + view[8 + r] * j[2] + view[12 + r];
         const float nx = v.znear * e[0] / v.right / -e[2], ny = v.znear * e[1] / v.top / -e[2];
         p.x[i] = float(v.vx) + (nx + 1) / 2 * float(v.vw);
         p.y[i] = float(H) - (float(v.vy) + (ny + 1) / 2 * float(v.vh));
     }
+    memcpy(p.pal, g_arena.pal, sizeof p.pal);
+    sprfx_clear();
     for (Fighter& f : g_f) fighter_free(&f);
     arena_free(&g_arena);
     ani_free(&g_generic);
@@ -287,6 +292,49 @@ TEST(RenderShots, ScreenshotFailureAndFrameRateOption) {
     EXPECT_EQ(r.rc, 0) << r.out;
     EXPECT_NE(r.out.find("frames 5 at 1280x960: "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(" fps\n"), std::string::npos) << r.out;
+}
+
+TEST(RenderShots, HitsThrowSparksAtTheStruckPart) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    zvtest::TempDir dir;
+    // The effect trace names the first hit spark: its tick, the fighter and the struck part.
+    Outcome traced;
+    shoot(false, "", dir.str(), "ZV_SPRTRACE=1", TICKS, &traced);
+    int tick = -1, player = 0, part = 0;
+    for (size_t at = 0; (at = traced.out.find("sprfx t", at)) != std::string::npos; ++at) {
+        int id = 0;
+        if (sscanf(traced.out.c_str() + at, "sprfx t%d P%d group %d id %d", &tick, &player, &part, &id) ==
+                4 &&
+            traced.out.compare(traced.out.find(" id ", at) + 4 + std::to_string(id).size(), 10,
+                               " hit spark") == 0)
+            break;
+        tick = -1;
+    }
+    ASSERT_GT(tick, 0) << traced.out;
+    ASSERT_TRUE(player == 1 || player == 2) << traced.out;
+    // Where that part is on the screen just after the hit, and the sparks' own colours (white to red).
+    int joints[2] = {7, 7};
+    joints[player - 1] = part;
+    const Pelvis at = replay_pelvis(false, tick + 2, joints);
+    std::set<uint32_t> spark;
+    for (int c = 1; c <= 4; ++c)
+        spark.insert(uint32_t(at.pal[c].r) << 16 | uint32_t(at.pal[c].g) << 8 | at.pal[c].b);
+    auto sparks_near = [&](const Picture& p) {
+        const float cx = at.x[player - 1], cy = at.y[player - 1];
+        int n = 0;
+        for (int y = std::max(0, int(cy) - 60); y < std::min(p.h, int(cy) + 60); ++y)
+            for (int x = std::max(0, int(cx) - 60); x < std::min(p.w, int(cx) + 60); ++x) {
+                const uint8_t* c = p.at(x, y);
+                n += spark.count(uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2]) != 0;
+            }
+        return n;
+    };
+    const Picture before = shoot(false, "", dir.str(), "", tick - 1);
+    const Picture after = shoot(false, "", dir.str(), "", tick + 2);
+    ASSERT_EQ(after.w, W);
+    const int n_before = sparks_near(before), n_after = sparks_near(after);
+    EXPECT_GT(n_after, 40) << "tick " << tick << " part " << part;
+    EXPECT_GT(n_after, 3 * n_before) << n_before;
 }
 
 #endif

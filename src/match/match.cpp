@@ -1,5 +1,6 @@
 #include "match/match.h"
 
+#include "assets/pac.h"
 #include "audio/mixer.h"
 #include "audio/music.h"
 #include "audio/sound_bank.h"
@@ -39,6 +40,9 @@ DosContPrompt g_dcont;
 
 namespace {
 
+// The teleport-in effect: the ground spawner's group and the effect number.
+constexpr int TELEPORT_GROUP = -2;
+constexpr int TELEPORT_EFFECT = 45;
 // Ticks a hidden fighter waits for its teleport effect, in PIT counts (about 1.75 s).
 constexpr long long TELEPORT_PIT = 2087321;
 
@@ -182,9 +186,14 @@ void restart_revur() {
     revur_reset(&f);
     floor_anim_reset();
     g_yaw_ofs = 0;
+    sprfx_load(&g_pac, g_f[0].id, g_f[1].id, g_arena.id, g_arena.pal);
     f.nfx = 0;
+    // The fighters beam into the ring (Vektra data only): hidden until the effect has played.
     if (g_dos) g_tele = 0;
-    for (int i = 0; i < 2; ++i) g_hidden[i] = (g_tele >> i) & 1;
+    for (int i = 0; i < 2; ++i) {
+        g_hidden[i] = (g_tele >> i) & 1;
+        if (g_hidden[i]) sprfx_trigger(&f, i, TELEPORT_GROUP, TELEPORT_EFFECT);
+    }
     g_tele = 3;
     music_play(g_dos ? 3 * (g_arena.id > 1 ? g_arena.id : 1) + 1 : g_arena.id + 2);
     const bool tour = g_tour != 0;
