@@ -2,6 +2,7 @@
 // bars lose their colour after hits, and the round message shows early in the round and is gone later.
 // Checked by the colours of the overlay's own pictures in their screen regions, not by golden files.
 #include "fixtures.h"
+#include "game_run.h"
 #include "shell_forge.h"
 
 #include "present/fighter.h"
@@ -19,44 +20,25 @@
 
 namespace {
 
-using Colour = std::array<uint8_t, 3>;
-
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<uint8_t> px;
-    Colour at(int x, int y) const {
-        const size_t i = (size_t(y) * size_t(w) + size_t(x)) * 3;
-        return {px[i], px[i + 1], px[i + 2]};
-    }
-};
+using gametest::Colour;
+using gametest::have_xvfb;
+using gametest::Picture;
 
 // Runs the game's screenshot fight of fighters 3 and 5 for a number of ticks; an empty picture on failure.
 Picture shot(const std::string& data, int ticks, const std::string& dir) {
-    static const bool quiet_leaks = setenv("ASAN_OPTIONS", "detect_leaks=0", 1) == 0;
-    (void)quiet_leaks;
     const std::string file = dir + "/t" + std::to_string(ticks) + ".ppm";
     const std::string cmd = "env ZV_AUTOTEST=1 xvfb-run -a -s '-screen 0 1280x1024x24' " ZARVOK_BIN " '" +
                             data + "' --p1 3 --p2 5 --screenshot '" + file + "' --ticks " +
-                            std::to_string(ticks) + " >/dev/null 2>&1";
-    Picture p;
-    if (system(cmd.c_str()) != 0) return p;
-    std::ifstream in(file, std::ios::binary);
-    std::string magic;
-    int maxv = 0;
-    in >> magic >> p.w >> p.h >> maxv;
-    in.get();
-    if (magic != "P6" || p.w <= 0 || p.h <= 0) return {};
-    p.px.resize(size_t(p.w) * size_t(p.h) * 3);
-    in.read(reinterpret_cast<char*>(p.px.data()), std::streamsize(p.px.size()));
-    if (in.gcount() != std::streamsize(p.px.size())) return {};
-    return p;
+                            std::to_string(ticks);
+    if (gametest::run(cmd).rc != 0) return {};
+    return gametest::read_ppm(file);
 }
 
 // Pixels in [x0, x1) x [y0, y1) whose colour is one of the set.
 int count_in(const Picture& p, int x0, int y0, int x1, int y1, const std::set<Colour>& colours) {
     int n = 0;
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) n += colours.count(p.at(x, y)) != 0;
+        for (int x = x0; x < x1; ++x) n += colours.count(p.rgb(x, y)) != 0;
     return n;
 }
 
@@ -90,10 +72,6 @@ std::set<Colour> picture_colours(bool dos, const char* name, int x0, int y0, int
     zv::g_sprite_upload = nullptr;
     g_seen = nullptr;
     return out;
-}
-
-bool have_xvfb() {
-    return system("command -v xvfb-run >/dev/null 2>&1") == 0;
 }
 
 // A window of 1280 x 960: the 640 x 480 overlay at scale 2, the DOS one at 4 x 4.8.

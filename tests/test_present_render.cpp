@@ -2,6 +2,7 @@
 // and colours. The fighters are found by projecting their pelvis points through the camera of the same fight
 // replayed here, and told apart from the scene by switching their textures and smooth shading off.
 #include "assets/pac.h"
+#include "game_run.h"
 #include "match/match.h"
 #include "present/fighter.h"
 #include "present/scene.h"
@@ -32,52 +33,11 @@ namespace {
 constexpr int W = 1280, H = 960;
 constexpr int TICKS = 300;
 
-struct Outcome {
-    int rc = -1;
-    std::string out;
-};
-
-Outcome run(const std::string& cmd) {
-    static const bool quiet_leaks = setenv("ASAN_OPTIONS", "detect_leaks=0", 1) == 0;
-    (void)quiet_leaks;
-    Outcome r;
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int st = pclose(p);
-    r.rc = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
-
-bool have_xvfb() {
-    return system("command -v xvfb-run >/dev/null 2>&1") == 0;
-}
-
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<uint8_t> px;
-    const uint8_t* at(int x, int y) const { return &px[(size_t(y) * size_t(w) + size_t(x)) * 3]; }
-    bool black(int x, int y) const {
-        const uint8_t* p = at(x, y);
-        return p[0] == 0 && p[1] == 0 && p[2] == 0;
-    }
-};
-
-Picture read_ppm(const std::string& path) {
-    Picture p;
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maxv = 0;
-    in >> magic >> p.w >> p.h >> maxv;
-    in.get();
-    if (magic != "P6" || p.w <= 0 || p.h <= 0) return Picture{};
-    p.px.resize(size_t(p.w) * size_t(p.h) * 3);
-    in.read(reinterpret_cast<char*>(p.px.data()), std::streamsize(p.px.size()));
-    if (in.gcount() != std::streamsize(p.px.size())) return Picture{};
-    return p;
-}
+using gametest::have_xvfb;
+using gametest::Outcome;
+using gametest::Picture;
+using gametest::read_ppm;
+using gametest::run;
 
 const char* edition_path(bool dos) {
     return dos ? "/dos" : "/vektra/REVUR.PAC";

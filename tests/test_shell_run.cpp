@@ -1,6 +1,7 @@
 // The real zarvok, headless under xvfb-run: start-up on both editions, the not-found exit, the progress
 // line of a state change, screenshot fights, and the settings folder.
 #include "fixtures.h"
+#include "game_run.h"
 #include "shell_forge.h"
 
 #include <gtest/gtest.h>
@@ -15,33 +16,12 @@
 
 namespace {
 
-struct Outcome {
-    int rc = -1;
-    std::string out;
-};
-
-// Runs a shell command line, capturing standard output and error together. In sanitizer builds the game runs
-// without leak checking: the system's GL driver and D-Bus keep allocations past exit that are not ours.
-Outcome run(const std::string& cmd) {
-    static const bool quiet_leaks = setenv("ASAN_OPTIONS", "detect_leaks=0", 1) == 0;
-    (void)quiet_leaks;
-    Outcome r;
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int st = pclose(p);
-    r.rc = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+using gametest::have_xvfb;
+using gametest::Outcome;
+using gametest::run;
 
 std::string headless(const std::string& env, const std::string& args) {
     return "env ZV_AUTOTEST=1 " + env + " xvfb-run -a -s '-screen 0 1280x1024x24' " ZARVOK_BIN " " + args;
-}
-
-bool have_xvfb() {
-    return system("command -v xvfb-run >/dev/null 2>&1") == 0;
 }
 
 } // namespace

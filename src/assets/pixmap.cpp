@@ -200,4 +200,13 @@ int pix_load_all(const uint8_t* d, size_t n, Pixmap* out, int max) {
     return stack.returned();
 }
 
+std::vector<uint8_t> cmp_load(const Pac* pac, const char* name) {
+    size_t n = 0, dn = 0;
+    const uint8_t* d = pac_get(pac, name, &n);
+    if (!d) return {};
+    std::unique_ptr<uint8_t[]> u = cmp_decode(d, n, &dn);
+    if (!u) return {};
+    return std::vector<uint8_t>(u.get(), u.get() + dn);
+}
+
 } // namespace zv

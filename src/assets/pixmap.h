@@ -25,6 +25,9 @@ struct Pixmap {
 
 // Decodes a CMP file; the result holds max(D, 1) bytes of which D are reported. Null on bad input.
 std::unique_ptr<uint8_t[]> cmp_decode(const uint8_t* src, size_t n, size_t* out_size);
+struct Pac;
+// Decodes a CMP file of the archive; empty when it is missing or broken.
+std::vector<uint8_t> cmp_load(const Pac* pac, const char* name);
 int pal_load_pixelmap(const uint8_t* d, size_t n, Rgb pal[256]);
 // Returns a pointer to the first pixel inside u, or null when u is not a valid DOS picture.
 const uint8_t* dos_pic_split(const uint8_t* u, size_t usz, Rgb pal[256], size_t* npix);

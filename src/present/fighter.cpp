@@ -31,14 +31,8 @@ bool exists(const std::string& name) {
     return pac_get(&g_pac, name.c_str()) != nullptr;
 }
 
-// Decodes a CMP file of the archive; empty when it is missing or broken.
 std::vector<uint8_t> decode(const std::string& name) {
-    size_t n = 0, dn = 0;
-    const uint8_t* d = pac_get(&g_pac, name.c_str(), &n);
-    if (!d) return {};
-    std::unique_ptr<uint8_t[]> u = cmp_decode(d, n, &dn);
-    if (!u) return {};
-    return std::vector<uint8_t>(u.get(), u.get() + dn);
+    return cmp_load(&g_pac, name.c_str());
 }
 
 int load_meshes(const std::string& name, Model* out) {

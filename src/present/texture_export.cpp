@@ -26,12 +26,7 @@ std::string name_of(const char* fmt, int v) {
 }
 
 std::vector<uint8_t> decode(const std::string& name) {
-    size_t n = 0, dn = 0;
-    const uint8_t* d = pac_get(&g_pac, name.c_str(), &n);
-    if (!d) return {};
-    std::unique_ptr<uint8_t[]> u = cmp_decode(d, n, &dn);
-    if (!u) return {};
-    return std::vector<uint8_t>(u.get(), u.get() + dn);
+    return cmp_load(&g_pac, name.c_str());
 }
 
 // Converts and exports one picture; the texture itself is not kept. False when it has no whole row.

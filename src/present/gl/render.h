@@ -8,6 +8,9 @@ struct SDL_Window;
 
 namespace zv {
 
+// An RGBA picture as a texture with nearest filtering and clamped edges: sprites stay crisp when scaled up
+// and never bleed their padding.
+unsigned gl_upload_nearest(int w, int h, const unsigned char* rgba);
 // Points the texture hooks at GL.
 void gl_textures_init();
 // Draws one frame for the current top-level state at the drawable size w x h.

@@ -1,5 +1,6 @@
 // Fixed-function OpenGL for the sprite effects: a thin layer over the pure pixels and quads.
 #include "sprfx/platform/sprfx_gl.h"
+#include "present/gl/render.h"
 #include "sprfx/sprfx.h"
 
 #include <GL/gl.h>
@@ -22,16 +23,7 @@ void sprfx_upload() {
     for (SLib& l : g_lib)
         for (SPix& p : l.pix) {
             if (p.tex || p.rgba.empty()) continue;
-            GLuint t = 0;
-            glGenTextures(1, &t);
-            glBindTexture(GL_TEXTURE_2D, t);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, p.w, p.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
-            p.tex = t;
+            p.tex = gl_upload_nearest(p.w, p.h, p.rgba.data());
         }
 }
 

@@ -1,5 +1,6 @@
 #include "ui/gl/overlay_gl.h"
 
+#include "present/gl/render.h"
 #include "ui/layout.h"
 
 #include <SDL_opengl.h>
@@ -10,17 +11,8 @@ namespace zv {
 
 namespace {
 
-// Sprites stay crisp when scaled up and never bleed their padding: nearest filtering, clamped edges.
 unsigned gl_sprite_upload(const SpritePixels& p) {
-    GLuint t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, p.tw, p.th, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
-    return t;
+    return gl_upload_nearest(p.tw, p.th, p.rgba.data());
 }
 
 // The game links this file; its sprites are uploaded through GL from the first arena load on.

@@ -1,0 +1,72 @@
+// Running the real zarvok from a test: a command line with its exit code and output, whether a virtual X
+// server is there to run it in, and the PPM screenshots it writes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace gametest {
+
+struct Outcome {
+    int rc = -1;
+    std::string out;
+};
+
+// Runs a shell command line, capturing standard output and error together. In sanitizer builds the game runs
+// without leak checking: the system's GL driver and D-Bus keep allocations past exit that are not ours.
+inline Outcome run(const std::string& cmd) {
+    static const bool quiet_leaks = setenv("ASAN_OPTIONS", "detect_leaks=0", 1) == 0;
+    (void)quiet_leaks;
+    Outcome r;
+    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int st = pclose(p);
+    r.rc = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+inline bool have_xvfb() {
+    return system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
+
+using Colour = std::array<uint8_t, 3>;
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px; // rows top to bottom, 3 bytes a pixel
+    const uint8_t* at(int x, int y) const { return &px[(size_t(y) * size_t(w) + size_t(x)) * 3]; }
+    Colour rgb(int x, int y) const {
+        const uint8_t* p = at(x, y);
+        return {p[0], p[1], p[2]};
+    }
+    bool black(int x, int y) const {
+        const uint8_t* p = at(x, y);
+        return p[0] == 0 && p[1] == 0 && p[2] == 0;
+    }
+};
+
+// A binary PPM; an empty picture when the file is missing or not a whole P6 picture.
+inline Picture read_ppm(const std::string& path) {
+    Picture p;
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maxv = 0;
+    in >> magic >> p.w >> p.h >> maxv;
+    in.get();
+    if (magic != "P6" || p.w <= 0 || p.h <= 0) return Picture{};
+    p.px.resize(size_t(p.w) * size_t(p.h) * 3);
+    in.read(reinterpret_cast<char*>(p.px.data()), std::streamsize(p.px.size()));
+    if (in.gcount() != std::streamsize(p.px.size())) return Picture{};
+    return p;
+}
+
+} // namespace gametest
