@@ -152,6 +152,24 @@ TEST(ShellRun, ScreenshotRunReadsSettingsOnlyFromPrefDir) {
     EXPECT_EQ(strong, broken) << "a malformed line ends the reading, keeping what came before";
 }
 
+TEST(ShellRun, ScreenshotRunStopsAtTheComboCounterOrTheSecondPlayersCamera) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string dos = shelltest::forge_dir() + "/dos";
+    zvtest::TempDir out;
+    // ZV_STUCK counts the rounds played before the picture; a run that stops early plays fewer.
+    auto rounds = [&](const std::string& env) {
+        Outcome r = run(headless("ZV_STUCK=1 " + env, "'" + dos + "' --p1 3 --p2 5 --screenshot '" +
+                                                          out.str() + "/s.ppm' --ticks 6000"));
+        EXPECT_EQ(r.rc, 0) << r.out;
+        const size_t at = r.out.find("rounds ");
+        return at == std::string::npos ? -1 : atoi(r.out.c_str() + at + 7);
+    };
+    const int all = rounds("");
+    EXPECT_GT(all, 2);
+    EXPECT_LT(rounds("ZV_COMBOSTOP=3"), all);
+    EXPECT_LT(rounds("ZV_CAMSTOP=2"), all);
+}
+
 TEST(ShellRun, WatchdogReportsAFrozenLoopWithTheMainThreadsStack) {
     if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     const std::string pac = shelltest::forge_dir() + "/vektra/REVUR.PAC";

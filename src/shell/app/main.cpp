@@ -177,10 +177,21 @@ int screenshot_run(const CmdLine& c) {
         fx_tick();
     };
     if (c.ticks > 0) {
+        // ZV_COMBOSTOP / ZV_CAMSTOP: stop once the combo counter has been on screen, or the camera has framed
+        // player 2, for that many ticks.
+        const char* combo_env = getenv("ZV_COMBOSTOP");
+        const char* cam_env = getenv("ZV_CAMSTOP");
+        const int combo_stop = combo_env ? atoi(combo_env) : 0, cam_stop = cam_env ? atoi(cam_env) : 0;
+        int combo_ticks = 0, cam_ticks = 0;
         for (int t = 1; t <= c.ticks; ++t) {
             if (stuck.mode) stuck.before(f, t);
             tick();
             if (stuck.mode) stuck.after(f, t);
+            combo_ticks = f.acombo_shown[0] > 0 || f.acombo_shown[1] > 0 ? combo_ticks + 1 : 0;
+            cam_ticks = g_cm_p2set ? cam_ticks + 1 : 0;
+            if ((combo_env && combo_ticks > 0 && combo_ticks >= combo_stop) ||
+                (cam_env && cam_ticks > 0 && cam_ticks >= cam_stop))
+                break;
         }
         if (stuck.mode) printf("rounds %d\n", stuck.rounds);
     } else if (c.ticks < 0) {
