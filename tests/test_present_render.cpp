@@ -251,7 +251,15 @@ TEST(RenderShots, ScreenshotFailureAndFrameRateOption) {
             "' --p1 3 --p2 5 --bench-frames 5");
     EXPECT_EQ(r.rc, 0) << r.out;
     EXPECT_NE(r.out.find("frames 5 at 1280x960: "), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(" fps\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" fps, "), std::string::npos) << r.out;
+    // Topped up before every tick, the effects' pool stays nearly full (a few sprites end in each update).
+    r = run("env ZV_AUTOTEST=1 ZV_SPRFILL=1 xvfb-run -a -s '-screen 0 1280x960x24' " ZARVOK_BIN " '" + pac +
+            "' --p1 3 --p2 5 --bench-frames 5");
+    const size_t at = r.out.find(" fps, ");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    const int live = atoi(r.out.c_str() + at + 6);
+    EXPECT_GE(live, 200) << r.out;
+    EXPECT_LE(live, SPR_MAX) << r.out;
 }
 
 TEST(RenderShots, HitsThrowSparksAtTheStruckPart) {

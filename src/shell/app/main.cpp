@@ -17,6 +17,7 @@
 #include "shell/settings.h"
 #include "shell/state.h"
 #include "shell/title.h"
+#include "sprfx/sprfx.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -217,22 +218,29 @@ int bench_run(const CmdLine& c) {
     SDL_GL_SetSwapInterval(0);
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(g_win, &w, &h);
+    // ZV_SPRFILL keeps the sprite pool full with hit sparks on both fighters, to weigh the effects' cost.
+    const bool fill = env_set("ZV_SPRFILL");
+    long live = 0;
     auto frame = [&] {
         revur_tick(&f);
         f.nsnd = 0;
         match_tick();
         camera_step(&f, 0, camera_env());
+        for (int k = 0; fill && k < 64 && g_nspr < SPR_MAX; ++k) sprfx_trigger(&f, k & 1, 7, 24);
         fx_tick();
+        live += g_nspr;
         render(w, h);
         SDL_GL_SwapWindow(g_win);
     };
     for (int i = 0; i < 10; ++i) frame(); // warm up: textures, skins, buffers
     glFinish();
     const Uint64 t0 = SDL_GetPerformanceCounter();
+    live = 0;
     for (int i = 0; i < c.bench_frames; ++i) frame();
     glFinish();
     const double secs = double(SDL_GetPerformanceCounter() - t0) / double(SDL_GetPerformanceFrequency());
-    printf("frames %d at %dx%d: %.1f fps\n", c.bench_frames, w, h, secs > 0 ? c.bench_frames / secs : 0.0);
+    printf("frames %d at %dx%d: %.1f fps, %.0f live sprites\n", c.bench_frames, w, h,
+           secs > 0 ? c.bench_frames / secs : 0.0, double(live) / c.bench_frames);
     return 0;
 }
 

@@ -39,16 +39,24 @@ void sprfx_draw(const float eye[3], const float dir[3]) {
     glAlphaFunc(GL_GREATER, 0.5f);
     glEnable(GL_TEXTURE_2D);
     glColor4f(1, 1, 1, 1);
+    // Pool order, with a run of quads that share a picture drawn as one batch.
+    unsigned bound = 0;
+    bool open = false;
     for (int i = 0; i < n; ++i) {
         const SprQuad& q = g_quads[i];
-        glBindTexture(GL_TEXTURE_2D, q.pic->tex);
-        glBegin(GL_QUADS);
+        if (!open || q.pic->tex != bound) {
+            if (open) glEnd();
+            bound = q.pic->tex;
+            glBindTexture(GL_TEXTURE_2D, bound);
+            glBegin(GL_QUADS);
+            open = true;
+        }
         for (int c = 0; c < 4; ++c) {
             glTexCoord2f(q.uv[c][0], q.uv[c][1]);
             glVertex3fv(q.v[c]);
         }
-        glEnd();
     }
+    if (open) glEnd();
     glPopAttrib();
 }
 
