@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         zv::fe_input_update(&vm->keys[in], in & 0x20);
         if (frame == 50) vm->G[66] = in & 0x40 ? 65536 : 0;
         zv::fe_vm_tick(vm.get());
-        spent += vm->work;
+        spent += zv::fe_frame_work(vm.get());
         if (spent > 3 * zv::FE_FRAME_WORK) break;
         int live = 0;
         for (int i = vm->head; i >= 0 && live <= zv::FE_MAX_ACTORS; i = vm->a[i].next) ++live;

@@ -27,7 +27,7 @@ TEST(Fe3dVm, OneFrameSpendsAtMostItsWorkBudget) {
     constexpr int FULL = int(FE_FRAME_WORK / (FE_RUN_LIMIT + FE_CHAIN_COST));
     for (int k = 0; k < N; ++k) ASSERT_EQ(m.start(0), k);
     m.tick();
-    EXPECT_LE(m.vm->work, FE_FRAME_WORK + N * FE_CHAIN_COST);
+    EXPECT_LE(fe_frame_work(m.vm.get()), FE_FRAME_WORK + N * FE_CHAIN_COST);
     EXPECT_STREQ(m.vm->last_err, "frame work spent");
     int ran = 0, cut = 0, waited = 0, one_that_ran = -1;
     for (int k = 0; k < N; ++k) {

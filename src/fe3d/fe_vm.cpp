@@ -338,13 +338,12 @@ void run(FeVm* vm, int i) {
             vm->yield = 1;
             break;
         }
-        if (vm->work >= FE_FRAME_WORK) {
+        if (fe_frame_work(vm) >= FE_FRAME_WORK) {
             fe_error(vm, a.strat, a.ip, "frame work spent");
             vm->yield = 1;
             break;
         }
         vm->steps += 1;
-        vm->work += 1;
         a.ip = exec(vm, i);
     }
     if (a.live) after_yield(vm, i);
@@ -353,6 +352,7 @@ void run(FeVm* vm, int i) {
 
 void fe_vm_tick(FeVm* vm) {
     vm->work = 0;
+    vm->frame_steps = vm->steps;
     for (int i = 0; i < FE_MAX_ACTORS; ++i) {
         const FeActor& a = vm->a[i];
         vm->has_prev[i] = uint8_t(a.live);

@@ -132,7 +132,8 @@ struct FeVm {
 
     FeVmHooks hooks;
     uint64_t steps;       // instructions executed
-    uint64_t work;        // work spent in the frame in progress (see FE_FRAME_WORK)
+    uint64_t frame_steps; // instructions executed before the frame in progress
+    uint64_t work;        // the frame's work other than instructions (see FE_FRAME_WORK)
     uint64_t run_limit;   // where the run in progress (with its with blocks) stops
     int nest;             // depth of nested with-block runs
     const char* last_err; // the message of the latest error, null before any
@@ -162,6 +163,10 @@ void fe_vm_tick(FeVm* vm);
 // Actor geometry. Matrices are four rows of three (rotation rows, then the translation) for row vectors.
 using FeMat = double[4][3];
 void actor_matrix(const FeActor* a, FeMat m, int with_scale);
+// The work the frame in progress has spent: its instructions plus the rest.
+inline uint64_t fe_frame_work(const FeVm* vm) {
+    return vm->steps - vm->frame_steps + vm->work;
+}
 // The actor's matrix carried through its transform parents (scaled); charges the walk to the frame's work.
 void world_matrix(FeVm* vm, int i, FeMat w);
 void world_pos(FeVm* vm, int i, int32_t out[3]);
