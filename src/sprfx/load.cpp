@@ -40,6 +40,7 @@ const uint8_t GROUPS[64][17] = {
 // clang-format on
 
 SLib g_lib[NLIBS];
+int g_lib_gen = 0;
 SSlot g_slot[256][2];
 
 void sprfx_free() {
@@ -51,6 +52,7 @@ void sprfx_free() {
 
 void sprfx_load(const Pac* pac, int f1, int f2, int arena, const Rgb pal[256]) {
     sprfx_free();
+    g_lib_gen += 1;
     const uint32_t arena_bit = (arena >= 0 && arena < 12) ? 1u << (16 + arena) : 0;
     const uint32_t side_bit[2] = {(f1 >= 0 && f1 < 16) ? 1u << f1 : 0, (f2 >= 0 && f2 < 16) ? 1u << f2 : 0};
     const uint32_t want = arena_bit | side_bit[0] | side_bit[1];

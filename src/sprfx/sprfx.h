@@ -65,6 +65,8 @@ struct SSlot {
 };
 
 extern SLib g_lib[NLIBS];
+// Counts the library loads, so that the display uploads the pictures once after each.
+extern int g_lib_gen;
 extern SSlot g_slot[256][2];
 
 // Called for every uploaded texture a library frees; the display sets it, pure code leaves it null.

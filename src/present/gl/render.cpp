@@ -513,7 +513,7 @@ void render_fight(int w, int h) {
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     if (g_game) {
-        sprfx_upload(); // uploads only pictures of newly loaded libraries
+        sprfx_upload(); // once after each load of the libraries
         sprfx_draw(g_eye, g_cdir);
     }
     g_draw_mode = DM_TEX;

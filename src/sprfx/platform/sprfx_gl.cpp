@@ -19,6 +19,9 @@ SprQuad g_quads[SPR_MAX];
 } // namespace
 
 void sprfx_upload() {
+    static int uploaded_gen = -1;
+    if (uploaded_gen == g_lib_gen) return;
+    uploaded_gen = g_lib_gen;
     sprfx_tex_release = release;
     for (SLib& l : g_lib)
         for (SPix& p : l.pix) {
