@@ -23,12 +23,8 @@ constexpr double HURRY_SECS = 0.25;
 // Bank-0 sounds of the "continue" bank.
 constexpr int SND_OPEN = 1, SND_SHUT = 2, SND_EVEN = 3, SND_ODD = 4, SND_COUNT = 5;
 
-bool autotest() {
-    return env_set("ZV_AUTOTEST");
-}
-
 bool videos_allowed() {
-    return !(autotest() && !env_set("ZV_VIDEOTEST")) && !env_set("ZV_NOVIDEO");
+    return !(env_set("ZV_AUTOTEST") && !env_set("ZV_VIDEOTEST")) && !env_set("ZV_NOVIDEO");
 }
 
 void doors_step(ContScreen& c) {
@@ -94,7 +90,7 @@ void cont_start(int side) {
     sfx_bank_load(0, "continue");
     g_bank0_front = 0;
     sfx_play(0, SND_OPEN);
-    if (autotest()) {
+    if (env_set("ZV_AUTOTEST")) {
         printf("continue: side %d\n", side);
         fflush(stdout);
     }
@@ -111,7 +107,7 @@ void cont_tick() {
 void cont_finish(int r) {
     g_cont.on = 0;
     music_set_volume(g_cfg.music / 10.0f);
-    if (autotest()) {
+    if (env_set("ZV_AUTOTEST")) {
         printf("continue: result %d\n", r);
         fflush(stdout);
     }

@@ -24,10 +24,6 @@ constexpr float DRIFT_DIST = 0.01f;
 constexpr int PROMPT_TRACK = 29;
 constexpr unsigned MENU_SELECT = 16, MENU_SECOND = 32;
 
-bool autotest() {
-    return env_set("ZV_AUTOTEST");
-}
-
 void camera_drift(int variant) {
     if (variant == 0 || variant == 3) g_yaw_ofs -= DRIFT_YAW;
     if (variant == 1 || variant == 4) g_yaw_ofs += DRIFT_YAW;
@@ -73,7 +69,7 @@ void dcont_start(int loser) {
     g_dcont.left = PROMPT_SECS;
     g_dcont.kick = 0;
     music_play(PROMPT_TRACK);
-    if (autotest()) {
+    if (env_set("ZV_AUTOTEST")) {
         printf("dos continue: player %d\n", loser + 1);
         fflush(stdout);
     }
@@ -105,7 +101,7 @@ void dcont_finish(int yes) {
     music_stop();
     g_yaw_ofs = 0;
     g_dist = 3.6f;
-    if (autotest()) {
+    if (env_set("ZV_AUTOTEST")) {
         printf("dos continue: %s\n", yes ? "yes" : "no");
         fflush(stdout);
     }

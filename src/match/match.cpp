@@ -46,10 +46,6 @@ constexpr int TELEPORT_EFFECT = 45;
 // Ticks a hidden fighter waits for its teleport effect, in PIT counts (about 1.75 s).
 constexpr long long TELEPORT_PIT = 2087321;
 
-bool autotest() {
-    return env_set("ZV_AUTOTEST");
-}
-
 void floor_anim_reset() {
     for (float& a : g_arena.fa_acc) a = 0;
     for (int& n : g_arena.fa_n) n = 0;
@@ -153,8 +149,8 @@ void begin_match(int p1, int p2, int arena, int cpu1, int cpu2) {
     fighter_load(&g_f[1], p2, g_arena.pal);
     Revur& f = g_revur;
     f.p[0].wins = f.p[1].wins = 0;
-    f.p[0].cpu = cpu1 || autotest();
-    f.p[1].cpu = (cpu2 || autotest()) && !(autotest() && env_set("ZV_AUTOWIN"));
+    f.p[0].cpu = cpu1 || env_set("ZV_AUTOTEST");
+    f.p[1].cpu = (cpu2 || env_set("ZV_AUTOTEST")) && !(env_set("ZV_AUTOTEST") && env_set("ZV_AUTOWIN"));
     f.hold = 1;
     f.start_delay = START_DELAY_TICKS;
     f.round_secs = g_endu ? -1 : g_cfg.round_secs;

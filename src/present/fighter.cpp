@@ -19,20 +19,20 @@ namespace zv {
 Fighter g_f[2];
 Arena g_arena;
 
-namespace {
-
 std::string fmt_name(const char* fmt, int v) {
     char b[96];
     snprintf(b, sizeof b, fmt, v);
     return b;
 }
 
-bool exists(const std::string& name) {
-    return pac_get(&g_pac, name.c_str()) != nullptr;
+std::vector<uint8_t> decode_cmp(const std::string& name) {
+    return cmp_load(&g_pac, name.c_str());
 }
 
-std::vector<uint8_t> decode(const std::string& name) {
-    return cmp_load(&g_pac, name.c_str());
+namespace {
+
+bool exists(const std::string& name) {
+    return pac_get(&g_pac, name.c_str()) != nullptr;
 }
 
 int load_meshes(const std::string& name, Model* out) {
@@ -52,7 +52,7 @@ unsigned upload_indexed(const std::string& name, const uint8_t* px, size_t n, in
 
 unsigned load_cmp_tex(const char* fmt, int a, int w, const Rgb* pal) {
     std::string name = fmt_name(fmt, a);
-    std::vector<uint8_t> px = decode(name);
+    std::vector<uint8_t> px = decode_cmp(name);
     if (px.empty()) return 0;
     return upload_indexed(name, px.data(), px.size(), w, pal);
 }
@@ -76,7 +76,7 @@ void arena_load(Arena* a, int id) {
     if (pfile) {
         if (!pal_load_pixelmap(pfile, pn, a->pal)) return;
     } else {
-        dos_pic = decode(fmt_name("revur/bgrounds/pic%x.cmp", id));
+        dos_pic = decode_cmp(fmt_name("revur/bgrounds/pic%x.cmp", id));
         dos_px = dos_pic.empty() ? nullptr : dos_pic_split(dos_pic.data(), dos_pic.size(), a->pal, &dos_n);
         if (!dos_px) return;
     }
@@ -121,7 +121,7 @@ void fighter_free(Fighter* f) {
 
 unsigned load_fighter_sheet(Fighter* f, int id, int alt, const Rgb* pal) {
     std::string name = fmt_name(alt ? "revur/fighters/f%db.cmp" : "revur/fighters/f%d.cmp", id);
-    std::vector<uint8_t> px = decode(name);
+    std::vector<uint8_t> px = decode_cmp(name);
     if (px.empty()) return 0;
     const bool full = px.size() == size_t(SHEET_BYTES);
     if (tex_dump_on() && full) {
@@ -169,7 +169,7 @@ int fighter_load(Fighter* f, int id, const Rgb* pal) {
     f->px.clear();
     f->skin_ok = 0;
     for (unsigned& t : f->gen_tex) tex_delete(&t);
-    f->px = decode(fmt_name(alt ? "revur/fighters/f%db.cmp" : "revur/fighters/f%d.cmp", id));
+    f->px = decode_cmp(fmt_name(alt ? "revur/fighters/f%db.cmp" : "revur/fighters/f%d.cmp", id));
     if (f->px.size() < size_t(SHEET_BYTES)) f->px.clear();
     f->clip = clip < f->anim.nclips ? clip : 0;
 

@@ -10,6 +10,7 @@
 #include "revur/moveset.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace zv {
@@ -64,6 +65,10 @@ unsigned load_fighter_sheet(Fighter* f, int id, int alt, const Rgb* pal);
 void fighter_skin_prepare(Fighter* mf, int nb, const Rgb* pal);
 unsigned gen_skin_tex(const char* tname, int base, int mode, int bank, const Rgb* pal);
 void morvath_body(Fighter* f);
+// An archive name with a number filled in ("revur/fighters/f%d.cmp"), and the CMP file it names decoded
+// (empty when it is missing or broken).
+std::string fmt_name(const char* fmt, int v);
+std::vector<uint8_t> decode_cmp(const std::string& name);
 unsigned load_cmp_tex(const char* fmt, int a, int w, const Rgb* pal);
 
 } // namespace zv

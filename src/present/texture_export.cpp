@@ -19,16 +19,6 @@ constexpr int ARENAS = 16;
 constexpr int FIGHTERS = 15;
 constexpr int BG_W = 640, FLOOR_W = 256;
 
-std::string name_of(const char* fmt, int v) {
-    char b[96];
-    snprintf(b, sizeof b, fmt, v);
-    return b;
-}
-
-std::vector<uint8_t> decode(const std::string& name) {
-    return cmp_load(&g_pac, name.c_str());
-}
-
 // Converts and exports one picture; the texture itself is not kept. False when it has no whole row.
 bool export_picture(const std::string& name, const uint8_t* px, size_t n, int w, const Rgb* pal) {
     if (n < size_t(w)) return false;
@@ -46,16 +36,16 @@ int load_parts(const std::string& name, Model* out) {
 }
 
 int export_fighter(int id, int alt, const Rgb* pal) {
-    const std::string sheet = name_of(alt ? "revur/fighters/f%db.cmp" : "revur/fighters/f%d.cmp", id);
+    const std::string sheet = fmt_name(alt ? "revur/fighters/f%db.cmp" : "revur/fighters/f%d.cmp", id);
     if (!pac_get(&g_pac, sheet.c_str())) return 0;
     auto f = std::make_unique<Fighter>();
     f->id = id;
     snprintf(f->texname, sizeof f->texname, "f%d%s", id, alt ? "b" : "");
-    f->px = decode(sheet);
+    f->px = decode_cmp(sheet);
     if (f->px.empty()) return 0; // an undecodable sheet is skipped
-    std::string mesh = name_of(alt ? "revur/fighters/fm%db.dat" : "revur/fighters/fm%d.dat", id);
+    std::string mesh = fmt_name(alt ? "revur/fighters/fm%db.dat" : "revur/fighters/fm%d.dat", id);
     for (const char* fallback : {"revur/fighters/fm%d.dat", "revur/fighters/f%d.dat"})
-        if (!pac_get(&g_pac, mesh.c_str())) mesh = name_of(fallback, id);
+        if (!pac_get(&g_pac, mesh.c_str())) mesh = fmt_name(fallback, id);
     int count = 0;
     const bool full = f->px.size() >= size_t(SHEET_BYTES);
     if (full && pac_get(&g_pac, mesh.c_str())) {
@@ -81,8 +71,8 @@ int dump_all_textures() {
     bool found[ARENAS] = {};
     int first = -1;
     for (int a = 0; a < ARENAS; ++a) {
-        const std::string bg = name_of("revur/bgrounds/pic%x.cmp", a);
-        std::vector<uint8_t> pic = decode(bg);
+        const std::string bg = fmt_name("revur/bgrounds/pic%x.cmp", a);
+        std::vector<uint8_t> pic = decode_cmp(bg);
         size_t n = 0;
         Rgb* pal = &pals[size_t(a) * 256];
         const uint8_t* px = pic.empty() ? nullptr : dos_pic_split(pic.data(), pic.size(), pal, &n);
@@ -91,8 +81,8 @@ int dump_all_textures() {
         if (first < 0) first = a;
         count += export_picture(bg, px, n, BG_W, pal);
         for (const char* fmt : {"revur/floors/floor_m%x.cmp", "revur/floors/floor_h%x.cmp"}) {
-            const std::string fl = name_of(fmt, a);
-            std::vector<uint8_t> fpx = decode(fl);
+            const std::string fl = fmt_name(fmt, a);
+            std::vector<uint8_t> fpx = decode_cmp(fl);
             if (!fpx.empty()) count += export_picture(fl, fpx.data(), fpx.size(), FLOOR_W, pal);
         }
     }
