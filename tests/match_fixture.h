@@ -6,6 +6,7 @@
 #include "audio/sound_bank.h"
 #include "match/exits.h"
 #include "match/match.h"
+#include "match/step.h"
 #include "present/fighter.h"
 #include "shell/config.h"
 #include "shell_forge.h"
@@ -78,13 +79,8 @@ class MatchTest : public ::testing::Test {
         shelltest::close_edition();
     }
 
-    // One fight step as the loop runs it, queued sounds dropped.
-    static void fight_tick() {
-        revur_tick(&g_revur);
-        g_revur.nsnd = 0;
-        match_tick();
-        fx_tick();
-    }
+    // One fight step as the loop runs it, without a keyboard or controllers.
+    static void fight_tick() { fight_step(FightHooks{}); }
     // Ticks until pred holds; the number of ticks, or -1 after limit.
     template <class P> static int tick_until(P pred, int limit) {
         for (int t = 1; t <= limit; ++t) {

@@ -102,3 +102,12 @@ TEST(ShellCmdline, Titles) {
     g_arena.id = 0;
     g_f[0].id = g_f[1].id = 0;
 }
+
+TEST(ShellSpeed, TheSpeedFactorIsANumberWithinItsRange) {
+    struct {
+        const char* value;
+        double factor;
+    } cases[] = {{nullptr, 1},       {"2", 2},           {"0.5", 0.5}, {"0", 0},  {"64", SPEED_MAX},
+                 {"1e9", SPEED_MAX}, {"inf", SPEED_MAX}, {"nan", 1},   {"-3", 1}, {"fast", 1}};
+    for (const auto& c : cases) EXPECT_EQ(speed_factor(c.value), c.factor) << (c.value ? c.value : "(unset)");
+}

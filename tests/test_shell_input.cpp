@@ -27,6 +27,8 @@ class ShellInput : public ::testing::Test {
     void press(int player, int slot) { keys[g_key_sc[player][slot]] = 1; }
 };
 
+// SDL scan code of the letter P.
+constexpr int SDL_SCANCODE_P_VALUE = 19;
 constexpr int LEFT = 0, RIGHT = 1, UP = 2, PUNCH = 4, KICK = 5;
 
 } // namespace
@@ -61,6 +63,33 @@ TEST_F(ShellInput, TapLastsExactlyOneTickAndCpuPlayersGetNothing) {
     EXPECT_EQ(key_bound(&f, g_key_sc[0][KICK]), 1);
     EXPECT_EQ(key_any(g_key_sc[1][KICK]), 1);
     EXPECT_EQ(key_any(0), 0);
+}
+
+TEST_F(ShellInput, APlayersKeyIsTakenBeforeAnyHotkey) {
+    // On DOS data "P" is player 2's kick, and also the pause hotkey.
+    memcpy(g_keys, KEYS_DOS, sizeof g_keys);
+    keys_apply();
+    const int p_key = g_key_sc[1][KICK];
+    ASSERT_EQ(p_key, int(SDL_SCANCODE_P_VALUE));
+    struct Case {
+        int dos, p2_cpu, fight_view, taken, tapped;
+    } cases[] = {
+        {1, 0, 1, 1, 1}, // a human's kick: tapped, never a pause
+        {1, 1, 1, 1, 0}, // a CPU player's key is swallowed on DOS data
+        {1, 0, 0, 1, 0}, // in the viewer too
+        {0, 1, 1, 0, 0}, // Vektra data: a CPU player's key goes on to the hotkeys
+        {0, 0, 0, 0, 0}, // and so does a key in the viewer
+        {0, 0, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        g_tap[1] = 0;
+        f.p[1].cpu = c.p2_cpu;
+        EXPECT_EQ(player_key(&f, p_key, c.fight_view, c.dos), c.taken)
+            << "dos " << c.dos << " cpu " << c.p2_cpu << " fight " << c.fight_view;
+        EXPECT_EQ(g_tap[1] != 0, c.tapped != 0);
+    }
+    const int unbound = 59; // F2, nobody's key
+    EXPECT_EQ(player_key(&f, unbound, 1, 1), 0);
 }
 
 TEST_F(ShellInput, ControllerBitsJoinTheKeyboard) {

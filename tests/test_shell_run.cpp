@@ -83,6 +83,46 @@ TEST(ShellRun, CommandLineFightRunsInTheWindowOnBothEditions) {
     }
 }
 
+TEST(ShellRun, WindowedFightIsHeard) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string dir = shelltest::forge_dir();
+    zvtest::TempDir out;
+    for (const char* set : {"/vektra/REVUR.PAC", "/dos"}) {
+        // SDL's disk driver writes what the device plays to a file.
+        const std::string raw = out.str() + "/audio.raw";
+        Outcome r = run("env ZV_AUTOTEST=1 ZV_SPEED=4 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + raw +
+                        "' xvfb-run -a sh -c \"timeout --preserve-status -s TERM 4 " ZARVOK_BIN " '" + dir +
+                        set + "' --p1 3 --p2 5\"");
+        EXPECT_EQ(r.rc, 0) << r.out;
+        EXPECT_NE(r.out.find("music: using "), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("music: track "), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("(missing)"), std::string::npos) << r.out;
+        std::ifstream in(raw, std::ios::binary);
+        std::vector<char> pcm((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(pcm.size(), 44100u * 4) << set << ": less than a second of sound was played";
+        // Music and the fight's sounds: a good share of the samples is not silence.
+        size_t loud = 0;
+        for (size_t i = 0; i + 1 < pcm.size(); i += 2) {
+            const int v = int16_t(uint16_t(uint8_t(pcm[i])) | uint16_t(uint8_t(pcm[i + 1])) << 8);
+            loud += v > 256 || v < -256;
+        }
+        EXPECT_GT(loud, pcm.size() / 2 / 10) << set;
+        remove(raw.c_str());
+    }
+}
+
+TEST(ShellRun, AnyGameSpeedFactorLeavesTheLoopResponsive) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string pac = shelltest::forge_dir() + "/vektra/REVUR.PAC";
+    for (const char* speed : {"inf", "1e9", "nan", "-3", "fast"}) {
+        // The terminate request must be acted on; a hung loop is killed after 20 s and fails.
+        Outcome r = run(std::string("env ZV_AUTOTEST=1 ZV_SPEED=") + speed +
+                        " xvfb-run -a sh -c \"timeout --preserve-status -k 20 -s TERM 3 " ZARVOK_BIN " '" +
+                        pac + "' --p1 3 --p2 5\"");
+        EXPECT_EQ(r.rc, 0) << speed << ": " << r.out;
+    }
+}
+
 TEST(ShellRun, ScreenshotFightReportsTheDecisionAndWritesThePicture) {
     if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     const std::string dir = shelltest::forge_dir();

@@ -5,6 +5,7 @@
 #include "audio/music.h"
 #include "match/exits.h"
 #include "match/match.h"
+#include "match/step.h"
 #include "shell/state.h"
 #include "sprfx/sprfx.h"
 
@@ -28,18 +29,6 @@ void camera_drift(int variant) {
     if (variant == 0 || variant == 3) g_yaw_ofs -= DRIFT_YAW;
     if (variant == 1 || variant == 4) g_yaw_ofs += DRIFT_YAW;
     if (variant >= 2 && variant <= 4) g_dist += DRIFT_DIST;
-}
-
-// The fight behind the prompt: nobody's input, its sounds, the camera and the effects.
-void fight_behind() {
-    Revur& f = g_revur;
-    f.p[0].in = 0;
-    f.p[1].in = 0;
-    revur_tick(&f);
-    for (int i = 0; i < f.nsnd && i < MAX_SOUNDS; ++i) sfx_play(f.snd[i].bank, f.snd[i].index);
-    f.nsnd = 0;
-    camera_step(&f, 0, camera_env());
-    fx_tick();
 }
 
 // The developer's automatic answer: "y..." as soon as less than 13 s are left, "n..." at once. True when it
@@ -79,7 +68,7 @@ void dcont_tick() {
     DosContPrompt& d = g_dcont;
     if (!d.on) return;
     camera_drift(d.variant);
-    fight_behind();
+    fight_step(FightHooks{}, STEP_BEHIND);
     const double t = tick_secs();
     d.left -= t;
     d.kick -= t;

@@ -114,6 +114,12 @@ int key_bound(const Revur* f, int sc) {
     return 0;
 }
 
+int player_key(const Revur* f, int sc, int fight_view, int dos) {
+    const bool human = fight_view && key_bound(f, sc);
+    if (human) tap_key(sc);
+    return human || (dos && key_any(sc)) ? 1 : 0;
+}
+
 void tap_key(int sc) {
     for (int p = 0; p < 2; ++p)
         for (int j = 0; j < 6; ++j)

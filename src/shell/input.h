@@ -56,6 +56,10 @@ unsigned dos_menu_bits(int p, const uint8_t* keys, int nkeys, const PadState& pa
 int key_bound(const Revur* f, int sc);
 void tap_key(int sc);
 int key_any(int sc);
+// A fight's key that belongs to a player and goes no further, before any hotkey: a key bound to a human
+// player in the fight view (its tap is recorded), and on DOS data any bound key, a CPU player's too. 1 when
+// the key was taken.
+int player_key(const Revur* f, int sc, int fight_view, int dos);
 
 // The slot (0 player 1, 1 player 2) a newly attached controller takes, given the instance ids the slots hold
 // (-1 empty): the lower free one; -1 when it is already held or both slots are taken.

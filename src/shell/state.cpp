@@ -2,6 +2,7 @@
 
 #include "shell/config.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace zv {
@@ -34,6 +35,14 @@ int speed_pit(int sp) {
 
 double tick_secs() {
     return speed_pit(g_cfg.speed) / PIT_HZ;
+}
+
+double speed_factor(const char* value) {
+    if (!value) return 1;
+    char* end = nullptr;
+    const double v = strtod(value, &end);
+    if (end == value || std::isnan(v) || v < 0) return 1;
+    return v > SPEED_MAX ? SPEED_MAX : v;
 }
 
 bool env_set(const char* name) {

@@ -47,6 +47,11 @@ int speed_pit(int sp);
 // One fight tick in seconds at the current speed setting.
 double tick_secs();
 
+// ZV_SPEED's factor on the frame time: a number from 0 to SPEED_MAX (larger values are cut to it, so a frame
+// never asks for more ticks than a frame can run); 1 when the value is absent or not a number.
+constexpr double SPEED_MAX = 64;
+double speed_factor(const char* value);
+
 // True when the environment variable is present, with any value.
 bool env_set(const char* name);
 

@@ -1,6 +1,7 @@
 // The frame loop: events, one accumulator for the fixed ticks of whichever state is active, the picture.
 #include "audio/mixer.h"
 #include "match/match.h"
+#include "match/step.h"
 #include "present/fighter.h"
 #include "present/gl/render.h"
 #include "shell/app/app.h"
@@ -23,6 +24,7 @@ namespace {
 
 constexpr double FRAME_CAP = 0.25;
 constexpr double FE_TICK = 1.0 / 15.0;
+const FightHooks FIGHT_HOOKS = {read_input, pad_rumble_hits, note_fight_tick};
 
 void update_title() {
     static const bool debug = env_set("ZV_TITLE");
@@ -40,9 +42,10 @@ void key_down(const SDL_KeyboardEvent& k, int* running) {
     }
     int sc = int(k.keysym.scancode);
     if (challenger_key(sc)) return;
+    // A player's key is never a hotkey too ("P" is a DOS kick key).
+    if (g_state == ST_REVUR && k.keysym.sym != SDLK_ESCAPE && player_key(&g_revur, sc, g_game, g_dos)) return;
     if (k.keysym.sym == SDLK_ESCAPE && !g_fe_ok && !g_dos_fe) *running = 0;
     if (k.keysym.sym == SDLK_p && g_state == ST_REVUR) g_revur_paused = !g_revur_paused;
-    if (key_bound(&g_revur, sc)) tap_key(sc);
 }
 
 // ZV_WDTEST: the first time a round runs past 100 ticks, the picture takes 4 s, so the watchdog reports.
@@ -63,30 +66,13 @@ void dcont_shot_hook() {
 
 } // namespace
 
-void fight_step() {
-    Revur& f = g_revur;
-    note_fight_tick();
-    g_wd_stage = "revur_tick";
-    read_input();
-    revur_tick(&f);
-    g_wd_stage = "hang, meccs, kamera";
-    if (g_dos_fe && f.winner < 0) dosfe_total_pit += uint64_t(f.tick_pit ? f.tick_pit : REVUR_TICK_PIT);
-    pad_rumble_hits();
-    for (int i = 0; i < f.nsnd && i < MAX_SOUNDS; ++i) sfx_play(f.snd[i].bank, f.snd[i].index);
-    f.nsnd = 0;
-    match_tick();
-    camera_step(&f, 0, camera_env());
-    fx_tick();
-    wd_logic_check();
-}
-
 void main_loop() {
     const double freq = double(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     double acc = 0;
     int frames = 0, drag = 0;
     const char* speed_env = getenv("ZV_SPEED");
-    const double speed = speed_env ? atof(speed_env) : 1.0;
+    const double speed = speed_factor(speed_env);
     g_match_read_input = read_input;
     g_match_menu_input = dos_menu_input;
     for (;;) {
@@ -147,7 +133,7 @@ void main_loop() {
             } else if (g_game) {
                 if (g_revur_paused) acc = 0;
                 while (acc >= tick_secs() && g_state == ST_REVUR) {
-                    fight_step();
+                    fight_step(FIGHT_HOOKS);
                     acc -= tick_secs();
                 }
                 if (++frames % 15 == 0) update_title();

@@ -3,8 +3,10 @@
 #include "assets/model.h"
 #include "assets/pac.h"
 #include "audio/music.h"
+#include "audio/platform/sdl_audio.h"
 #include "fe3d/fe_assets.h"
 #include "match/match.h"
+#include "match/step.h"
 #include "present/fighter.h"
 #include "present/gl/render.h"
 #include "present/shading.h"
@@ -169,14 +171,8 @@ int screenshot_run(const CmdLine& c) {
     StuckWatch stuck;
     if (const char* e = getenv("ZV_STUCK")) stuck.mode = atoi(e) == 2 ? 2 : 1;
     if (stuck.mode == 2) f.p[0].cpu = 0;
-    auto tick = [&f] {
-        note_fight_tick();
-        revur_tick(&f);
-        f.nsnd = 0;
-        match_tick();
-        camera_step(&f, 0, camera_env());
-        fx_tick();
-    };
+    const FightHooks hooks = {nullptr, nullptr, note_fight_tick};
+    auto tick = [&hooks] { fight_step(hooks); };
     if (c.ticks > 0) {
         // ZV_COMBOSTOP / ZV_CAMSTOP: stop once the combo counter has been on screen, or the camera has framed
         // player 2, for that many ticks.
@@ -222,12 +218,8 @@ int bench_run(const CmdLine& c) {
     const bool fill = env_set("ZV_SPRFILL");
     long live = 0;
     auto frame = [&] {
-        revur_tick(&f);
-        f.nsnd = 0;
-        match_tick();
-        camera_step(&f, 0, camera_env());
         for (int k = 0; fill && k < 64 && g_nspr < SPR_MAX; ++k) sprfx_trigger(&f, k & 1, 7, 24);
-        fx_tick();
+        fight_step(FightHooks{});
         live += g_nspr;
         render(w, h);
         SDL_GL_SwapWindow(g_win);
@@ -291,6 +283,7 @@ int run(int argc, char** argv) {
 
     choose_data_set();
     g_debug_revur = cl.debug_fight;
+    if (cl.has_yaw) g_yaw = cl.yaw;
     load_generic();
 
     unsigned seed = 1234;
@@ -306,8 +299,12 @@ int run(int argc, char** argv) {
                                   g_pac_dir + "music/", "music/",        "../music/"};
         const char* dirs[6];
         for (int i = 0; i < 6; ++i) dirs[i] = folders[i].c_str();
-        music_select_dir(dirs, 6);
-        if (const char* t = getenv("ZV_MUSICTEST")) return music_test_decode(atoi(t), 220500) > 0 ? 0 : 1;
+        audio_init(&g_pac, dirs, 6);
+        if (const char* t = getenv("ZV_MUSICTEST")) {
+            const int ok = music_test_decode(atoi(t), 220500) > 0;
+            audio_shutdown();
+            return ok ? 0 : 1;
+        }
         cfg_load();
         cfg_apply();
         for (int i = 0; i < SDL_NumJoysticks(); ++i) pad_added(i);
@@ -357,6 +354,7 @@ int run(int argc, char** argv) {
     main_loop();
 
     pad_close_all();
+    audio_shutdown();
     for (Fighter& f : g_f) fighter_free(&f);
     arena_free(&g_arena);
     SDL_GL_DeleteContext(gl);

@@ -1,0 +1,36 @@
+#include "match/step.h"
+
+#include "audio/mixer.h"
+#include "match/match.h"
+#include "shell/state.h"
+#include "shell/watchdog.h"
+
+namespace zv {
+
+void fight_step(const FightHooks& h, int kind) {
+    Revur& f = g_revur;
+    const bool behind = kind == STEP_BEHIND;
+    if (h.on_tick) h.on_tick();
+    g_wd_stage = "revur_tick";
+    if (behind) {
+        f.p[0].in = 0;
+        f.p[1].in = 0;
+    } else if (h.read_input) {
+        h.read_input();
+    }
+    revur_tick(&f);
+    g_wd_stage = "hang, meccs, kamera";
+    if (!behind) {
+        // The DOS menus' statistics count the fight time of undecided rounds.
+        if (g_dos_fe && f.winner < 0) dosfe_total_pit += uint64_t(f.tick_pit ? f.tick_pit : REVUR_TICK_PIT);
+        if (h.rumble) h.rumble();
+    }
+    for (int i = 0; i < f.nsnd && i < MAX_SOUNDS; ++i) sfx_play(f.snd[i].bank, f.snd[i].index);
+    f.nsnd = 0;
+    if (!behind) match_tick();
+    camera_step(&f, 0, camera_env());
+    fx_tick();
+    if (!behind) wd_logic_check();
+}
+
+} // namespace zv
