@@ -6,8 +6,11 @@
 #include "match/match.h"
 #include "present/fighter.h"
 #include "shell/state.h"
+#include "shell/step.h"
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 namespace {
 
@@ -28,26 +31,25 @@ void open_demo() {
 
 void BM_BeginMatch(benchmark::State& state) {
     open_demo();
+    auto g = std::make_unique<zv::Game>();
     int k = 0;
     for (auto _ : state) {
-        zv::begin_match(1 + k % 12, 1 + (k + 5) % 12, 1 + k % 11, 1, 1);
-        benchmark::DoNotOptimize(zv::g_revur.p[0].health);
+        zv::begin_match(*g, 1 + k % 12, 1 + (k + 5) % 12, 1 + k % 11, 1, 1);
+        benchmark::DoNotOptimize(g->revur.p[0].health);
         ++k;
     }
 }
 BENCHMARK(BM_BeginMatch)->Unit(benchmark::kMillisecond);
 
-// One fight tick with the shell's match bookkeeping, for scale against the set-up.
-void BM_FightTickWithMatch(benchmark::State& state) {
+// The whole fight step of a running match: the fight engine, its sounds, the match, the camera and the
+// sprite effects (target: at most 10 us).
+void BM_FightStep(benchmark::State& state) {
     open_demo();
-    zv::begin_match(3, 5, 3, 1, 1);
-    for (auto _ : state) {
-        zv::revur_tick(&zv::g_revur);
-        zv::g_revur.nsnd = 0;
-        zv::match_tick();
-        zv::fx_tick();
-    }
+    auto g = std::make_unique<zv::Game>();
+    g->flow.debug_revur = 1; // a command-line match starts over for ever
+    zv::begin_match(*g, 3, 5, 3, 1, 1);
+    for (auto _ : state) zv::fight_step(*g, zv::FightHooks{});
 }
-BENCHMARK(BM_FightTickWithMatch);
+BENCHMARK(BM_FightStep);
 
 } // namespace

@@ -6,9 +6,9 @@
 #include "audio/sound_bank.h"
 #include "match/exits.h"
 #include "match/match.h"
-#include "match/step.h"
 #include "present/fighter.h"
 #include "shell/config.h"
+#include "shell/step.h"
 #include "shell_forge.h"
 #include "sprfx/sprfx.h"
 
@@ -30,35 +30,19 @@ struct EnvVar {
     ~EnvVar() { unsetenv(name); }
 };
 
+// What a match reads outside the game value: the settings, the start-up flags, the stand-ins' log.
 inline void reset_match_globals() {
     g_cfg = Config{};
-    g_fe_mode = -1;
-    g_debug_revur = 0;
     g_dos_fe = 0;
     g_fe_ok = 0;
-    g_endu = 0;
-    g_tour = 0;
-    g_dos_cont = 0;
-    g_dos_result = DOSFE_RES_NONE;
-    g_cont = ContScreen{};
-    g_dcont = DosContPrompt{};
     g_exit = ExitLog{};
-    g_champ_side = -1;
-    g_champ_streak = 0;
-    g_champ_keep = 0;
-    g_ladder_time = 0;
-    g_ladder_pos = 0;
-    g_lad_resume = 0;
-    g_lad_old = 0;
-    g_revur_paused = 0;
     g_match_read_input = nullptr;
     g_match_menu_input = nullptr;
-    dosfe_wins[0] = dosfe_wins[1] = 0;
-    g_state = ST_FE3D;
 }
 
 class MatchTest : public ::testing::Test {
   protected:
+    Game g; // fresh for every test
     virtual bool dos_data() const { return false; }
     void SetUp() override {
         ASSERT_TRUE(shelltest::open_edition(dos_data()));
@@ -74,15 +58,14 @@ class MatchTest : public ::testing::Test {
         for (Fighter& f : g_f) fighter_free(&f);
         arena_free(&g_arena);
         sprfx_clear();
-        g_revur = Revur{};
         reset_match_globals();
         shelltest::close_edition();
     }
 
     // One fight step as the loop runs it, without a keyboard or controllers.
-    static void fight_tick() { fight_step(FightHooks{}); }
+    void fight_tick() { fight_step(g, FightHooks{}); }
     // Ticks until pred holds; the number of ticks, or -1 after limit.
-    template <class P> static int tick_until(P pred, int limit) {
+    template <class P> int tick_until(P pred, int limit) {
         for (int t = 1; t <= limit; ++t) {
             fight_tick();
             if (pred()) return t;
@@ -92,16 +75,16 @@ class MatchTest : public ::testing::Test {
 
     // Round w decided as the engine leaves it once its end-of-round sequence is over, with the wins that end
     // the match; then match_tick alone runs the pause. Returns the ticks from the pause's start to the exit.
-    static int decide_match(int w) {
-        Revur& f = g_revur;
+    int decide_match(int w) {
+        Revur& f = g.revur;
         f.winner = w;
-        f.p[w].wins = rounds_to_win();
+        f.p[w].wins = rounds_to_win(g);
         f.over_timer = 0;
-        match_tick();
-        if (g_match_over_t != MATCH_OVER_TICKS) return -1;
+        match_tick(g);
+        if (g.match.match_over_t != MATCH_OVER_TICKS) return -1;
         int t = 0;
-        while (g_match_over_t > 0 && t < 1000) {
-            match_tick();
+        while (g.match.match_over_t > 0 && t < 1000) {
+            match_tick(g);
             ++t;
         }
         return t;

@@ -10,23 +10,32 @@ using namespace zv;
 
 namespace {
 
-// Two standing fighters on the default line (along y through the origin), the camera freshly reset.
+// Two standing fighters on the default line (along y through the origin), a fresh camera.
 struct CameraFight : ::testing::Test {
     rvt::Fight fight;
     rvt::MovesBuilder moves;
     CamEnv env;
-    void SetUp() override {
-        camera_reset();
-        srand(5);
-    }
+    Camera cam;
+    void SetUp() override { srand(5); }
     void start() {
         fight.load(moves);
         fight.start();
     }
-    void step(int snap = 0) { camera_step(&fight.f, snap, env); }
+    void step(int snap = 0) { camera_step(cam, &fight.f, snap, env); }
 };
 
 } // namespace
+
+TEST(CameraTables, AFreshCameraHasTheFixedViewsOfPresetsEightToFifteen) {
+    const Camera cam;
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(cam.fixed[i][0], CAM_PRESET[8 + i].yaw) << i;
+        EXPECT_EQ(cam.fixed[i][1], CAM_PRESET[8 + i].pitch) << i;
+        EXPECT_EQ(cam.fixed[i][2], CAM_PRESET[8 + i].dist) << i;
+    }
+    EXPECT_EQ(cam.fixed_k, 8);
+    EXPECT_EQ(cam.fixed_view, 0);
+}
 
 TEST(CameraTables, EntriesSitWhereTheTablesSay) {
     EXPECT_EQ(cam_preset(17, 0), -252);
@@ -59,16 +68,16 @@ TEST_F(CameraFight, SnapLooksFromTheSideAtTheMidpoint) {
     revur_joint(&fight.f, 0, 7, h);
     revur_joint(&fight.f, 1, 7, k);
     const float D = std::sqrt(std::max(h[2], k[2]) * std::max(h[2], k[2]) + 4.0f);
-    EXPECT_FLOAT_EQ(g_cm_yaw, 90);
-    EXPECT_NEAR(g_cm_pitch, std::max(0.0f, 95 - D / 0.3f), 1e-4);
-    EXPECT_NEAR(g_cm_dist, 0.9f * D + 1.6f, 1e-5);
-    EXPECT_NEAR(g_cam_x, 0, 1e-5);
-    EXPECT_NEAR(g_cam_y, 0, 1e-5);
-    EXPECT_NEAR(g_cam_line, 90, 1e-3);
+    EXPECT_FLOAT_EQ(cam.cm_yaw, 90);
+    EXPECT_NEAR(cam.cm_pitch, std::max(0.0f, 95 - D / 0.3f), 1e-4);
+    EXPECT_NEAR(cam.cm_dist, 0.9f * D + 1.6f, 1e-5);
+    EXPECT_NEAR(cam.cam_x, 0, 1e-5);
+    EXPECT_NEAR(cam.cam_y, 0, 1e-5);
+    EXPECT_NEAR(cam.cam_line, 90, 1e-3);
     // Looking across the line from the side: the eye is off the line, level with the look point's height
     // band.
-    EXPECT_GT(std::abs(g_eye[0]), 1.0f);
-    EXPECT_NEAR(g_cdir[1], 0, 1e-4);
+    EXPECT_GT(std::abs(cam.eye[0]), 1.0f);
+    EXPECT_NEAR(cam.cdir[1], 0, 1e-4);
 }
 
 TEST_F(CameraFight, OnlyLargeLineTurnsAreFollowed) {
@@ -76,30 +85,30 @@ TEST_F(CameraFight, OnlyLargeLineTurnsAreFollowed) {
     step(1);
     fight.f.ang += 20 * 3.14159265f / 180;
     for (int i = 0; i < 5; ++i) step();
-    EXPECT_NEAR(g_cam_line, 90, 1e-3);
+    EXPECT_NEAR(cam.cam_line, 90, 1e-3);
     fight.f.ang += 20 * 3.14159265f / 180; // 40 from the camera's heading now
     step();
-    EXPECT_NEAR(g_cam_line, 90 + 40.0f / 32, 1e-2);
+    EXPECT_NEAR(cam.cam_line, 90 + 40.0f / 32, 1e-2);
     int ticks = 1;
-    while (g_cam_track && ticks < 500) step(), ++ticks;
-    EXPECT_NEAR(g_cam_line, 130, 1e-3);
+    while (cam.cam_track && ticks < 500) step(), ++ticks;
+    EXPECT_NEAR(cam.cam_line, 130, 1e-3);
     EXPECT_GT(ticks, 50);
 }
 
 TEST_F(CameraFight, TargetsAreEasedOrCutTo) {
     start();
     step(1);
-    g_cm_mode = 1;
-    g_cm_ty = g_cm_yaw + 100;
-    g_cm_tp = g_cm_pitch;
-    g_cm_td = g_cm_dist;
-    g_cm_preset = 5; // keep the default view from returning
-    g_cm_rate = 32;
+    cam.cm_mode = 1;
+    cam.cm_ty = cam.cm_yaw + 100;
+    cam.cm_tp = cam.cm_pitch;
+    cam.cm_td = cam.cm_dist;
+    cam.cm_preset = 5; // keep the default view from returning
+    cam.cm_rate = 32;
     step();
-    EXPECT_FLOAT_EQ(g_cm_yaw, 90 + 100.0f / 32); // eased at the preset's rate
-    g_cm_rate = 2;
+    EXPECT_FLOAT_EQ(cam.cm_yaw, 90 + 100.0f / 32); // eased at the preset's rate
+    cam.cm_rate = 2;
     step();
-    EXPECT_FLOAT_EQ(g_cm_yaw, g_cm_ty); // a step above 45 degrees cuts to the target
+    EXPECT_FLOAT_EQ(cam.cm_yaw, cam.cm_ty); // a step above 45 degrees cuts to the target
 }
 
 TEST_F(CameraFight, MoveCodesWithBit40PickOneOfEight) {
@@ -108,14 +117,14 @@ TEST_F(CameraFight, MoveCodesWithBit40PickOneOfEight) {
     std::set<int> seen;
     for (int seed = 0; seed < 40; ++seed) {
         srand(unsigned(seed));
-        g_cm_preset = 0;
+        cam.cm_preset = 0;
         step();
-        EXPECT_EQ(g_cm_preset, 0x58);
-        EXPECT_EQ(g_cm_mode, 2);
+        EXPECT_EQ(cam.cm_preset, 0x58);
+        EXPECT_EQ(cam.cm_mode, 2);
         bool found = false;
         for (int k = 24; k < 32; ++k)
-            if (g_cm_ty == cam_preset(k, 0) && g_cm_tp == cam_preset(k, 1)) found = true, seen.insert(k);
-        EXPECT_TRUE(found) << g_cm_ty;
+            if (cam.cm_ty == cam_preset(k, 0) && cam.cm_tp == cam_preset(k, 1)) found = true, seen.insert(k);
+        EXPECT_TRUE(found) << cam.cm_ty;
     }
     EXPECT_GE(seen.size(), 4u);
 }
@@ -123,15 +132,15 @@ TEST_F(CameraFight, MoveCodesWithBit40PickOneOfEight) {
 TEST_F(CameraFight, TheDefaultViewReturns49TicksAfterTheLastCode) {
     start();
     step(1);
-    cam_set_preset(&fight.f, 30, -1, 2);
-    g_cm_preset = 30;
-    g_cm_hold = 0;
+    cam_set_preset(cam, &fight.f, 30, -1, 2);
+    cam.cm_preset = 30;
+    cam.cm_hold = 0;
     for (int i = 0; i < 48; ++i) step();
-    EXPECT_EQ(g_cm_preset, 30);
+    EXPECT_EQ(cam.cm_preset, 30);
     step();
-    EXPECT_EQ(g_cm_preset, 0);
-    EXPECT_EQ(g_cm_auto, 1);
-    EXPECT_FLOAT_EQ(g_cm_ty, 90);
+    EXPECT_EQ(cam.cm_preset, 0);
+    EXPECT_EQ(cam.cm_auto, 1);
+    EXPECT_FLOAT_EQ(cam.cm_ty, 90);
 }
 
 TEST_F(CameraFight, EdgeViewSwingsTowardsTheFighterAtTheEdge) {
@@ -140,17 +149,17 @@ TEST_F(CameraFight, EdgeViewSwingsTowardsTheFighterAtTheEdge) {
     // Fighter 2 stands 1.5 from the edge, 2 from fighter 1.
     fight.f.p[0].s = 1.54f, fight.f.p[1].s = 3.54f;
     step();
-    EXPECT_EQ(g_cm_edge, 2);
-    EXPECT_NEAR(g_cm_ty, 108, 1e-3);
-    EXPECT_NEAR(g_cm_tp, 71, 1e-3);
+    EXPECT_EQ(cam.cm_edge, 2);
+    EXPECT_NEAR(cam.cm_ty, 108, 1e-3);
+    EXPECT_NEAR(cam.cm_tp, 71, 1e-3);
     fight.f.p[0].s = -3.54f, fight.f.p[1].s = -1.54f;
     step();
-    EXPECT_EQ(g_cm_edge, 1);
-    EXPECT_NEAR(g_cm_ty, 72, 1e-3);
+    EXPECT_EQ(cam.cm_edge, 1);
+    EXPECT_NEAR(cam.cm_ty, 72, 1e-3);
     fight.f.p[0].s = -1, fight.f.p[1].s = 1;
     step();
-    EXPECT_EQ(g_cm_edge, 0);
-    EXPECT_FLOAT_EQ(g_cm_ty, 90);
+    EXPECT_EQ(cam.cm_edge, 0);
+    EXPECT_FLOAT_EQ(cam.cm_ty, 90);
 }
 
 TEST_F(CameraFight, RingOutViewFollowsTheFallingFighter) {
@@ -158,28 +167,28 @@ TEST_F(CameraFight, RingOutViewFollowsTheFallingFighter) {
     step(1);
     fight.f.p[1].ringout = 1;
     step();
-    EXPECT_EQ(g_cm_preset, 127);
-    EXPECT_EQ(g_cm_focus, 1);
-    EXPECT_EQ(g_cm_ringcam, 1);
-    EXPECT_FLOAT_EQ(g_cm_td, 5.5f);
+    EXPECT_EQ(cam.cm_preset, 127);
+    EXPECT_EQ(cam.cm_focus, 1);
+    EXPECT_EQ(cam.cm_ringcam, 1);
+    EXPECT_FLOAT_EQ(cam.cm_td, 5.5f);
     for (int i = 0; i < 150; ++i) step();
-    EXPECT_EQ(g_cm_preset, 127);
-    EXPECT_EQ(g_cm_focus, 1);
+    EXPECT_EQ(cam.cm_preset, 127);
+    EXPECT_EQ(cam.cm_focus, 1);
     fight.f.p[1].ringout = 0;
     step();
-    EXPECT_EQ(g_cm_ringcam, 0);
+    EXPECT_EQ(cam.cm_ringcam, 0);
 }
 
 TEST_F(CameraFight, AShakeRequestIsTakenAndDecays) {
     start();
     step(1);
-    const float eye_z = g_eye[2];
+    const float eye_z = cam.eye[2];
     fight.f.cam_shake = 1;
     step();
     EXPECT_EQ(fight.f.cam_shake, 0);
-    EXPECT_FLOAT_EQ(g_eye[2], eye_z); // no offset in the tick the shake starts
+    EXPECT_FLOAT_EQ(cam.eye[2], eye_z); // no offset in the tick the shake starts
     step();
-    EXPECT_NEAR(g_eye[2] - eye_z, 0.092f * std::sin(45 * 3.14159265f / 180), 1e-4);
+    EXPECT_NEAR(cam.eye[2] - eye_z, 0.092f * std::sin(45 * 3.14159265f / 180), 1e-4);
     for (int i = 0; i < 20; ++i) step();
-    EXPECT_LE(g_shake_amp, 0);
+    EXPECT_LE(cam.shake_amp, 0);
 }

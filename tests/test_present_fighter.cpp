@@ -55,7 +55,7 @@ TEST_F(PresentFighter, ArenaAndFightersLoadOnBothEditions) {
         EXPECT_NE(g_arena.bg_tex, 0u);
         EXPECT_EQ(g_arena.have_fi, 1);
         EXPECT_GT(g_arena.land_half, 0.0f);
-        EXPECT_EQ(g_revur.no_floor, 0);
+        EXPECT_GE(g_arena.detail, 1) << "the floor is drawn";
         int lit = 0;
         for (const Rgb& c : g_arena.pal) lit += c.r + c.g + c.b > 0;
         EXPECT_GT(lit, 100);
@@ -114,7 +114,7 @@ TEST_F(PresentFighter, MissingFilesDegrade) {
     EXPECT_EQ(g_arena.nparts, 0);
     EXPECT_EQ(g_arena.floor_tex, 0u);
     EXPECT_NE(g_arena.bg_tex, 0u);
-    EXPECT_EQ(g_revur.no_floor, 1);
+    EXPECT_EQ(g_arena.detail, 0) << "no floor";
     EXPECT_EQ(fighter_load(&g_f[0], 40, g_arena.pal), 0);
     EXPECT_EQ(g_f[0].nparts, 0);
 }

@@ -10,6 +10,7 @@
 #include "shell/config.h"
 #include "shell/keymap.h"
 #include "shell/settings.h"
+#include "shell/step.h"
 #include "shell_forge.h"
 #include "sprfx/sprfx.h"
 #include "ui/overlay_core.h"
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sys/wait.h>
 
@@ -70,30 +72,26 @@ struct Pelvis {
 
 Pelvis replay_pelvis(bool dos, int ticks, const int joint[2] = nullptr) {
     Pelvis p{};
+    auto game = std::make_unique<Game>();
+    Game& g = *game;
     EXPECT_TRUE(shelltest::open_edition(dos));
     g_cfg = Config{};
     if (dos) memcpy(g_keys, KEYS_DOS, sizeof g_keys);
     size_t n = 0;
     const uint8_t* a = pac_get(&g_pac, "revur/fighters/f0.ani", &n);
     EXPECT_TRUE(a && ani_load(a, n, &g_generic));
-    cfg_apply_game();
+    cfg_apply_game(g);
     srand(1234);
     setenv("ZV_AUTOTEST", "1", 1); // both sides are CPU players in a test run
-    begin_match(3, 5, 5, 0, 1);
-    for (int t = 0; t < ticks; ++t) {
-        revur_tick(&g_revur);
-        g_revur.nsnd = 0;
-        match_tick();
-        camera_step(&g_revur, 0, camera_env());
-        fx_tick();
-    }
+    begin_match(g, 3, 5, 5, 0, 1);
+    for (int t = 0; t < ticks; ++t) fight_step(g, FightHooks{});
     unsetenv("ZV_AUTOTEST");
     const FrameView v = fight_view(W, H, dos, false, true);
     float view[16];
-    look_at_matrix(g_eye, g_cdir, view);
+    look_at_matrix(g.cam.eye, g.cam.cdir, view);
     for (int i = 0; i < 2; ++i) {
         float j[3], e[3];
-        revur_joint(&g_revur, i, joint ? joint[i] : 7, j);
+        revur_joint(&g.revur, i, joint ? joint[i] : 7, j);
         for (int r = 0; r < 3; ++r)
             e[r] = view[r] * j[0] + view[4 + r] * j[1] + view[8 + r] * j[2] + view[12 + r];
         const float nx = v.znear * e[0] / v.right / -e[2], ny = v.znear * e[1] / v.top / -e[2];
@@ -105,7 +103,7 @@ Pelvis replay_pelvis(bool dos, int ticks, const int joint[2] = nullptr) {
     for (Fighter& f : g_f) fighter_free(&f);
     arena_free(&g_arena);
     ani_free(&g_generic);
-    g_revur = Revur{};
+    g.revur = Revur{};
     g_cfg = Config{};
     shelltest::close_edition();
     return p;

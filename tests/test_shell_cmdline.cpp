@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 using namespace zv;
@@ -79,26 +80,29 @@ TEST(ShellCmdline, SpeedTableForBothDataSets) {
 }
 
 TEST(ShellCmdline, Titles) {
+    auto game = std::make_unique<Game>();
+    Game& g = *game;
     g_dos = 1;
-    EXPECT_EQ(title_text(false), "Zarvok (open port)");
+    EXPECT_EQ(title_text(g, false), "Zarvok (open port)");
     g_dos = 0;
-    EXPECT_EQ(title_text(false), "Zarvok Vektra (open port)");
+    EXPECT_EQ(title_text(g, false), "Zarvok Vektra (open port)");
     g_arena.id = 10;
     g_f[0].id = 3;
     g_f[1].id = 5;
-    g_revur.p[0].health = 87;
-    g_revur.p[1].health = 100;
-    g_revur.p[1].cpu = 1;
-    g_game = 1;
-    std::string t = title_text(true);
+    g.revur.p[0].health = 87;
+    g.revur.p[1].health = 100;
+    g.revur.p[1].cpu = 1;
+    g.flow.game = 1;
+    std::string t = title_text(g, true);
     EXPECT_EQ(t.rfind("Zarvok Vektra (open port) | arena A | P1 f3  87 HP [", 0), 0u) << t;
     EXPECT_NE(t.find("]  vs  P2 f5 CPU 100 HP ["), std::string::npos) << t;
-    g_game = 0;
-    g_paused = 1;
-    EXPECT_EQ(title_text(true), "Zarvok Vektra (viewer) | arena A | P1 f3 P2 f5 | clip 0/0 \"-\" [paused]");
-    g_game = 1;
-    g_paused = 0;
-    g_revur = Revur{};
+    g.flow.game = 0;
+    g.flow.paused = 1;
+    EXPECT_EQ(title_text(g, true),
+              "Zarvok Vektra (viewer) | arena A | P1 f3 P2 f5 | clip 0/0 \"-\" [paused]");
+    g.flow.game = 1;
+    g.flow.paused = 0;
+    g.revur = Revur{};
     g_arena.id = 0;
     g_f[0].id = g_f[1].id = 0;
 }

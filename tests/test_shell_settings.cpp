@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cstring>
 
 using namespace zv;
@@ -20,6 +22,8 @@ TEST(ShellSettings, PreferencesPaths) {
 }
 
 TEST(ShellSettings, ApplyReachesTheFight) {
+    auto game = std::make_unique<Game>();
+    Game& g = *game;
     g_cfg = Config{};
     g_cfg.ringouts = 0;
     g_cfg.difficulty = 6;
@@ -31,22 +35,20 @@ TEST(ShellSettings, ApplyReachesTheFight) {
     memcpy(g_keys, KEYS_DOS, sizeof g_keys);
     for (int dos : {0, 1}) {
         g_dos = dos;
-        g_revur = Revur{};
-        cfg_apply_game();
-        EXPECT_EQ(g_ringouts, 0);
-        EXPECT_EQ(g_revur.ai_level, 6);
-        EXPECT_EQ(g_revur.handicap[0], 1);
-        EXPECT_EQ(g_revur.handicap[1], 7);
-        EXPECT_EQ(g_revur.tick_pit, dos ? 15500 : 17890);
-        EXPECT_EQ(g_revur.ring_guard, 0);
-        EXPECT_EQ(g_revur.input_buffer, 9);
-        EXPECT_EQ(g_revur.dos, dos);
+        g.revur = Revur{};
+        cfg_apply_game(g);
+        EXPECT_EQ(g.match.ringouts, 0);
+        EXPECT_EQ(g.revur.ai_level, 6);
+        EXPECT_EQ(g.revur.handicap[0], 1);
+        EXPECT_EQ(g.revur.handicap[1], 7);
+        EXPECT_EQ(g.revur.tick_pit, dos ? 15500 : 17890);
+        EXPECT_EQ(g.revur.ring_guard, 0);
+        EXPECT_EQ(g.revur.input_buffer, 9);
+        EXPECT_EQ(g.revur.dos, dos);
         EXPECT_EQ(g_key_sc[0][4], sdl_scan(KEYS_DOS[4])) << "the keys are rebuilt";
     }
     g_dos = 0;
     g_cfg = Config{};
-    g_revur = Revur{};
-    g_ringouts = 1;
     memcpy(g_keys, KEYS_VEKTRA, sizeof g_keys);
     keys_apply();
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace zv;
 
 TEST(Watchdog, AFreezeIsReportedOnceAfterMoreThanFiveSilentChecks) {
@@ -46,19 +48,20 @@ TEST(Watchdog, AStallIsReportedOnceOnThe480thStillTickOfARunningRound) {
 }
 
 TEST(Watchdog, TheReportNamesTheStageTheStateAndBothFighters) {
+    auto game = std::make_unique<Game>();
+    Game& g = *game;
     g_wd_stage = "render";
-    g_state = ST_REVUR;
-    g_round = 2;
-    g_revur.winner = -1;
-    g_revur.round_age = 77;
-    g_revur.p[0].health = 90;
-    g_revur.p[1].cpu = 1;
-    const std::string r = wd_report("elakadás: mindkét harcos 10 mp óta áll");
+    g.flow.state = ST_REVUR;
+    g.match.round = 2;
+    g.revur.winner = -1;
+    g.revur.round_age = 77;
+    g.revur.p[0].health = 90;
+    g.revur.p[1].cpu = 1;
+    const std::string r = wd_report(g, "elakadás: mindkét harcos 10 mp óta áll");
     EXPECT_EQ(r.substr(0, r.find('\n') + 1),
               "elakadás: mindkét harcos 10 mp óta áll, lépés: render; állapot 0, kör 2, dcont 0, szünet 0\n");
     EXPECT_NE(r.find("\n  P1 : mozdulat 0 () rekord 0 képkocka 0 mód 0 z 0.000 s 0.000 élet 90 cpu 0\n"),
               std::string::npos)
         << r;
     EXPECT_NE(r.find(" élet 0 cpu 1\n  győztes -1, kör ideje 77, kamera "), std::string::npos) << r;
-    g_revur = Revur{};
 }

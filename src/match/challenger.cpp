@@ -11,11 +11,12 @@
 
 namespace zv {
 
-int challenger_ok() {
-    const Revur& f = g_revur;
+int challenger_ok(const Game& g) {
+    const Revur& f = g.revur;
     const bool autotest = env_set("ZV_AUTOTEST");
-    return g_cfg.challenger && g_fe_mode == 1 && !g_dos && g_state == ST_REVUR && !g_tour && !g_endu &&
-           !g_cont.on && f.p[1].cpu && (!f.p[0].cpu || autotest) && g_match_over_t == 0;
+    return g_cfg.challenger && g.flow.fe_mode == 1 && !g_dos && g.flow.state == ST_REVUR &&
+           !g.tournament.tour && !g.endurance.endu && !g.cont.on && f.p[1].cpu && (!f.p[0].cpu || autotest) &&
+           g.match.match_over_t == 0;
 }
 
 namespace {
@@ -25,21 +26,21 @@ constexpr int KEY_PUNCH = 4;
 
 } // namespace
 
-int challenger_key(int sc) {
-    if (sc == 0 || sc != g_key_sc[1][KEY_PUNCH] || !challenger_ok()) return 0;
-    challenger_join();
+int challenger_key(Game& g, int sc) {
+    if (sc == 0 || sc != g_key_sc[1][KEY_PUNCH] || !challenger_ok(g)) return 0;
+    challenger_join(g);
     return 1;
 }
 
-void challenger_join() {
+void challenger_join(Game& g) {
     if (env_set("ZV_AUTOTEST")) {
-        printf("challenger joins: ladder %d fighter %d\n", g_ladder_pos, g_f[0].id);
+        printf("challenger joins: ladder %d fighter %d\n", g.ladder.ladder_pos, g_f[0].id);
         fflush(stdout);
     }
-    g_lad_resume = 0;
-    g_champ_keep = 0;
+    g.ladder.lad_resume = 0;
+    g.versus.champ_keep = 0;
     fe_global_set(67, 0);
-    fe_enter_entry(4);
+    fe_enter_entry(g, 4);
 }
 
 } // namespace zv

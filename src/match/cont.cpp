@@ -40,10 +40,10 @@ void doors_step(ContScreen& c) {
     }
 }
 
-void count_step(ContScreen& c) {
+void count_step(Game& g, ContScreen& c) {
     c.left -= tick_secs();
     if (c.left < 0) {
-        cont_finish(0);
+        cont_finish(g, 0);
         return;
     }
     const int n = std::min(int(c.left), 10);
@@ -51,44 +51,44 @@ void count_step(ContScreen& c) {
         c.n_last = n;
         sfx_play(0, n % 2 == 0 ? SND_EVEN : SND_ODD);
     }
-    if (g_match_read_input) g_match_read_input();
-    const unsigned bits = g_revur.p[c.side].in;
+    if (g_match_read_input) g_match_read_input(g);
+    const unsigned bits = g.revur.p[c.side].in;
     const unsigned pressed = bits & ~c.prev;
     c.prev = bits;
     if (pressed & IN_PUNCH)
-        cont_finish(g_cfg.quick_cont ? 2 : 1);
+        cont_finish(g, g_cfg.quick_cont ? 2 : 1);
     else if (pressed & IN_KICK)
-        cont_finish(1);
+        cont_finish(g, 1);
     else if (pressed)
         c.left -= HURRY_SECS;
 }
 
-void ladder_finish(int r) {
+void ladder_finish(Game& g, int r) {
     if (r == 2) {
-        start_vs_revur();
+        start_vs_revur(g);
     } else if (r == 1) {
-        g_lad_old = g_f[0].id;
-        g_lad_resume = 1;
-        fe_global_set(67, (g_ladder_pos + 1) * 65536);
-        fe_enter_entry(3);
+        g.ladder.lad_old = g_f[0].id;
+        g.ladder.lad_resume = 1;
+        fe_global_set(67, (g.ladder.ladder_pos + 1) * 65536);
+        fe_enter_entry(g, 3);
     } else if (g_f[0].id != 9 && videos_allowed()) {
         static const char* const LOSE[] = {"lose"};
-        play_videos(LOSE, 1, after_lose_video);
+        play_videos(g, LOSE, 1, after_lose_video);
     } else {
-        fe_enter_entry(0);
+        fe_enter_entry(g, 0);
     }
 }
 
 } // namespace
 
-void cont_start(int side) {
+void cont_start(Game& g, int side) {
     side = side & 1;
-    g_cont = ContScreen{};
-    g_cont.on = 1;
-    g_cont.side = side;
-    g_cont.prev = g_revur.p[side].in;
+    g.cont = ContScreen{};
+    g.cont.on = 1;
+    g.cont.side = side;
+    g.cont.prev = g.revur.p[side].in;
     sfx_bank_load(0, "continue");
-    g_bank0_front = 0;
+    g.match.bank0_front = 0;
     sfx_play(0, SND_OPEN);
     if (env_set("ZV_AUTOTEST")) {
         printf("continue: side %d\n", side);
@@ -96,30 +96,30 @@ void cont_start(int side) {
     }
 }
 
-void cont_tick() {
-    if (!g_cont.on) return;
-    if (g_cont.phase == 0)
-        doors_step(g_cont);
+void cont_tick(Game& g) {
+    if (!g.cont.on) return;
+    if (g.cont.phase == 0)
+        doors_step(g.cont);
     else
-        count_step(g_cont);
+        count_step(g, g.cont);
 }
 
-void cont_finish(int r) {
-    g_cont.on = 0;
+void cont_finish(Game& g, int r) {
+    g.cont.on = 0;
     music_set_volume(g_cfg.music / 10.0f);
     if (env_set("ZV_AUTOTEST")) {
         printf("continue: result %d\n", r);
         fflush(stdout);
     }
-    if (g_fe_mode == 1) {
-        ladder_finish(r);
+    if (g.flow.fe_mode == 1) {
+        ladder_finish(g, r);
     } else if (r == 2) {
-        start_vs_revur();
+        start_vs_revur(g);
     } else if (r == 1) {
-        g_champ_keep = 1;
-        fe_enter_entry(4);
+        g.versus.champ_keep = 1;
+        fe_enter_entry(g, 4);
     } else {
-        fe_enter_entry(0);
+        fe_enter_entry(g, 0);
     }
 }
 

@@ -5,8 +5,8 @@
 #include "audio/music.h"
 #include "match/exits.h"
 #include "match/match.h"
-#include "match/step.h"
 #include "shell/state.h"
+#include "shell/step.h"
 #include "sprfx/sprfx.h"
 
 #include <cstdio>
@@ -25,23 +25,23 @@ constexpr float DRIFT_DIST = 0.01f;
 constexpr int PROMPT_TRACK = 29;
 constexpr unsigned MENU_SELECT = 16, MENU_SECOND = 32;
 
-void camera_drift(int variant) {
-    if (variant == 0 || variant == 3) g_yaw_ofs -= DRIFT_YAW;
-    if (variant == 1 || variant == 4) g_yaw_ofs += DRIFT_YAW;
-    if (variant >= 2 && variant <= 4) g_dist += DRIFT_DIST;
+void camera_drift(Camera& cam, int variant) {
+    if (variant == 0 || variant == 3) cam.yaw_ofs -= DRIFT_YAW;
+    if (variant == 1 || variant == 4) cam.yaw_ofs += DRIFT_YAW;
+    if (variant >= 2 && variant <= 4) cam.dist += DRIFT_DIST;
 }
 
 // The developer's automatic answer: "y..." as soon as less than 13 s are left, "n..." at once. True when it
 // answered.
-bool scripted_answer(const DosContPrompt& d) {
+bool scripted_answer(Game& g, const DosContPrompt& d) {
     const char* a = getenv("ZV_DOSCONT");
     if (!a) return false;
     if (a[0] == 'y' && d.left < 13) {
-        dcont_finish(1);
+        dcont_finish(g, 1);
         return true;
     }
     if (a[0] == 'n') {
-        dcont_finish(0);
+        dcont_finish(g, 0);
         return true;
     }
     return false;
@@ -49,14 +49,14 @@ bool scripted_answer(const DosContPrompt& d) {
 
 } // namespace
 
-void dcont_start(int loser) {
+void dcont_start(Game& g, int loser) {
     loser = loser & 1;
-    g_dcont = DosContPrompt{};
-    g_dcont.on = 1;
-    g_dcont.player = loser;
-    g_dcont.variant = rand() % 5;
-    g_dcont.left = PROMPT_SECS;
-    g_dcont.kick = 0;
+    g.dcont = DosContPrompt{};
+    g.dcont.on = 1;
+    g.dcont.player = loser;
+    g.dcont.variant = rand() % 5;
+    g.dcont.left = PROMPT_SECS;
+    g.dcont.kick = 0;
     music_play(PROMPT_TRACK);
     if (env_set("ZV_AUTOTEST")) {
         printf("dos continue: player %d\n", loser + 1);
@@ -64,44 +64,44 @@ void dcont_start(int loser) {
     }
 }
 
-void dcont_tick() {
-    DosContPrompt& d = g_dcont;
+void dcont_tick(Game& g) {
+    DosContPrompt& d = g.dcont;
     if (!d.on) return;
-    camera_drift(d.variant);
-    fight_step(FightHooks{}, STEP_BEHIND);
+    camera_drift(g.cam, d.variant);
+    fight_step(g, FightHooks{}, STEP_BEHIND);
     const double t = tick_secs();
     d.left -= t;
     d.kick -= t;
     const unsigned bits = g_match_menu_input ? g_match_menu_input(d.player) : 0;
-    if (scripted_answer(d)) return;
+    if (scripted_answer(g, d)) return;
     if (int(d.left) < 0) {
-        dcont_finish(0);
+        dcont_finish(g, 0);
     } else if (bits & MENU_SELECT) {
-        dcont_finish(1);
+        dcont_finish(g, 1);
     } else if ((bits & MENU_SECOND) && d.kick <= 0) {
         d.kick = KICK_COOL_SECS;
         d.left -= KICK_HURRY_SECS;
     }
 }
 
-void dcont_finish(int yes) {
-    Revur& f = g_revur;
-    g_dcont.on = 0;
+void dcont_finish(Game& g, int yes) {
+    Revur& f = g.revur;
+    g.dcont.on = 0;
     music_stop();
-    g_yaw_ofs = 0;
-    g_dist = 3.6f;
+    g.cam.yaw_ofs = 0;
+    g.cam.dist = 3.6f;
     if (env_set("ZV_AUTOTEST")) {
         printf("dos continue: %s\n", yes ? "yes" : "no");
         fflush(stdout);
     }
-    const int p1_won = g_dcont.player == 1;
-    g_dos_result = (p1_won ? DOSFE_RES_P1 : DOSFE_RES_P2) + (yes ? DOSFE_RES_CONT : 0);
-    dosfe_wins[0] = f.p[0].wins;
-    dosfe_wins[1] = f.p[1].wins;
+    const int p1_won = g.dcont.player == 1;
+    g.match.dos_result = (p1_won ? DOSFE_RES_P1 : DOSFE_RES_P2) + (yes ? DOSFE_RES_CONT : 0);
+    g.match.dosfe_wins[0] = f.p[0].wins;
+    g.match.dosfe_wins[1] = f.p[1].wins;
     dosfe_combo_record(f.best_combo);
-    g_revur_paused = 0;
+    g.flow.revur_paused = 0;
     sprfx_clear();
-    set_state(ST_DOSFE);
+    set_state(g, ST_DOSFE);
 }
 
 } // namespace zv

@@ -4,6 +4,8 @@
 // the share of its job that needs nothing else, so the match flow runs and can be checked.
 #pragma once
 
+#include "shell/game.h"
+
 #include <cstdint>
 
 namespace zv {
@@ -17,9 +19,6 @@ enum : int {
     DOSFE_RES_CONT = 256,
 };
 
-// Both players' round wins of the last DOS-front-end match, read by the DOS menus.
-extern int dosfe_wins[2];
-
 // The requests made to modules that are still to come, for those modules to take over and for tests.
 struct ExitLog {
     int fe_entries = 0; // fe_enter_entry calls
@@ -32,9 +31,9 @@ struct ExitLog {
     int endu_loser = -1;
     int endu_results = 0;
     int endu_winner = -1;
-    int videos = 0;                 // play_videos calls
-    const char* video = nullptr;    // the first clip of the last queue
-    void (*video_done)() = nullptr; // its completion callback
+    int videos = 0;                        // play_videos calls
+    const char* video = nullptr;           // the first clip of the last queue
+    void (*video_done)(Game& g) = nullptr; // its completion callback
     int combo_records = 0;
     int combo[2] = {};
     int fe_g67_set = 0; // the front end's global 67 was given a value
@@ -44,24 +43,24 @@ extern ExitLog g_exit;
 
 // Returns to the 3D front end at a script entry: 0 title, 3 selection for a continue, 4 two-player
 // selection. With the DOS menus instead, the match is abandoned back to them.
-void fe_enter_entry(int entry);
-void fe_enter();
+void fe_enter_entry(Game& g, int entry);
+void fe_enter(Game& g);
 // Hands a finished or abandoned match back to the DOS menus and enters their state.
-void dos_fe_return(int result);
+void dos_fe_return(Game& g, int result);
 // The next ladder or versus bout: a new match.
-void start_vs_revur();
+void start_vs_revur(Game& g);
 // Books a tournament bout won by side w and goes on to the next bout or the standings.
-void tour_result(int w);
+void tour_result(Game& g, int w);
 // Player 1 beat the ladder's current opponent: the next bout, or the ladder is beaten.
-void ladder_advance();
+void ladder_advance(Game& g);
 // Side `loser` lost an endurance bout: 1 when its team's next member entered and the match goes on, 0 when
 // the team has nobody left.
-int endurance_rotate(int loser);
+int endurance_rotate(Game& g, int loser);
 // The endurance match is over; shows its result in the front end.
-void endurance_result(int w);
+void endurance_result(Game& g, int w);
 // Plays a queue of clips, then calls done.
-void play_videos(const char* const* names, int n, void (*done)());
-void after_lose_video();
+void play_videos(Game& g, const char* const* names, int n, void (*done)(Game& g));
+void after_lose_video(Game& g);
 // Offers the sides' best combos of the match to the DOS menus' combo table.
 void dosfe_combo_record(const int* best);
 // Sets a global of the front-end scripts.

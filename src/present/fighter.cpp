@@ -89,9 +89,6 @@ void arena_load(Arena* a, int id) {
         std::string tex = fmt_name("revur/floors/floor_m%x.cmp", id);
         if (a->detail != 1 || !exists(tex)) tex = fmt_name("revur/floors/floor_h%x.cmp", id);
         a->floor_tex = load_cmp_tex(tex.c_str(), 0, 256, a->pal);
-        g_revur.no_floor = 0;
-    } else {
-        g_revur.no_floor = 1;
     }
     if (dos_px)
         a->bg_tex = upload_indexed(fmt_name("revur/bgrounds/pic%x.cmp", id), dos_px, dos_n, 640, a->pal);

@@ -16,7 +16,6 @@
 namespace zv {
 
 constexpr int MAX_PARTS = 32;
-constexpr int FLOOR_ANIMS = 18;
 
 struct Fighter {
     Model parts[MAX_PARTS];
@@ -50,8 +49,6 @@ struct Arena {
     float land_half = 0;
     int id = 0;
     int detail = 0;
-    float fa_acc[FLOOR_ANIMS] = {};
-    int fa_n[FLOOR_ANIMS] = {};
 };
 
 extern Fighter g_f[2];

@@ -3,7 +3,6 @@
 #include "fe3d/exe_data.h"
 #include "present/fighter.h"
 #include "revur/revur.h"
-#include "shell/state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -256,16 +255,17 @@ void dos_light_dir(const char* text, float out[3]) {
     memcpy(out, DOS_LIGHT_DIR, sizeof v);
 }
 
-Pose game_pose(int i) {
+Pose game_pose(const Revur& f, int i) {
     Pose p;
-    const Player& P = g_revur.p[i];
+    const Player& P = f.p[i];
     p.fr = player_frame(&P);
-    revur_place(&g_revur, i, &p.wx, &p.wy, &p.wz, &p.yaw);
+    revur_place(&f, i, &p.wx, &p.wy, &p.wz, &p.yaw);
     float j[3];
-    revur_joint(&g_revur, i, 7, j);
+    revur_joint(&f, i, 7, j);
     p.sx = j[0], p.sy = j[1];
     p.flash = P.hit_flash;
-    if (g_dos && g_revur.winner < 0) p.head = revur_head_turn(&g_revur, i);
+    // DOS fighters turn their heads towards each other while the round runs.
+    if (f.dos && f.winner < 0) p.head = revur_head_turn(&f, i);
     return p;
 }
 

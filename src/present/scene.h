@@ -15,6 +15,7 @@
 namespace zv {
 
 struct Fighter;
+struct Revur;
 struct ExeData;
 
 // What is needed to place one fighter.
@@ -28,7 +29,7 @@ struct Pose {
 };
 
 // The fight's fighter i, read from the bout.
-Pose game_pose(int i);
+Pose game_pose(const Revur& f, int i);
 // The model viewer's fighter at side -1 or 1, from its clip and animation time.
 Pose viewer_pose(const Fighter& f, int side);
 

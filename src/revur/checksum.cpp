@@ -1,20 +1,10 @@
 #include "revur/checksum.h"
 
-#include <bit>
+#include "core/hash.h"
 
 namespace zv {
 
 namespace {
-
-struct Hasher {
-    uint64_t h = 14695981039346656037ull;
-    void byte(uint8_t b) { h = (h ^ b) * 1099511628211ull; }
-    void u32(uint32_t v) {
-        for (int k = 0; k < 4; ++k) byte(uint8_t(v >> (8 * k)));
-    }
-    void i(int v) { u32(uint32_t(v)); }
-    void f(float v) { u32(std::bit_cast<uint32_t>(v)); }
-};
 
 // Which fighter's data a pointer refers to: 0 none, 1 player 1's, 2 player 2's, 3 shared, 4 anything else.
 template <class T> int which(const T* p, const T* a, const T* b, const T* shared = nullptr) {

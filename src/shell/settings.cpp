@@ -2,6 +2,7 @@
 
 #include "match/match.h"
 #include "shell/config.h"
+#include "shell/game.h"
 #include "shell/keymap.h"
 #include "shell/state.h"
 
@@ -13,9 +14,9 @@ std::string pref_join(const char* prefdir, const char* platform_dir, const char*
     return name;
 }
 
-void cfg_apply_game() {
-    g_ringouts = g_cfg.ringouts;
-    Revur& f = g_revur;
+void cfg_apply_game(Game& g) {
+    g.match.ringouts = g_cfg.ringouts;
+    Revur& f = g.revur;
     f.ai_level = g_cfg.difficulty;
     f.handicap[0] = g_cfg.hc[0];
     f.handicap[1] = g_cfg.hc[1];

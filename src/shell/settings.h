@@ -2,6 +2,8 @@
 // touches the fight (the window and the sound volumes are the program's part).
 #pragma once
 
+#include "shell/game.h"
+
 #include <string>
 
 namespace zv {
@@ -12,6 +14,6 @@ std::string pref_join(const char* prefdir, const char* platform_dir, const char*
 
 // The fight's share of the settings: ring-outs, CPU level, handicaps, tick length, ring guard, input
 // buffering, the data set; then the key bindings.
-void cfg_apply_game();
+void cfg_apply_game(Game& g);
 
 } // namespace zv

@@ -7,25 +7,14 @@
 
 namespace zv {
 
-int g_state = ST_FE3D;
 int g_dos = 0;
-int g_debug_revur = 0;
-int g_game = 1;
 int g_fe_ok = 0;
 int g_dos_fe = 0;
-int g_fe_mode = -1;
-int g_two_players = 0;
-int g_paused = 0;
-int g_revur_paused = 0;
-int g_show_bg = 1;
 std::string g_vid_dirs[VIDEO_DIRS];
-float g_fe_alpha = 0;
 volatile int g_wd_beat = 0;
 volatile int g_wd_on = 0;
 const char* volatile g_wd_stage = "";
-uint64_t dosfe_total_pit = 0;
 
-Revur g_revur;
 AniSet g_generic;
 
 int speed_pit(int sp) {
@@ -59,17 +48,17 @@ bool env_set(const char* name) {
 
 namespace zv {
 
-void set_state(int s) {
-    g_state = s;
+void set_state(Game& g, int s) {
+    g.flow.state = s;
     if (env_set("ZV_AUTOTEST")) {
-        printf("state %d round %d wins %d:%d ladder %d\n", s, g_round, g_revur.p[0].wins, g_revur.p[1].wins,
-               g_ladder_pos);
+        printf("state %d round %d wins %d:%d ladder %d\n", s, g.match.round, g.revur.p[0].wins,
+               g.revur.p[1].wins, g.ladder.ladder_pos);
         fflush(stdout);
     }
     if (s == ST_FE3D || s == ST_VIDEO || s == ST_CREDITS) {
-        if (!g_bank0_front) {
+        if (!g.match.bank0_front) {
             sfx_bank_load(0, "frontend");
-            g_bank0_front = 1;
+            g.match.bank0_front = 1;
         }
         music_play(14);
     }

@@ -1,41 +1,29 @@
-// The shell's globals: the top-level state, the mode flags decided at start-up, the camera angles that the
-// input and the viewer share, the watchdog words, and the tick length of each game speed.
+// What the shell decides once at start-up (the data set, the front end), the watchdog words, and the tick
+// length of each game speed. The game's changing state is the Game record.
 #pragma once
 
 #include "assets/ani.h"
-#include "present/camera.h"
-#include "revur/revur.h"
+#include "shell/game.h"
 
 #include <cstdint>
 #include <string>
 
 namespace zv {
 
-enum : int { ST_REVUR = 0, ST_FE3D = 1, ST_VIDEO = 2, ST_CREDITS = 3, ST_DOSFE = 4 };
-
-extern int g_state;
+// Decided once at start-up: the DOS data set, and which front end loaded.
 extern int g_dos;
-extern int g_debug_revur;
-extern int g_game;
 extern int g_fe_ok;
 extern int g_dos_fe;
-extern int g_fe_mode;
-extern int g_two_players;
-extern int g_paused;
-extern int g_revur_paused;
-extern int g_show_bg;
-extern float g_fe_alpha;
+// The watchdog's view of the loop: a heartbeat, whether it is armed, and the stage running.
 extern volatile int g_wd_beat;
 extern volatile int g_wd_on;
 extern const char* volatile g_wd_stage;
-extern uint64_t dosfe_total_pit;
 
 // The folders clips are looked for in, in order (filled at start-up).
 constexpr int VIDEO_DIRS = 5;
 extern std::string g_vid_dirs[VIDEO_DIRS];
 
-// The one fight and the generic animations every fighter shares.
-extern Revur g_revur;
+// The generic animations every fighter shares.
 extern AniSet g_generic;
 
 constexpr double PIT_HZ = 1193182.0;
@@ -60,6 +48,6 @@ bool env_set(const char* name);
 namespace zv {
 
 // Enters a top-level state. The menus, clips and credits get the front-end sound bank and music.
-void set_state(int s);
+void set_state(Game& g, int s);
 
 } // namespace zv

@@ -11,13 +11,13 @@ const char* game_name() {
     return g_dos ? "Zarvok" : "Zarvok Vektra";
 }
 
-std::string title_text(bool debug) {
+std::string title_text(const Game& g, bool debug) {
     char b[512];
     if (!debug) {
         snprintf(b, sizeof b, "%s (open port)", game_name());
-    } else if (g_game) {
-        const Player& a = g_revur.p[0];
-        const Player& c = g_revur.p[1];
+    } else if (g.flow.game) {
+        const Player& a = g.revur.p[0];
+        const Player& c = g.revur.p[1];
         snprintf(b, sizeof b, "%s (open port) | arena %X | P1 f%d%s %3d HP [%s]  vs  P2 f%d%s %3d HP [%s]",
                  game_name(), unsigned(g_arena.id), g_f[0].id, a.cpu ? " CPU" : "", a.health,
                  player_move_name(&a), g_f[1].id, c.cpu ? " CPU" : "", c.health, player_move_name(&c));
@@ -27,7 +27,7 @@ std::string title_text(bool debug) {
             f.anim.nclips > 0 && f.clip < f.anim.nclips ? f.anim.clips[size_t(f.clip)].name : "-";
         snprintf(b, sizeof b, "%s (viewer) | arena %X | P1 f%d P2 f%d | clip %d/%d \"%s\"%s", game_name(),
                  unsigned(g_arena.id), g_f[0].id, g_f[1].id, f.clip, f.anim.nclips, clip,
-                 g_paused ? " [paused]" : "");
+                 g.flow.paused ? " [paused]" : "");
     }
     return b;
 }

@@ -48,14 +48,14 @@ bool wd_stall_check(WdStall* s, const Revur& f, int paused) {
     return false;
 }
 
-std::string wd_report(const char* why) {
+std::string wd_report(const Game& g, const char* why) {
     char line[512];
     std::string r;
     const char* stage = g_wd_stage;
     snprintf(line, sizeof line, "%s, lépés: %s; állapot %d, kör %d, dcont %d, szünet %d\n", why,
-             stage ? stage : "", g_state, g_round, g_dcont.on, g_revur_paused);
+             stage ? stage : "", g.flow.state, g.match.round, g.dcont.on, g.flow.revur_paused);
     r += line;
-    const Revur& f = g_revur;
+    const Revur& f = g.revur;
     for (int i = 0; i < 2; ++i) {
         const Player& p = f.p[i];
         const char* move = p.ms ? player_move_name(&p) : "";
@@ -66,22 +66,22 @@ std::string wd_report(const char* why) {
         r += line;
     }
     snprintf(line, sizeof line, "  győztes %d, kör ideje %d, kamera %.1f %.1f %.1f\n", f.winner, f.round_age,
-             double(g_cm_yaw), double(g_cm_pitch), double(g_cm_dist));
+             double(g.cam.cm_yaw), double(g.cam.cm_pitch), double(g.cam.cm_dist));
     r += line;
     return r;
 }
 
-void wd_dump(const char* why) {
+void wd_dump(const Game& g, const char* why) {
     FILE* f = fopen(g_wd_path.c_str(), "a");
     if (!f) return;
-    const std::string r = wd_report(why);
+    const std::string r = wd_report(g, why);
     fwrite(r.data(), 1, r.size(), f);
     fclose(f);
 }
 
-void wd_logic_check() {
-    static WdStall stall;
-    if (wd_stall_check(&stall, g_revur, g_revur_paused)) wd_dump("elakadás: mindkét harcos 10 mp óta áll");
+void wd_logic_check(Game& g) {
+    if (wd_stall_check(&g.stall, g.revur, g.flow.revur_paused))
+        wd_dump(g, "elakadás: mindkét harcos 10 mp óta áll");
 }
 
 } // namespace zv

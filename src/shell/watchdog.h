@@ -4,7 +4,7 @@
 // write: nothing is interrupted or repaired.
 #pragma once
 
-#include "revur/revur.h"
+#include "shell/game.h"
 
 #include <string>
 
@@ -27,20 +27,14 @@ struct WdFreeze {
 // One check of the heartbeat; true when a freeze is to be reported now (once per freeze).
 bool wd_freeze_check(WdFreeze* w, int beat, int armed);
 
-// The stall detector's memory between two fight steps.
-struct WdStall {
-    int move[2] = {}, sp[2] = {}, frame[2] = {};
-    int count = 0;
-    int reported = 0;
-};
 // One fight step; true when a stall is to be reported now (once per stall).
 bool wd_stall_check(WdStall* s, const Revur& f, int paused);
 
 // The state report that follows the reason line.
-std::string wd_report(const char* why);
+std::string wd_report(const Game& g, const char* why);
 // Appends the state report to g_wd_path; silent when the file cannot be opened.
-void wd_dump(const char* why);
+void wd_dump(const Game& g, const char* why);
 // The stall check of the running fight, once per fight step.
-void wd_logic_check();
+void wd_logic_check(Game& g);
 
 } // namespace zv

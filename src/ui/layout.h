@@ -47,7 +47,7 @@ struct OverlayView {
 };
 
 // The view of the running match, from the program's globals.
-OverlayView overlay_view_now();
+OverlayView overlay_view_now(const Game& g);
 void overlay_layout(const OverlayView& v, OverlayList* out);
 
 // The clock's seconds for the remaining timer units: ceil(units / 48), 99 from 4,753 units on.

@@ -5,20 +5,20 @@
 
 namespace zv {
 
-OverlayView overlay_view_now() {
+OverlayView overlay_view_now(const Game& g) {
     OverlayView v;
-    v.f = &g_revur;
+    v.f = &g.revur;
     v.fighter[0] = g_f[0].id;
     v.fighter[1] = g_f[1].id;
-    v.round = g_round;
-    v.need = rounds_to_win();
-    v.paused = g_revur_paused;
+    v.round = g.match.round;
+    v.need = rounds_to_win(g);
+    v.paused = g.flow.revur_paused;
     v.dos = g_dos;
-    v.cont = g_cont.on ? &g_cont : nullptr;
-    v.dcont = g_dcont.on ? &g_dcont : nullptr;
-    v.versus = g_fe_mode == 2;
-    v.champ_side = g_champ_side;
-    v.champ_streak = g_champ_streak;
+    v.cont = g.cont.on ? &g.cont : nullptr;
+    v.dcont = g.dcont.on ? &g.dcont : nullptr;
+    v.versus = g.flow.fe_mode == 2;
+    v.champ_side = g.versus.champ_side;
+    v.champ_streak = g.versus.champ_streak;
     return v;
 }
 

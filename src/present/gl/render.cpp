@@ -356,20 +356,20 @@ void ground_quad(float z) {
     glEnd();
 }
 
-void draw_floor() {
+void draw_floor(const Game& g) {
     g_cur_pal = g_arena.pal;
     if (g_arena.detail == 0) {
         ground_quad(0);
         return;
     }
-    if (!detail_on(6)) ground_quad(g_revur.fall_depth - 0.05f);
+    if (!detail_on(6)) ground_quad(g.revur.fall_depth - 0.05f);
     g_draw_mode = DM_SMOOTH | (detail_on(4) ? DM_TEX : 0);
     g_floor_pass = 1;
     for (int i = 0; i < g_arena.nparts; ++i) {
         const Model& m = g_arena.parts[i];
         glPushMatrix();
         if (g_arena.detail == 2) {
-            const FloorMotion fm = floor_motion(g_arena.fi, i, g_arena.nparts, g_arena.fa_n);
+            const FloorMotion fm = floor_motion(g_arena.fi, i, g_arena.nparts, g.match.fa_n);
             if (fm.axis >= 0) {
                 const float ax[3] = {fm.axis == 0 ? 1.0f : 0, fm.axis == 1 ? 1.0f : 0,
                                      fm.axis == 2 ? 1.0f : 0};
@@ -390,10 +390,10 @@ void draw_floor() {
 
 // The panorama sits in eye space behind everything: it turns with the camera's yaw and rises and falls
 // with its pitch.
-void draw_background() {
-    if (!g_show_bg || !g_arena.bg_tex || !detail_on(6)) return;
+void draw_background(const Game& g) {
+    if (!g.flow.show_bg || !g_arena.bg_tex || !detail_on(6)) return;
     PanoVert rows[PANO_ROWS][2];
-    panorama_band(g_bg_turn, g_cm_pitch_bg, rows);
+    panorama_band(g.cam.bg_turn, g.cam.cm_pitch_bg, rows);
     glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -414,9 +414,9 @@ void draw_background() {
     glPopAttrib();
 }
 
-void draw_viewer_background(int w, int h) {
-    if (!g_show_bg || !g_arena.bg_tex) return;
-    const ViewerBg b = viewer_background(g_pitch, g_view_yaw, h > 0 ? float(w) / float(h) : 1);
+void draw_viewer_background(const Game& g, int w, int h) {
+    if (!g.flow.show_bg || !g_arena.bg_tex) return;
+    const ViewerBg b = viewer_background(g.cam.pitch, g.cam.view_yaw, h > 0 ? float(w) / float(h) : 1);
     glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_VIEWPORT_BIT);
     glViewport(0, 0, w, h);
     glDisable(GL_DEPTH_TEST);
@@ -449,22 +449,22 @@ void draw_viewer_background(int w, int h) {
     glPopAttrib();
 }
 
-void set_view(int w, int h) {
+void set_view(const Game& g, int w, int h) {
     const FrameView v = fight_view(w, h, g_dos, g_cfg.wide, g_cfg.widefill);
     glViewport(v.vx, v.vy, v.vw, v.vh);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glFrustum(v.left, v.right, v.bottom, v.top, v.znear, v.zfar);
     glMatrixMode(GL_MODELVIEW);
-    if (g_game) {
-        look_at_matrix(g_eye, g_cdir, g_view);
+    if (g.flow.game) {
+        look_at_matrix(g.cam.eye, g.cam.cdir, g_view);
         glLoadMatrixf(g_view);
         return;
     }
     glLoadIdentity();
-    glTranslatef(0, -0.15f, -g_dist);
-    glRotatef(g_pitch * DEG_PER_RAD - 90, 1, 0, 0);
-    glRotatef(g_view_yaw * DEG_PER_RAD, 0, 0, 1);
+    glTranslatef(0, -0.15f, -g.cam.dist);
+    glRotatef(g.cam.pitch * DEG_PER_RAD - 90, 1, 0, 0);
+    glRotatef(g.cam.view_yaw * DEG_PER_RAD, 0, 0, 1);
     glTranslatef(0, 0, -0.9f);
     glGetFloatv(GL_MODELVIEW_MATRIX, g_view);
 }
@@ -491,35 +491,36 @@ void set_lights() {
     g_light_s = light_strength(g_dos, &g_fe.exe, g_arena.id);
 }
 
-void render_fight(int w, int h) {
-    set_view(w, h);
+void render_fight(const Game& g, int w, int h) {
+    set_view(g, w, h);
     set_lights();
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     g_cur_pal = g_arena.pal;
-    if (g_game)
-        draw_background();
+    if (g.flow.game)
+        draw_background(g);
     else
-        draw_viewer_background(w, h);
-    draw_floor();
+        draw_viewer_background(g, w, h);
+    draw_floor(g);
     Pose poses[2];
-    for (int i = 0; i < 2; ++i) poses[i] = g_game ? game_pose(i) : viewer_pose(g_f[i], i ? 1 : -1);
     for (int i = 0; i < 2; ++i)
-        if (!(g_game && g_hidden[i])) draw_shadow(poses[i]);
+        poses[i] = g.flow.game ? game_pose(g.revur, i) : viewer_pose(g_f[i], i ? 1 : -1);
+    for (int i = 0; i < 2; ++i)
+        if (!(g.flow.game && g.match.hidden[i])) draw_shadow(poses[i]);
     g_cur_pal = g_arena.pal;
     for (int i = 0; i < 2; ++i)
-        if (!(g_game && g_hidden[i])) draw_fighter(g_f[i], i, poses[i]);
+        if (!(g.flow.game && g.match.hidden[i])) draw_fighter(g_f[i], i, poses[i]);
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
-    if (g_game) {
+    if (g.flow.game) {
         sprfx_upload(); // once after each load of the libraries
-        sprfx_draw(g_eye, g_cdir);
+        sprfx_draw(g.cam.eye, g.cam.cdir);
     }
     g_draw_mode = DM_TEX;
     // The overlay covers the whole window, over the finished 3D picture.
     glViewport(0, 0, w, h);
-    overlay_draw(w, h);
+    overlay_draw(overlay_view_now(g), w, h);
 }
 
 } // namespace
@@ -545,21 +546,21 @@ void gl_textures_init() {
     if (max > 0) g_tex_max = max;
 }
 
-void render(int w, int h) {
+void render(const Game& g, int w, int h) {
     glViewport(0, 0, w, h);
     glClearColor(0, 0, 0, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // The clips, the credits and the 3D menus have no drawing code yet: their states show the cleared window.
-    if (g_state != ST_REVUR) return;
-    render_fight(w, h);
+    if (g.flow.state != ST_REVUR) return;
+    render_fight(g, w, h);
 }
 
-int screenshot_mode(const char* path, SDL_Window* win) {
+int screenshot_mode(const Game& g, const char* path, SDL_Window* win) {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(win, &w, &h);
     if (w <= 0 || h <= 0) return 1;
-    render(w, h);
+    render(g, w, h);
     glFinish();
     std::vector<uint8_t> px(size_t(w) * size_t(h) * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

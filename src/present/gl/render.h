@@ -8,14 +8,16 @@ struct SDL_Window;
 
 namespace zv {
 
+struct Game;
+
 // An RGBA picture as a texture with nearest filtering and clamped edges: sprites stay crisp when scaled up
 // and never bleed their padding.
 unsigned gl_upload_nearest(int w, int h, const unsigned char* rgba);
 // Points the texture hooks at GL.
 void gl_textures_init();
 // Draws one frame for the current top-level state at the drawable size w x h.
-void render(int w, int h);
+void render(const Game& g, int w, int h);
 // Renders one frame at the drawable's size and writes it as a binary PPM. 0 on success, 1 on failure.
-int screenshot_mode(const char* path, SDL_Window* win);
+int screenshot_mode(const Game& g, const char* path, SDL_Window* win);
 
 } // namespace zv

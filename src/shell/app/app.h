@@ -4,6 +4,7 @@
 
 #include "assets/model.h"
 #include "fe3d/fe_assets.h"
+#include "shell/game.h"
 
 #include <string>
 #include <vector>
@@ -23,28 +24,26 @@ extern FeAssets g_fe;
 std::string pref_file(const char* name);
 void cfg_load();
 void cfg_save();
-void cfg_apply();
+void cfg_apply(Game& g);
 
 // Controllers and synthetic keys.
 void pad_added(int device);
 void pad_removed(int instance);
 int pad_slot(int instance);
-void pad_button(int slot, int button);
-void pad_axis(int slot, int axis, int value);
+void pad_button(Game& g, int slot, int button);
+void pad_axis(Game& g, int slot, int axis, int value);
 void pad_close_all();
 void push_key(int keycode);
-void pad_rumble_hits();
-void read_input();
+void pad_rumble_hits(const Game& g);
+void read_input(Game& g);
 unsigned dos_menu_input(int p);
 
 // The watchdog: the main thread's stack access (on the main thread) and the thread itself.
 void wd_stack_init();
-void watchdog_start();
+void watchdog_start(const Game* g);
 
 // Runs frames until the player quits.
-void main_loop();
-// The fight step of one tick, in the loop's order.
-void fight_step();
+void main_loop(Game& g);
 // Called at every fight tick; the first reports the start-up time when asked to (ZV_STARTUP).
 void note_fight_tick();
 

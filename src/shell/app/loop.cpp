@@ -1,7 +1,6 @@
 // The frame loop: events, one accumulator for the fixed ticks of whichever state is active, the picture.
 #include "audio/mixer.h"
 #include "match/match.h"
-#include "match/step.h"
 #include "present/fighter.h"
 #include "present/gl/render.h"
 #include "shell/app/app.h"
@@ -9,6 +8,7 @@
 #include "shell/fe_input.h"
 #include "shell/input.h"
 #include "shell/state.h"
+#include "shell/step.h"
 #include "shell/title.h"
 #include "shell/watchdog.h"
 
@@ -26,47 +26,49 @@ constexpr double FRAME_CAP = 0.25;
 constexpr double FE_TICK = 1.0 / 15.0;
 const FightHooks FIGHT_HOOKS = {read_input, pad_rumble_hits, note_fight_tick};
 
-void update_title() {
+void update_title(const Game& g) {
     static const bool debug = env_set("ZV_TITLE");
-    SDL_SetWindowTitle(g_win, title_text(debug).c_str());
+    SDL_SetWindowTitle(g_win, title_text(g, debug).c_str());
 }
 
 // The key dispatch of a fight: player 2's punch lets a challenger join a ladder bout; a bound key records a
 // tap; Escape leaves when no menus are loaded.
-void key_down(const SDL_KeyboardEvent& k, int* running) {
-    if (g_state == ST_FE3D) {
+void key_down(Game& g, const SDL_KeyboardEvent& k, int* running) {
+    if (g.flow.state == ST_FE3D) {
         // Controller mappings send key codes without a scan code.
         int sc = k.keysym.scancode ? int(k.keysym.scancode) : int(SDL_GetScancodeFromKey(k.keysym.sym));
         if (sc > 0 && sc < FE_LATCH_KEYS) g_fe_latch[sc] = 1;
         return;
     }
     int sc = int(k.keysym.scancode);
-    if (challenger_key(sc)) return;
+    if (challenger_key(g, sc)) return;
     // A player's key is never a hotkey too ("P" is a DOS kick key).
-    if (g_state == ST_REVUR && k.keysym.sym != SDLK_ESCAPE && player_key(&g_revur, sc, g_game, g_dos)) return;
+    if (g.flow.state == ST_REVUR && k.keysym.sym != SDLK_ESCAPE &&
+        player_key(&g.revur, sc, g.flow.game, g_dos))
+        return;
     if (k.keysym.sym == SDLK_ESCAPE && !g_fe_ok && !g_dos_fe) *running = 0;
-    if (k.keysym.sym == SDLK_p && g_state == ST_REVUR) g_revur_paused = !g_revur_paused;
+    if (k.keysym.sym == SDLK_p && g.flow.state == ST_REVUR) g.flow.revur_paused = !g.flow.revur_paused;
 }
 
 // ZV_WDTEST: the first time a round runs past 100 ticks, the picture takes 4 s, so the watchdog reports.
-void wd_test_hook() {
+void wd_test_hook(const Game& g) {
     static const bool on = env_set("ZV_WDTEST");
     static bool done = false;
-    if (!on || done || g_state != ST_REVUR || g_revur.round_age <= 100) return;
+    if (!on || done || g.flow.state != ST_REVUR || g.revur.round_age <= 100) return;
     done = true;
     SDL_Delay(4000);
 }
 
 // A developer's picture of the DOS continue prompt once it has been up for a while; the program ends with
 // the screenshot's result.
-void dcont_shot_hook() {
+void dcont_shot_hook(const Game& g) {
     static const char* path = getenv("ZV_DCONT_SHOT");
-    if (path && g_dcont.on && g_dcont.left < 11.5) exit(screenshot_mode(path, g_win));
+    if (path && g.dcont.on && g.dcont.left < 11.5) exit(screenshot_mode(g, path, g_win));
 }
 
 } // namespace
 
-void main_loop() {
+void main_loop(Game& g) {
     const double freq = double(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     double acc = 0;
@@ -88,24 +90,24 @@ void main_loop() {
             case SDL_QUIT: running = 0; break;
             case SDL_CONTROLLERDEVICEADDED: pad_added(e.cdevice.which); break;
             case SDL_CONTROLLERDEVICEREMOVED: pad_removed(e.cdevice.which); break;
-            case SDL_CONTROLLERBUTTONDOWN: pad_button(pad_slot(e.cbutton.which), e.cbutton.button); break;
+            case SDL_CONTROLLERBUTTONDOWN: pad_button(g, pad_slot(e.cbutton.which), e.cbutton.button); break;
             case SDL_CONTROLLERAXISMOTION:
-                pad_axis(pad_slot(e.caxis.which), e.caxis.axis, e.caxis.value);
+                pad_axis(g, pad_slot(e.caxis.which), e.caxis.axis, e.caxis.value);
                 break;
             case SDL_MOUSEBUTTONDOWN: drag = 1; break;
             case SDL_MOUSEBUTTONUP: drag = 0; break;
             case SDL_MOUSEMOTION:
-                if (drag && g_state == ST_REVUR) {
-                    (g_game ? g_yaw_ofs : g_yaw) += e.motion.xrel * 0.01f;
-                    g_pitch = std::clamp(g_pitch + e.motion.yrel * 0.005f, -0.3f, 1.2f);
+                if (drag && g.flow.state == ST_REVUR) {
+                    (g.flow.game ? g.cam.yaw_ofs : g.cam.yaw) += e.motion.xrel * 0.01f;
+                    g.cam.pitch = std::clamp(g.cam.pitch + e.motion.yrel * 0.005f, -0.3f, 1.2f);
                 }
                 break;
             case SDL_MOUSEWHEEL:
-                if (g_state == ST_REVUR)
-                    g_dist = std::clamp(g_dist * (e.wheel.y < 1 ? 1.1f : 0.9f), 0.8f, 12.0f);
+                if (g.flow.state == ST_REVUR)
+                    g.cam.dist = std::clamp(g.cam.dist * (e.wheel.y < 1 ? 1.1f : 0.9f), 0.8f, 12.0f);
                 break;
             case SDL_KEYDOWN:
-                if (!e.key.repeat) key_down(e.key, &running);
+                if (!e.key.repeat) key_down(g, e.key, &running);
                 break;
             default: break;
             }
@@ -113,7 +115,7 @@ void main_loop() {
         const Uint64 now = SDL_GetPerformanceCounter();
         double dt = std::min(double(now - last) / freq, FRAME_CAP);
         if (speed_env) dt *= speed;
-        switch (g_state) {
+        switch (g.flow.state) {
         case ST_VIDEO:
         case ST_CREDITS:
         case ST_DOSFE: acc = 0; break;
@@ -123,36 +125,36 @@ void main_loop() {
                 acc -= FE_TICK;
                 memset(g_fe_latch, 0, sizeof g_fe_latch);
             }
-            g_fe_alpha = float(acc / FE_TICK);
+            g.flow.fe_alpha = float(acc / FE_TICK);
             if (++frames % 30 == 0) SDL_SetWindowTitle(g_win, "Zarvok Vektra (open port)");
             break;
         case ST_REVUR:
             acc += dt;
-            if (offer_ticks(&acc)) {
-                if (!g_game) g_view_yaw = g_yaw;
-            } else if (g_game) {
-                if (g_revur_paused) acc = 0;
-                while (acc >= tick_secs() && g_state == ST_REVUR) {
-                    fight_step(FIGHT_HOOKS);
+            if (offer_ticks(g, &acc)) {
+                if (!g.flow.game) g.cam.view_yaw = g.cam.yaw;
+            } else if (g.flow.game) {
+                if (g.flow.revur_paused) acc = 0;
+                while (acc >= tick_secs() && g.flow.state == ST_REVUR) {
+                    fight_step(g, FIGHT_HOOKS);
                     acc -= tick_secs();
                 }
-                if (++frames % 15 == 0) update_title();
+                if (++frames % 15 == 0) update_title(g);
             } else {
-                if (!g_paused)
+                if (!g.flow.paused)
                     for (Fighter& f : g_f) f.time += float(dt);
                 acc = 0;
             }
-            if (!g_game) g_view_yaw = g_yaw;
+            if (!g.flow.game) g.cam.view_yaw = g.cam.yaw;
             break;
         default: break;
         }
         g_wd_stage = "render";
-        wd_test_hook();
+        wd_test_hook(g);
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(g_win, &w, &h);
-        render(w, h);
+        render(g, w, h);
         g_wd_stage = "swap";
-        dcont_shot_hook();
+        dcont_shot_hook(g);
         SDL_GL_SwapWindow(g_win);
         if (!g_cfg.vsync) SDL_Delay(1);
         if (!running) break;

@@ -6,7 +6,6 @@
 #include "audio/platform/sdl_audio.h"
 #include "fe3d/fe_assets.h"
 #include "match/match.h"
-#include "match/step.h"
 #include "present/fighter.h"
 #include "present/gl/render.h"
 #include "present/shading.h"
@@ -18,6 +17,7 @@
 #include "shell/keymap.h"
 #include "shell/settings.h"
 #include "shell/state.h"
+#include "shell/step.h"
 #include "shell/title.h"
 #include "sprfx/sprfx.h"
 
@@ -96,26 +96,26 @@ void load_generic() {
     if (!a || !ani_load(a, n, &g_generic)) fprintf(stderr, "f0.ani missing\n");
 }
 
-void start_fight(const CmdLine& c) {
+void start_fight(Game& g, const CmdLine& c) {
     int p1 = c.has_p1 ? c.p1 : next_existing_fighter(0);
     int p2 = c.has_p2 ? c.p2 : next_existing_fighter(p1);
     int arena = c.has_arena ? c.arena : (p2 >= 1 && p2 <= 11 ? p2 : 1);
-    const float yaw = g_yaw;
-    begin_match(p1, p2, arena, c.demo, !c.two_p);
+    const float yaw = g.cam.yaw;
+    begin_match(g, p1, p2, arena, c.demo, !c.two_p);
     if (c.viewer) {
-        g_game = 0;
-        g_yaw = yaw;
-        g_pitch = 0.38f;
-        g_dist = 5.0f;
+        g.flow.game = 0;
+        g.cam.yaw = yaw;
+        g.cam.pitch = 0.38f;
+        g.cam.dist = 5.0f;
         for (Fighter& f : g_f) {
             if (c.has_clip) f.clip = c.clip >= 0 && c.clip < f.anim.nclips ? c.clip : 0;
             if (c.has_time) f.time = c.time;
         }
     }
-    if (c.pitch > -90) g_pitch = c.pitch;
-    if (c.dist > 0) g_dist = c.dist;
-    if (env_set("ZV_KEEP_YAW")) g_yaw = yaw;
-    g_two_players = c.two_p;
+    if (c.pitch > -90) g.cam.pitch = c.pitch;
+    if (c.dist > 0) g.cam.dist = c.dist;
+    if (env_set("ZV_KEEP_YAW")) g.cam.yaw = yaw;
+    g.flow.two_players = c.two_p;
 }
 
 // ZV_STUCK: reports fighters frozen in one move frame and the first non-finite value of the fight.
@@ -127,7 +127,8 @@ struct StuckWatch {
     void before(Revur& f, int t) {
         if (mode == 2 && t % 6 == 0) f.p[0].in = unsigned(rand() % 64);
     }
-    void after(Revur& f, int t) {
+    void after(Game& g, int t) {
+        Revur& f = g.revur;
         for (int i = 0; i < 2; ++i) {
             const Player& P = f.p[i];
             const int now[3] = {P.move, P.sp, P.frame};
@@ -144,10 +145,10 @@ struct StuckWatch {
             for (int k = 0; k < 3; ++k) last[i][k] = now[k];
         }
         if (!nan_seen) {
-            const float v[19] = {g_yaw,      g_pitch,     g_dist,    f.p[0].s,    f.p[0].z,
-                                 f.p[0].vel, f.p[0].vz,   f.p[0].jt, f.p[0].stun, f.p[0].tx,
-                                 f.p[0].ty,  f.p[1].s,    f.p[1].z,  f.p[1].vel,  f.p[1].vz,
-                                 f.p[1].jt,  f.p[1].stun, f.p[1].tx, f.p[1].ty};
+            const float v[19] = {g.cam.yaw,  g.cam.pitch, g.cam.dist, f.p[0].s,    f.p[0].z,
+                                 f.p[0].vel, f.p[0].vz,   f.p[0].jt,  f.p[0].stun, f.p[0].tx,
+                                 f.p[0].ty,  f.p[1].s,    f.p[1].z,   f.p[1].vel,  f.p[1].vz,
+                                 f.p[1].jt,  f.p[1].stun, f.p[1].tx,  f.p[1].ty};
             for (int k = 0; k < 19; ++k)
                 if (!std::isfinite(v[k])) {
                     printf("NAN t=%d var %d | P1 %s P2 %s\n", t, k, player_move_name(&f.p[0]),
@@ -158,7 +159,7 @@ struct StuckWatch {
         }
         if (f.winner >= 0 && decided_at < 0) decided_at = t;
         if (decided_at >= 0 && t - decided_at >= 200) {
-            restart_revur();
+            restart_revur(g);
             ++rounds;
             decided_at = -1;
         }
@@ -166,13 +167,13 @@ struct StuckWatch {
 };
 
 // Headless fight: simulate, then photograph the fight.
-int screenshot_run(const CmdLine& c) {
-    Revur& f = g_revur;
+int screenshot_run(Game& g, const CmdLine& c) {
+    Revur& f = g.revur;
     StuckWatch stuck;
     if (const char* e = getenv("ZV_STUCK")) stuck.mode = atoi(e) == 2 ? 2 : 1;
     if (stuck.mode == 2) f.p[0].cpu = 0;
     const FightHooks hooks = {nullptr, nullptr, note_fight_tick};
-    auto tick = [&hooks] { fight_step(hooks); };
+    auto tick = [&g, &hooks] { fight_step(g, hooks); };
     if (c.ticks > 0) {
         // ZV_COMBOSTOP / ZV_CAMSTOP: stop once the combo counter has been on screen, or the camera has framed
         // player 2, for that many ticks.
@@ -183,9 +184,9 @@ int screenshot_run(const CmdLine& c) {
         for (int t = 1; t <= c.ticks; ++t) {
             if (stuck.mode) stuck.before(f, t);
             tick();
-            if (stuck.mode) stuck.after(f, t);
+            if (stuck.mode) stuck.after(g, t);
             combo_ticks = f.acombo_shown[0] > 0 || f.acombo_shown[1] > 0 ? combo_ticks + 1 : 0;
-            cam_ticks = g_cm_p2set ? cam_ticks + 1 : 0;
+            cam_ticks = g.cam.cm_p2set ? cam_ticks + 1 : 0;
             if ((combo_env && combo_ticks > 0 && combo_ticks >= combo_stop) ||
                 (cam_env && cam_ticks > 0 && cam_ticks >= cam_stop))
                 break;
@@ -205,12 +206,12 @@ int screenshot_run(const CmdLine& c) {
         for (int k = 0; k < -c.ticks && t < SCREENSHOT_MAX_TICKS; ++k, ++t) tick();
     }
     fflush(stdout);
-    return screenshot_mode(c.screenshot, g_win);
+    return screenshot_mode(g, c.screenshot, g_win);
 }
 
 // Developer timing: one fight tick and one picture per frame, without waiting for the display.
-int bench_run(const CmdLine& c) {
-    Revur& f = g_revur;
+int bench_run(Game& g, const CmdLine& c) {
+    Revur& f = g.revur;
     SDL_GL_SetSwapInterval(0);
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(g_win, &w, &h);
@@ -219,9 +220,9 @@ int bench_run(const CmdLine& c) {
     long live = 0;
     auto frame = [&] {
         for (int k = 0; fill && k < 64 && g_nspr < SPR_MAX; ++k) sprfx_trigger(&f, k & 1, 7, 24);
-        fight_step(FightHooks{});
+        fight_step(g, FightHooks{});
         live += g_nspr;
-        render(w, h);
+        render(g, w, h);
         SDL_GL_SwapWindow(g_win);
     };
     for (int i = 0; i < 10; ++i) frame(); // warm up: textures, skins, buffers
@@ -244,6 +245,8 @@ int fail(const char* fmt, const char* what) {
 } // namespace
 
 int run(int argc, char** argv) {
+    // The one game: everything the loop changes from tick to tick.
+    static Game g;
     CmdLine cl = cmdline_parse(argc, argv);
     if (cl.help) {
         cmdline_help(stdout);
@@ -282,15 +285,15 @@ int run(int argc, char** argv) {
     gl_textures_init();
 
     choose_data_set();
-    g_debug_revur = cl.debug_fight;
-    if (cl.has_yaw) g_yaw = cl.yaw;
+    g.flow.debug_revur = cl.debug_fight;
+    if (cl.has_yaw) g.cam.yaw = cl.yaw;
     load_generic();
 
     unsigned seed = 1234;
     if (cl.screenshot || cl.bench_frames > 0) {
         // Only the fight's share: a screenshot run never changes the window or the sound.
         if (env_set("ZV_PREFDIR")) cfg_load();
-        cfg_apply_game();
+        cfg_apply_game(g);
     } else {
         char* base = SDL_GetBasePath();
         std::string b = base ? base : "";
@@ -306,9 +309,9 @@ int run(int argc, char** argv) {
             return ok ? 0 : 1;
         }
         cfg_load();
-        cfg_apply();
+        cfg_apply(g);
         for (int i = 0; i < SDL_NumJoysticks(); ++i) pad_added(i);
-        if (!g_dos && !g_debug_revur) {
+        if (!g_dos && !g.flow.debug_revur) {
             // The scripts' interpreter host arrives later; for now loading the menus' data is the test.
             const char* err = "VM init failed";
             std::string exe = g_pac_dir + "REVUR.EXE";
@@ -327,17 +330,17 @@ int run(int argc, char** argv) {
     if (g_dos && tex_dump_on()) dump_all_textures();
 
     const bool fe_shot = cl.screenshot && cl.screen && strcmp(cl.screen, "fe3d") == 0;
-    if (g_debug_revur || (cl.screenshot && !fe_shot)) {
-        start_fight(cl);
+    if (g.flow.debug_revur || (cl.screenshot && !fe_shot)) {
+        start_fight(g, cl);
     } else if (g_dos) {
         // The DOS menus arrive later: their state is entered and shows an empty screen.
-        set_state(ST_DOSFE);
+        set_state(g, ST_DOSFE);
     } else if (cl.screenshot) {
         fprintf(stderr, "3D front end: VM init failed\n");
         return 1;
     } else if (g_fe_ok) {
         // The intro clips and the menus' scripts arrive later: the menu state is entered and shows nothing.
-        set_state(ST_FE3D);
+        set_state(g, ST_FE3D);
     } else {
         SDL_ShowSimpleMessageBox(
             SDL_MESSAGEBOX_ERROR, TITLE_VEKTRA,
@@ -346,12 +349,12 @@ int run(int argc, char** argv) {
             nullptr);
         return 1;
     }
-    if (cl.screenshot) return screenshot_run(cl);
-    if (cl.bench_frames > 0) return bench_run(cl);
+    if (cl.screenshot) return screenshot_run(g, cl);
+    if (cl.bench_frames > 0) return bench_run(g, cl);
 
-    SDL_SetWindowTitle(g_win, title_text(env_set("ZV_TITLE")).c_str());
-    watchdog_start();
-    main_loop();
+    SDL_SetWindowTitle(g_win, title_text(g, env_set("ZV_TITLE")).c_str());
+    watchdog_start(&g);
+    main_loop(g);
 
     pad_close_all();
     audio_shutdown();

@@ -80,9 +80,9 @@ void push_key(int keycode) {
     SDL_PushEvent(&e);
 }
 
-void pad_button(int slot, int button) {
+void pad_button(Game& g, int slot, int button) {
     if (slot < 0 || slot > 1) return;
-    if (g_state != ST_REVUR) {
+    if (g.flow.state != ST_REVUR) {
         switch (button) {
         case PAD_A:
         case PAD_X:
@@ -103,22 +103,22 @@ void pad_button(int slot, int button) {
     // Player 2's Start lets a challenger join a ladder bout; otherwise Start pauses, except under the DOS
     // continue prompt.
     if (button == PAD_START) {
-        if (slot == 1 && challenger_ok())
-            challenger_join();
-        else if (!g_dcont.on)
+        if (slot == 1 && challenger_ok(g))
+            challenger_join(g);
+        else if (!g.dcont.on)
             push_key(SDLK_p);
     }
 }
 
-void pad_axis(int slot, int axis, int value) {
-    if (g_state == ST_REVUR) return;
+void pad_axis(Game& g, int slot, int axis, int value) {
+    if (g.flow.state == ST_REVUR) return;
     int b = pad_axis_step(slot, axis, value);
-    if (b >= 0) pad_button(slot, b);
+    if (b >= 0) pad_button(g, slot, b);
 }
 
-void pad_rumble_hits() {
+void pad_rumble_hits(const Game& g) {
     for (int i = 0; i < 2; ++i) {
-        int health = g_revur.p[i].health;
+        int health = g.revur.p[i].health;
         if (g_cfg.rumble && g_pad[i] && health < g_last_health[i]) {
             int strength = 0, ms = 0;
             rumble_for_drop(g_last_health[i] - health, &strength, &ms);
@@ -134,11 +134,11 @@ unsigned dos_menu_input(int p) {
     return dos_menu_bits(p, keys, n, snapshot(g_pad[p & 1]));
 }
 
-void read_input() {
+void read_input(Game& g) {
     int n = 0;
     const Uint8* keys = SDL_GetKeyboardState(&n);
     PadState pads[2] = {snapshot(g_pad[0]), snapshot(g_pad[1])};
-    read_input_state(&g_revur, keys, n, pads, g_view_yaw);
+    read_input_state(&g.revur, keys, n, pads, g.cam.view_yaw);
 }
 
 } // namespace zv

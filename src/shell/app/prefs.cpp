@@ -28,7 +28,7 @@ void cfg_save() {
     cfg_save_file(pref_file("options.cfg").c_str());
 }
 
-void cfg_apply() {
+void cfg_apply(Game& g) {
     if (g_win && !env_set("ZV_AUTOTEST")) {
         Uint32 fl = SDL_GetWindowFlags(g_win);
         int is_full = (fl & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
@@ -38,7 +38,7 @@ void cfg_apply() {
     SDL_GL_SetSwapInterval(g_cfg.vsync ? 1 : 0);
     music_set_volume(g_cfg.music / 10.0f);
     sfx_set_volume(g_cfg.sfx / 10.0f);
-    cfg_apply_game();
+    cfg_apply_game(g);
 }
 
 } // namespace zv

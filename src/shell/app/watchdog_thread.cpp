@@ -107,12 +107,15 @@ void wd_stack_dump(FILE* f) {
     if (!g_stack_done.load()) fputs("  (a főszál nem állítható meg)\n", f);
 }
 
-int watchdog_thread(void*) {
+// The freeze report reads the game while the main thread may be changing it: a torn value in a diagnostic
+// report is harmless, and the main thread is the one that is not moving.
+int watchdog_thread(void* game) {
+    const Game& g = *static_cast<const Game*>(game);
     WdFreeze w;
     for (;;) {
         SDL_Delay(WD_CHECK_MS);
         if (!wd_freeze_check(&w, g_wd_beat, g_wd_on)) continue;
-        wd_dump("fagyás: a fő ciklus 3 mp óta áll");
+        wd_dump(g, "fagyás: a fő ciklus 3 mp óta áll");
         if (FILE* f = fopen(g_wd_path.c_str(), "a")) {
             wd_stack_dump(f);
             fclose(f);
@@ -138,11 +141,12 @@ void wd_stack_init() {
     sigaction(STACK_SIGNAL, &sa, nullptr);
 }
 
-void watchdog_start() {
+void watchdog_start(const Game* g) {
     g_wd_path = pref_file("hang.txt");
     wd_stack_init();
     g_wd_on = 1;
-    if (SDL_Thread* t = SDL_CreateThread(watchdog_thread, "watchdog", nullptr)) SDL_DetachThread(t);
+    if (SDL_Thread* t = SDL_CreateThread(watchdog_thread, "watchdog", const_cast<Game*>(g)))
+        SDL_DetachThread(t);
 }
 
 } // namespace zv

@@ -100,9 +100,9 @@ void ui_rect(float x0, float y0, float x1, float y1, float r, float g, float b, 
     glEnd();
 }
 
-void overlay_draw(int w, int h) {
+void overlay_draw(const OverlayView& v, int w, int h) {
     static OverlayList list; // one frame's commands, kept between frames so drawing allocates nothing
-    overlay_layout(overlay_view_now(), &list);
+    overlay_layout(v, &list);
     if (list.dos)
         ui_begin_dos(w, h);
     else

@@ -2,6 +2,7 @@
 // its drawing calls, and the one entry point that draws the current frame's overlay over the fight.
 #pragma once
 
+#include "ui/layout.h"
 #include "ui/sprites.h"
 
 namespace zv {
@@ -18,7 +19,7 @@ void ui_draw_part(const Sprite* s, int sx0, int sx1, float x, float y, float sc,
 void ui_draw_sub(const Sprite* s, int sx, int sy, int sw, int sh, float x, float y);
 void ui_rect(float x0, float y0, float x1, float y1, float r, float g, float b, float a);
 
-// Lays out and draws this frame's overlay in a window of w x h pixels.
-void overlay_draw(int w, int h);
+// Lays out and draws the overlay of the match seen through v in a window of w x h pixels.
+void overlay_draw(const OverlayView& v, int w, int h);
 
 } // namespace zv

@@ -1,4 +1,4 @@
-#include "match/step.h"
+#include "shell/step.h"
 
 #include "audio/mixer.h"
 #include "match/match.h"
@@ -7,8 +7,8 @@
 
 namespace zv {
 
-void fight_step(const FightHooks& h, int kind) {
-    Revur& f = g_revur;
+void fight_step(Game& g, const FightHooks& h, int kind) {
+    Revur& f = g.revur;
     const bool behind = kind == STEP_BEHIND;
     if (h.on_tick) h.on_tick();
     g_wd_stage = "revur_tick";
@@ -16,21 +16,22 @@ void fight_step(const FightHooks& h, int kind) {
         f.p[0].in = 0;
         f.p[1].in = 0;
     } else if (h.read_input) {
-        h.read_input();
+        h.read_input(g);
     }
     revur_tick(&f);
     g_wd_stage = "hang, meccs, kamera";
     if (!behind) {
         // The DOS menus' statistics count the fight time of undecided rounds.
-        if (g_dos_fe && f.winner < 0) dosfe_total_pit += uint64_t(f.tick_pit ? f.tick_pit : REVUR_TICK_PIT);
-        if (h.rumble) h.rumble();
+        if (g_dos_fe && f.winner < 0)
+            g.match.dosfe_total_pit += uint64_t(f.tick_pit ? f.tick_pit : REVUR_TICK_PIT);
+        if (h.rumble) h.rumble(g);
     }
     for (int i = 0; i < f.nsnd && i < MAX_SOUNDS; ++i) sfx_play(f.snd[i].bank, f.snd[i].index);
     f.nsnd = 0;
-    if (!behind) match_tick();
-    camera_step(&f, 0, camera_env());
-    fx_tick();
-    if (!behind) wd_logic_check();
+    if (!behind) match_tick(g);
+    camera_step(g.cam, &f, 0, camera_env(g));
+    fx_tick(g);
+    if (!behind) wd_logic_check(g);
 }
 
 } // namespace zv

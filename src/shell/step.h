@@ -3,14 +3,16 @@
 // the tests all advance a fight through here.
 #pragma once
 
+#include "shell/game.h"
+
 namespace zv {
 
 // The platform's share of a tick. A hook left null is skipped: a headless run has no keyboard and no
 // controller.
 struct FightHooks {
-    void (*read_input)() = nullptr; // the human players' input bits for this tick
-    void (*rumble)() = nullptr;     // controller rumble for this tick's hits
-    void (*on_tick)() = nullptr;    // developer timing, before the tick
+    void (*read_input)(Game& g) = nullptr;   // the human players' input bits for this tick
+    void (*rumble)(const Game& g) = nullptr; // controller rumble for this tick's hits
+    void (*on_tick)() = nullptr;             // developer timing, before the tick
 };
 
 enum FightStepKind : int {
@@ -18,6 +20,6 @@ enum FightStepKind : int {
     STEP_BEHIND = 1, // the finished fight behind the DOS continue prompt: nobody's input, no match flow
 };
 
-void fight_step(const FightHooks& h, int kind = STEP_FIGHT);
+void fight_step(Game& g, const FightHooks& h, int kind = STEP_FIGHT);
 
 } // namespace zv
