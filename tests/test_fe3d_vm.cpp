@@ -228,6 +228,66 @@ there1: set F[100], 1
     EXPECT_EQ(m.field(b, 100), whole(1));
 }
 
+TEST(Fe3dVm, ADeferredJumpIsTakenOnlyByTheActorThatAskedForIt) {
+    // Each asker runs a with block as the bystander before its own yield.
+    const char* src = R"(
+.strat 0                ; the bystander
+s:      add F[100], 1
+        yield s
+s_away: set F[112], 1
+        idle
+.strat 1                ; asks for a jump, runs a block as the bystander, then removes itself
+        djmp away
+        withtarget
+        add F[108], 1
+        endwith
+        die
+away:   idle
+.strat 2                ; asks for a jump; inside the block the bystander asks for one of its own
+        djmp away2
+        withtarget
+        add F[108], 1
+        djmp s_away
+        endwith
+        idle
+away2:  set F[104], 1
+        idle
+)";
+    struct Case {
+        int asker_strat;
+        bool bystander_jumps; // to s_away, by its own request inside the block
+    };
+    for (Case c : {Case{1, false}, Case{2, true}}) {
+        FeMachine m;
+        ASSERT_TRUE(m.load(src));
+        int by = m.start(0), asker = m.start(c.asker_strat); // the asker, newer, runs first
+        m.vm->a[asker].target = by;
+        m.tick(2);
+        SCOPED_TRACE(c.asker_strat);
+        EXPECT_EQ(m.field(by, 108), whole(1)) << "the block ran as the bystander";
+        if (c.bystander_jumps) {
+            EXPECT_EQ(m.field(by, 112), whole(1));
+            EXPECT_EQ(m.field(by, 100), 0);
+        } else {
+            EXPECT_EQ(m.field(by, 100), whole(2)) << "the bystander's own loop went on";
+            EXPECT_EQ(m.vm->a[by].ip, m.label("s"));
+            EXPECT_EQ(m.vm->a[by].sp, 0);
+        }
+        if (c.asker_strat == 1)
+            EXPECT_EQ(m.vm->a[asker].live, 0);
+        else
+            EXPECT_EQ(m.field(asker, 104), whole(1)) << "the asker took its own jump at its yield";
+        EXPECT_EQ(m.vm->errors, 0);
+        // A new actor in the freed slot starts clean.
+        if (c.asker_strat == 1) {
+            EXPECT_EQ(m.start(0), asker);
+            m.tick();
+            EXPECT_EQ(m.field(asker, 100), whole(1));
+            EXPECT_EQ(m.vm->a[asker].ip, m.label("s"));
+        }
+    }
+}
+
 TEST(Fe3dVm, WithBlocksRunAsTheOtherActor) {
     FeMachine m;
     ASSERT_TRUE(m.load(R"(

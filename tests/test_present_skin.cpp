@@ -139,3 +139,64 @@ TEST(PresentSkin, SamplePointsFollowEachTilesDominantShade) {
     EXPECT_EQ(f.skin_mask, 0);
     fighter_free(&f);
 }
+
+namespace {
+
+// A part whose faces use the given materials (1-based; 0 is a face without one).
+Model part_faces(std::vector<std::string> mats, std::vector<int> face_mats) {
+    Model m;
+    m.mats = std::move(mats);
+    m.verts.resize(3);
+    for (int k : face_mats) {
+        Face f;
+        f.mat = uint16_t(k);
+        m.faces.push_back(f);
+    }
+    return m;
+}
+
+} // namespace
+
+TEST(PresentSkin, OnlyFlatSkinFacesVoteForTheAllowedBank) {
+    g_dos = 0;
+    // Parts 2 and 10 also carry textured faces, eyes and faces without a material; only BANK faces count.
+    const std::vector<std::string> mats = {"TXBANK1", "BANK1", "EYE", "BANK2", "TXBANK2"};
+    struct Case {
+        const char* what;
+        std::vector<int> part2, part10;
+        int mask;
+    };
+    const Case cases[] = {
+        {"one BANK face among textured and other faces", {1, 1, 1, 2, 3, 3, 0}, {}, 1 << 1},
+        {"more BANK2 than BANK1 faces, fewer than the rest", {2, 4, 4, 1, 1, 1, 1, 5, 5}, {3, 3}, 1 << 2},
+        {"parts 2 and 10 vote together", {2, 1, 1, 1}, {4, 4, 5, 5, 5}, 1 << 2},
+        {"a tie goes to the lower bank", {2, 4, 1, 1, 1}, {3, 3, 3}, 1 << 1},
+        {"no BANK face at all", {1, 1, 3, 5, 0}, {3}, 0},
+    };
+    for (const Case& c : cases) {
+        Fighter& f = g_f[0];
+        fighter_free(&f);
+        f.nparts = 11;
+        for (int i = 0; i < f.nparts; ++i) f.parts[i] = part_faces({"EYE"}, {1});
+        f.parts[2] = part_faces(mats, c.part2);
+        f.parts[10] = part_faces(mats, c.part10);
+        // Both banks are textured and both have a sample point in the sheet.
+        f.px.assign(SHEET_BYTES, 200);
+        for (int y = 5; y < 13; ++y)
+            for (int x = 5; x < 13; ++x) {
+                f.px[y * 256 + x] = uint8_t(10 + 4);           // bank 1, shade 4
+                f.px[y * 256 + 64 + x] = uint8_t(10 + 16 + 6); // bank 2, shade 6
+            }
+        fighter_skin_prepare(&f, f.nparts, nullptr);
+        EXPECT_EQ(f.skin_mask, c.mask) << c.what;
+        if (c.mask == 1 << 1) {
+            EXPECT_EQ(f.skin_mode[1], 4) << c.what;
+            EXPECT_FLOAT_EQ(f.skin_uv[1][0][0], 6.5f / 256) << c.what;
+        }
+        if (c.mask == 1 << 2) {
+            EXPECT_EQ(f.skin_mode[2], 6) << c.what;
+            EXPECT_FLOAT_EQ(f.skin_uv[2][1][0], 70.5f / 256) << c.what;
+        }
+    }
+    fighter_free(&g_f[0]);
+}

@@ -176,8 +176,8 @@ uint32_t exec(FeVm* vm, int i) {
     }
     case 128:
     case 129:
-        vm->defer = op == 128 ? 1 : 2;
-        vm->defer_ip = x.rel(1);
+        a->defer = op == 128 ? 1 : 2;
+        a->defer_ip = x.rel(1);
         return ip + 3;
     case 206: {
         uint32_t k = uint32_t(int_of(x.F(3)) & 0x7FFF);

@@ -311,12 +311,12 @@ namespace {
 // The end of a run: a deferred jump takes effect, and a frame's end brings the actor's update.
 void after_yield(FeVm* vm, int i) {
     FeActor& a = vm->a[i];
-    if (vm->defer) {
+    if (a.defer) {
         fset(&a, O_FLAGS, fget(&a, O_FLAGS) & ~FL_BUSY);
         a.sp = 0;
-        if (vm->defer == 2) push(vm, &a, int32_t(a.ip));
-        a.ip = vm->defer_ip;
-        vm->defer = 0;
+        if (a.defer == 2) push(vm, &a, int32_t(a.ip));
+        a.ip = a.defer_ip;
+        a.defer = 0;
     }
     if (vm->yield == 2) return;
     frame_update(vm, i, vm->in_trig != 0);

@@ -70,6 +70,11 @@ struct FeActor {
     int rworld;
     int rparent;
     int strat;
+    // A jump asked for by instruction 128 (1) or 129 (2, which also pushes the address reached), taken at
+    // this actor's next yield; 0 none. It belongs to the actor, not the machine: a with block run as
+    // another actor in between must not take it, and a slot freed before the yield must not pass it on.
+    int defer;
+    uint32_t defer_ip;
 };
 
 struct FeTrig {
@@ -109,8 +114,6 @@ struct FeVm {
     int yield;
     int in_trig;
     uint32_t with_save, with_ret;
-    int defer;
-    uint32_t defer_ip;
     int iter_next;
     int trig_cur, trig_next;
     uint8_t pad[2][6];

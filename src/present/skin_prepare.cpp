@@ -63,17 +63,20 @@ void fighter_skin_prepare(Fighter* mf, int nb, const Rgb* pal) {
                 int n = name_number(name.c_str());
                 if (n >= 1 && n <= 8) textured[n] = true;
             }
+    // Only flat skin faces vote: the textured and other faces these parts also carry must not outvote them.
     bool allowed[NBANKS] = {};
     int count[NBANKS] = {};
     for (int p : {2, 10})
         if (p < nb)
-            for (const Face& f : mf->parts[p].faces) ++count[face_bank(mf->parts[p], f, "BANK")];
+            for (const Face& f : mf->parts[p].faces)
+                if (int n = face_bank(mf->parts[p], f, "BANK")) ++count[n];
     int best = 0;
     for (int b = 1; b < NBANKS; ++b)
         if (count[b] > count[best]) best = b;
-    if (best > 0 && count[best] > 0) allowed[best] = true;
+    if (best > 0) allowed[best] = true;
     if (nb == 16)
-        for (const Face& f : mf->parts[15].faces) allowed[face_bank(mf->parts[15], f, "BANK")] = true;
+        for (const Face& f : mf->parts[15].faces)
+            if (int n = face_bank(mf->parts[15], f, "BANK")) allowed[n] = true;
     mf->neck_bank = nb <= 6 ? 0 : part_bank(mf->parts[6]);
 
     if (mf->px.size() >= size_t(SHEET_BYTES)) {
