@@ -117,6 +117,13 @@ TEST_F(OverlayLoad, DosPicturesKeepTheirWholeRows) {
     EXPECT_EQ(ui_bout("ko"), nullptr) << "the full archive's set is separate";
 }
 
+LoadOpts load_opts() {
+    LoadOpts o;
+    o.pac = &g_pac;
+    o.dos = g_dos;
+    return o;
+}
+
 TEST_F(OverlayLoad, ArenaLoadsTheSetsOfItsEdition) {
     struct Case {
         bool dos;
@@ -124,17 +131,18 @@ TEST_F(OverlayLoad, ArenaLoadsTheSetsOfItsEdition) {
     } cases[] = {{false, true, false}, {true, false, true}};
     for (const Case& c : cases) {
         ASSERT_TRUE(shelltest::open_edition(c.dos));
-        arena_load(&g_arena, 5);
+        ASSERT_EQ(arena_load(&g_arena, 5, load_opts()), 1);
+        ui_load_edition(&g_pac, g_arena.pal, c.dos);
         EXPECT_EQ(ui_bout("panel") != nullptr, c.bout) << c.dos;
         EXPECT_EQ(ui_dos("panel") != nullptr, c.dos_set) << c.dos;
         if (c.dos) {
             ASSERT_NE(ui_dos("rndnumbr"), nullptr);
             EXPECT_EQ(ui_dos("rndnumbr")->h, 52);
         }
-        // An arena without a palette has no overlay pictures either.
-        arena_load(&g_arena, 0xE);
+        ui_free();
         EXPECT_EQ(ui_bout("panel"), nullptr);
         EXPECT_EQ(ui_dos("panel"), nullptr);
+        EXPECT_EQ(arena_load(&g_arena, 0xE, load_opts()), 0) << "an arena without a palette";
         arena_free(&g_arena);
         shelltest::close_edition();
     }

@@ -56,7 +56,11 @@ std::set<Colour> picture_colours(bool dos, const char* name, int x0, int y0, int
     g_seen = &seen;
     zv::g_sprite_upload = keep_upload;
     if (shelltest::open_edition(dos)) {
-        zv::arena_load(&zv::g_arena, 5);
+        zv::LoadOpts o;
+        o.pac = &zv::g_pac;
+        o.dos = zv::g_dos;
+        zv::arena_load(&zv::g_arena, 5, o);
+        zv::ui_load_edition(&zv::g_pac, zv::g_arena.pal, zv::g_dos);
         const zv::Sprite* s = dos ? zv::ui_dos(name) : zv::ui_bout(name);
         if (s && s->tex) {
             const zv::SpritePixels& p = seen.at(s->tex - 1);

@@ -24,6 +24,16 @@ void count_delete(unsigned) {
     --g_live;
 }
 
+// The program's archive, with the settings' floor and mesh detail.
+LoadOpts opts() {
+    LoadOpts o;
+    o.pac = &g_pac;
+    o.dos = g_dos;
+    o.floor_detail = g_cfg.det[5];
+    o.lod[0] = g_cfg.lod[0], o.lod[1] = g_cfg.lod[1];
+    return o;
+}
+
 class PresentFighter : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -48,7 +58,7 @@ class PresentFighter : public ::testing::Test {
 TEST_F(PresentFighter, ArenaAndFightersLoadOnBothEditions) {
     for (bool dos : {false, true}) {
         ASSERT_TRUE(shelltest::open_edition(dos));
-        arena_load(&g_arena, 3);
+        arena_load(&g_arena, 3, opts());
         EXPECT_EQ(g_arena.id, 3);
         EXPECT_GT(g_arena.nparts, 0);
         EXPECT_NE(g_arena.floor_tex, 0u);
@@ -61,7 +71,7 @@ TEST_F(PresentFighter, ArenaAndFightersLoadOnBothEditions) {
         EXPECT_GT(lit, 100);
         for (int side = 0; side < 2; ++side) {
             Fighter& f = g_f[side];
-            ASSERT_EQ(fighter_load(&f, 3 + side * 2, g_arena.pal), 1);
+            ASSERT_EQ(fighter_load(&f, 3 + side * 2, side, 3, g_arena.pal, opts()), 1);
             EXPECT_EQ(f.nparts, 16);
             EXPECT_GT(f.anim.nclips, 0);
             EXPECT_GT(f.moves.nmoves, 0);
@@ -77,58 +87,58 @@ TEST_F(PresentFighter, ArenaAndFightersLoadOnBothEditions) {
 
 TEST_F(PresentFighter, MirrorMatchGivesSideTwoTheOtherCostume) {
     ASSERT_TRUE(shelltest::open_edition(false));
-    arena_load(&g_arena, 1);
-    ASSERT_EQ(fighter_load(&g_f[0], 4, g_arena.pal), 1);
-    ASSERT_EQ(fighter_load(&g_f[1], 4, g_arena.pal), 1);
+    arena_load(&g_arena, 1, opts());
+    ASSERT_EQ(fighter_load(&g_f[0], 4, 0, -1, g_arena.pal, opts()), 1);
+    ASSERT_EQ(fighter_load(&g_f[1], 4, 1, 4, g_arena.pal, opts()), 1);
     EXPECT_STREQ(g_f[0].texname, "f4");
     EXPECT_STREQ(g_f[1].texname, "f4b");
     EXPECT_NE(g_f[0].px, g_f[1].px);
-    ASSERT_EQ(fighter_load(&g_f[0], 4, g_arena.pal), 1) << "side 1 never takes the alternate";
+    ASSERT_EQ(fighter_load(&g_f[0], 4, 0, 4, g_arena.pal, opts()), 1) << "side 1 never takes the alternate";
     EXPECT_STREQ(g_f[0].texname, "f4");
 }
 
 TEST_F(PresentFighter, DosLowDetailUsesTheLowMeshes) {
     ASSERT_TRUE(shelltest::open_edition(true));
-    arena_load(&g_arena, 1);
+    arena_load(&g_arena, 1, opts());
     size_t nfl = 0, nfm = 0;
     ASSERT_NE(pac_get(&g_pac, "revur/fighters/fl2.dat", &nfl), nullptr);
     ASSERT_NE(pac_get(&g_pac, "revur/fighters/fm2.dat", &nfm), nullptr);
     g_cfg.lod[0] = 0;
-    ASSERT_EQ(fighter_load(&g_f[0], 2, g_arena.pal), 1);
+    ASSERT_EQ(fighter_load(&g_f[0], 2, 0, -1, g_arena.pal, opts()), 1);
     size_t low_faces = 0, high_faces = 0;
     for (int i = 0; i < g_f[0].nparts; ++i) low_faces += g_f[0].parts[i].faces.size();
     g_cfg.lod[0] = 1;
-    ASSERT_EQ(fighter_load(&g_f[0], 2, g_arena.pal), 1);
+    ASSERT_EQ(fighter_load(&g_f[0], 2, 0, -1, g_arena.pal, opts()), 1);
     for (int i = 0; i < g_f[0].nparts; ++i) high_faces += g_f[0].parts[i].faces.size();
     EXPECT_LT(low_faces, high_faces);
 }
 
 TEST_F(PresentFighter, MissingFilesDegrade) {
     ASSERT_TRUE(shelltest::open_edition(false));
-    arena_load(&g_arena, 0x3F); // no such arena: no palette, nothing else
+    arena_load(&g_arena, 0x3F, opts()); // no such arena: no palette, nothing else
     EXPECT_EQ(g_arena.nparts, 0);
     EXPECT_EQ(g_arena.bg_tex, 0u);
     EXPECT_EQ(g_arena.have_fi, 0);
     g_cfg.det[5] = 0;
-    arena_load(&g_arena, 2);
+    arena_load(&g_arena, 2, opts());
     EXPECT_EQ(g_arena.nparts, 0);
     EXPECT_EQ(g_arena.floor_tex, 0u);
     EXPECT_NE(g_arena.bg_tex, 0u);
     EXPECT_EQ(g_arena.detail, 0) << "no floor";
-    EXPECT_EQ(fighter_load(&g_f[0], 40, g_arena.pal), 0);
+    EXPECT_EQ(fighter_load(&g_f[0], 40, 0, -1, g_arena.pal, opts()), 0);
     EXPECT_EQ(g_f[0].nparts, 0);
 }
 
 TEST_F(PresentFighter, MorvathBorrowsFlatPartsFromFighterOne) {
     ASSERT_TRUE(shelltest::open_edition(false));
-    arena_load(&g_arena, 1);
-    ASSERT_EQ(fighter_load(&g_f[0], 12, g_arena.pal), 1);
+    arena_load(&g_arena, 1, opts());
+    ASSERT_EQ(fighter_load(&g_f[0], 12, 0, -1, g_arena.pal, opts()), 1);
     Fighter& f = g_f[0];
     // Flatten one part and give it back to the boss's body builder.
     std::string name = f.parts[5].name;
     std::vector<std::string> mats = f.parts[5].mats;
     for (Vec3& v : f.parts[5].verts) v = {};
-    morvath_body(&f);
+    morvath_body(&g_pac, &f);
     EXPECT_STREQ(f.parts[5].name, name.c_str());
     EXPECT_EQ(f.parts[5].mats, mats);
     float ext = 0;

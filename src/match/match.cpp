@@ -10,9 +10,11 @@
 #include "shell/config.h"
 #include "shell/state.h"
 #include "sprfx/sprfx.h"
+#include "ui/sprites.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace zv {
 
@@ -123,11 +125,19 @@ int rounds_to_win(const Game& g) {
     return g.flow.fe_mode == 0 ? 1 : g_cfg.rounds / 2 + 1;
 }
 
-void begin_match(Game& g, int p1, int p2, int arena, int cpu1, int cpu2) {
-    arena_load(&g_arena, arena);
-    g_f[0].id = 0;
-    fighter_load(&g_f[0], p1, g_arena.pal);
-    fighter_load(&g_f[1], p2, g_arena.pal);
+int begin_match(Game& g, int p1, int p2, int arena, int cpu1, int cpu2) {
+    LoadOpts o;
+    o.pac = &g_pac;
+    o.dos = g_dos;
+    o.floor_detail = g_cfg.det[5];
+    o.lod[0] = g_cfg.lod[0], o.lod[1] = g_cfg.lod[1];
+    std::string why;
+    if (!fight_load(g_f, &g_arena, p1, p2, arena, o, &why)) {
+        ui_free();
+        fprintf(stderr, "cannot start the fight: %s\n", why.c_str());
+        return 0;
+    }
+    ui_load_edition(&g_pac, g_arena.pal, g_dos);
     Revur& f = g.revur;
     f.p[0].wins = f.p[1].wins = 0;
     f.p[0].cpu = cpu1 || env_set("ZV_AUTOTEST");
@@ -145,22 +155,12 @@ void begin_match(Game& g, int p1, int p2, int arena, int cpu1, int cpu2) {
     restart_revur(g);
     camera_snap(g);
     set_state(g, ST_REVUR);
+    return 1;
 }
 
 void restart_revur(Game& g) {
     Revur& f = g.revur;
-    for (int i = 0; i < 2; ++i) {
-        Fighter& fi = g_f[i];
-        Player& P = f.p[i];
-        P.mesh = fi.nparts > 0 ? fi.parts : nullptr;
-        P.nmesh = fi.nparts;
-        revur_init_player(&P, &fi.moves, &fi.anim, &g_generic, fi.have_fi ? &fi.fi : nullptr);
-    }
-    revur_set_arena(&f, g_arena.have_fi ? &g_arena.fi : nullptr);
-    f.ringouts = g.match.ringouts;
-    f.land_half = g_arena.land_half;
-    f.no_floor = g_arena.detail < 1;
-    f.dos = g_dos;
+    fight_init(&f, g_f, g_arena, &g_generic, g_dos, g.match.ringouts);
     revur_reset(&f);
     floor_anim_reset(g);
     g.cam.yaw_ofs = 0;

@@ -15,7 +15,9 @@ constexpr int START_DELAY_TICKS = 105;
 extern void (*g_match_read_input)(Game& g);
 extern unsigned (*g_match_menu_input)(int p);
 
-void begin_match(Game& g, int p1, int p2, int arena, int cpu1, int cpu2);
+// Loads the fighters and the arena and starts the match; 0 (with the reason on standard error) when they
+// cannot be set up, and nothing is changed then but the loaded assets.
+int begin_match(Game& g, int p1, int p2, int arena, int cpu1, int cpu2);
 void restart_revur(Game& g);
 void match_tick(Game& g);
 // Clears the teleport-in flags when their time is up and runs the fight's queued sprite effects.

@@ -4,8 +4,6 @@
 #include "assets/pixmap.h"
 #include "present/texture.h"
 #include "shell/config.h"
-#include "shell/state.h"
-#include "ui/sprites.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,19 +23,19 @@ std::string fmt_name(const char* fmt, int v) {
     return b;
 }
 
-std::vector<uint8_t> decode_cmp(const std::string& name) {
-    return cmp_load(&g_pac, name.c_str());
+std::vector<uint8_t> decode_cmp(const Pac* pac, const std::string& name) {
+    return cmp_load(pac, name.c_str());
 }
 
 namespace {
 
-bool exists(const std::string& name) {
-    return pac_get(&g_pac, name.c_str()) != nullptr;
+bool exists(const Pac* pac, const std::string& name) {
+    return pac_get(pac, name.c_str()) != nullptr;
 }
 
-int load_meshes(const std::string& name, Model* out) {
+int load_meshes(const Pac* pac, const std::string& name, Model* out) {
     size_t n = 0;
-    const uint8_t* d = pac_get(&g_pac, name.c_str(), &n);
+    const uint8_t* d = pac_get(pac, name.c_str(), &n);
     if (!d) return 0;
     int k = model_load_all(d, n, out, MAX_PARTS);
     return k > 0 ? k : 0;
@@ -48,54 +46,51 @@ unsigned upload_indexed(const std::string& name, const uint8_t* px, size_t n, in
     return tex_indexed(name.c_str(), px, w, int(n / size_t(w)), pal);
 }
 
-} // namespace
-
-unsigned load_cmp_tex(const char* fmt, int a, int w, const Rgb* pal) {
-    std::string name = fmt_name(fmt, a);
-    std::vector<uint8_t> px = decode_cmp(name);
+unsigned load_cmp_tex(const Pac* pac, const std::string& name, int w, const Rgb* pal) {
+    std::vector<uint8_t> px = decode_cmp(pac, name);
     if (px.empty()) return 0;
     return upload_indexed(name, px.data(), px.size(), w, pal);
 }
+
+} // namespace
 
 void arena_free(Arena* a) {
     for (Model& m : a->parts) model_free(&m);
     tex_delete(&a->floor_tex);
     tex_delete(&a->bg_tex);
-    ui_free(); // the overlay's sprites are converted with the arena's palette and go with it
     *a = Arena{};
 }
 
-void arena_load(Arena* a, int id) {
+int arena_load(Arena* a, int id, const LoadOpts& o) {
     arena_free(a);
     a->id = id;
     std::vector<uint8_t> dos_pic;
     const uint8_t* dos_px = nullptr;
     size_t dos_n = 0;
     size_t pn = 0;
-    const uint8_t* pfile = pac_get(&g_pac, fmt_name("revur/bgrounds/picp%x.cmp", id).c_str(), &pn);
+    const uint8_t* pfile = pac_get(o.pac, fmt_name("revur/bgrounds/picp%x.cmp", id).c_str(), &pn);
     if (pfile) {
-        if (!pal_load_pixelmap(pfile, pn, a->pal)) return;
+        if (!pal_load_pixelmap(pfile, pn, a->pal)) return 0;
     } else {
-        dos_pic = decode_cmp(fmt_name("revur/bgrounds/pic%x.cmp", id));
+        dos_pic = decode_cmp(o.pac, fmt_name("revur/bgrounds/pic%x.cmp", id));
         dos_px = dos_pic.empty() ? nullptr : dos_pic_split(dos_pic.data(), dos_pic.size(), a->pal, &dos_n);
-        if (!dos_px) return;
+        if (!dos_px) return 0;
     }
-    a->detail = std::clamp(g_cfg.det[5], 0, 2);
+    a->detail = std::clamp(o.floor_detail, 0, 2);
     if (a->detail >= 1) {
         std::string mesh =
             fmt_name(a->detail == 1 ? "revur/floors/floor_m%x.dat" : "revur/floors/floor_h%x.dat", id);
-        if (!exists(mesh)) mesh = fmt_name("revur/floors/floor_h%x.dat", id);
-        a->nparts = load_meshes(mesh, a->parts);
+        if (!exists(o.pac, mesh)) mesh = fmt_name("revur/floors/floor_h%x.dat", id);
+        a->nparts = load_meshes(o.pac, mesh, a->parts);
         std::string tex = fmt_name("revur/floors/floor_m%x.cmp", id);
-        if (a->detail != 1 || !exists(tex)) tex = fmt_name("revur/floors/floor_h%x.cmp", id);
-        a->floor_tex = load_cmp_tex(tex.c_str(), 0, 256, a->pal);
+        if (a->detail != 1 || !exists(o.pac, tex)) tex = fmt_name("revur/floors/floor_h%x.cmp", id);
+        a->floor_tex = load_cmp_tex(o.pac, tex, 256, a->pal);
     }
-    if (dos_px)
-        a->bg_tex = upload_indexed(fmt_name("revur/bgrounds/pic%x.cmp", id), dos_px, dos_n, 640, a->pal);
-    else
-        a->bg_tex = load_cmp_tex("revur/bgrounds/pic%x.cmp", id, 640, a->pal);
+    const std::string bg = fmt_name("revur/bgrounds/pic%x.cmp", id);
+    a->bg_tex =
+        dos_px ? upload_indexed(bg, dos_px, dos_n, 640, a->pal) : load_cmp_tex(o.pac, bg, 640, a->pal);
     size_t fn = 0;
-    if (const uint8_t* fi = pac_get(&g_pac, fmt_name("revur/fighters/fi%d.cmp", id).c_str(), &fn))
+    if (const uint8_t* fi = pac_get(o.pac, fmt_name("revur/fighters/fi%d.cmp", id).c_str(), &fn))
         a->have_fi = fighter_info_load(&a->fi, fi, fn);
     float half = 0;
     for (int i = 0; i < a->nparts; ++i)
@@ -103,8 +98,7 @@ void arena_load(Arena* a, int id) {
             if (std::fabs(v.z - a->fi.fall_depth) <= 0.25f)
                 half = std::max(half, std::max(std::fabs(v.x), std::fabs(v.y)));
     a->land_half = half;
-    ui_load_bout(&g_pac, a->pal);
-    if (g_dos) ui_load_bout_dos(&g_pac, a->pal);
+    return 1;
 }
 
 void fighter_free(Fighter* f) {
@@ -116,9 +110,9 @@ void fighter_free(Fighter* f) {
     *f = Fighter{};
 }
 
-unsigned load_fighter_sheet(Fighter* f, int id, int alt, const Rgb* pal) {
+unsigned load_fighter_sheet(const Pac* pac, Fighter* f, int id, int alt, const Rgb* pal) {
     std::string name = fmt_name(alt ? "revur/fighters/f%db.cmp" : "revur/fighters/f%d.cmp", id);
-    std::vector<uint8_t> px = decode_cmp(name);
+    std::vector<uint8_t> px = decode_cmp(pac, name);
     if (px.empty()) return 0;
     const bool full = px.size() == size_t(SHEET_BYTES);
     if (tex_dump_on() && full) {
@@ -132,56 +126,105 @@ unsigned load_fighter_sheet(Fighter* f, int id, int alt, const Rgb* pal) {
     return upload_indexed(name, px.data(), px.size(), SHEET_W, pal);
 }
 
-int fighter_load(Fighter* f, int id, const Rgb* pal) {
+int fighter_load(Fighter* f, int id, int side, int other, const Rgb* pal, const LoadOpts& o) {
     const int clip = f->clip;
-    const int side = f == &g_f[1] ? 1 : 0;
     fighter_free(f);
     f->id = id;
-    const bool low = g_cfg.lod[side] == 0;
-    const bool alt =
-        side == 1 && g_f[0].id == id && exists(fmt_name("revur/fighters/fm%db.dat", id)) &&
-        (exists(fmt_name("revur/fighters/f%db.cmp", id)) || !exists(fmt_name("revur/fighters/f%d.cmp", id)));
+    const Pac* pac = o.pac;
+    const bool low = o.lod[side & 1] == 0;
+    // Side 2 against the same fighter wears the alternate costume where the data has one.
+    const bool alt = side == 1 && other == id && exists(pac, fmt_name("revur/fighters/fm%db.dat", id)) &&
+                     (exists(pac, fmt_name("revur/fighters/f%db.cmp", id)) ||
+                      !exists(pac, fmt_name("revur/fighters/f%d.cmp", id)));
     const char* sfx = alt ? "b" : "";
     auto with = [&](const char* stem) {
         return fmt_name((std::string("revur/fighters/") + stem + "%d" + sfx + ".dat").c_str(), id);
     };
     std::string mesh = with("fm");
-    if (g_dos && low && exists(with("fl"))) mesh = with("fl");
-    if (!exists(mesh)) {
-        if (!g_dos) return 0;
+    if (o.dos && low && exists(pac, with("fl"))) mesh = with("fl");
+    if (!exists(pac, mesh)) {
+        if (!o.dos) return FL_NO_MESH;
         mesh = fmt_name("revur/fighters/f%d.dat", id);
-        if (!exists(mesh)) return 0;
+        if (!exists(pac, mesh)) return FL_NO_MESH;
     }
-    f->nparts = load_meshes(mesh, f->parts);
-    if (id == 12) morvath_body(f);
+    f->nparts = load_meshes(pac, mesh, f->parts);
+    if (id == MORVATH) morvath_body(pac, f);
 
     size_t an = 0;
-    const uint8_t* a = pac_get(&g_pac, fmt_name("revur/fighters/f%d.ani", id).c_str(), &an);
+    const uint8_t* a = pac_get(pac, fmt_name("revur/fighters/f%d.ani", id).c_str(), &an);
     if (!a || !ani_load(a, an, &f->anim)) {
         fprintf(stderr, "bad anim f%d\n", id);
-        return 1;
+        return FL_BAD_ANIM;
     }
-    f->tex = load_fighter_sheet(f, id, alt, pal);
+    f->tex = load_fighter_sheet(pac, f, id, alt, pal);
     snprintf(f->texname, sizeof f->texname, "f%d%s", id, sfx);
     f->px.clear();
     f->skin_ok = 0;
     for (unsigned& t : f->gen_tex) tex_delete(&t);
-    f->px = decode_cmp(fmt_name(alt ? "revur/fighters/f%db.cmp" : "revur/fighters/f%d.cmp", id));
+    const std::string sheet = fmt_name(alt ? "revur/fighters/f%db.cmp" : "revur/fighters/f%d.cmp", id);
+    f->px = decode_cmp(pac, sheet);
+    // DOS fighters are coloured by their materials; a Vektra fighter without its sheet is drawn untextured.
+    if (f->px.empty() && !o.dos) fprintf(stderr, "fighter %d: %s is missing or damaged\n", id, sheet.c_str());
     if (f->px.size() < size_t(SHEET_BYTES)) f->px.clear();
     f->clip = clip < f->anim.nclips ? clip : 0;
 
     size_t hn = 0, sn = 0, fn = 0;
-    const uint8_t* h = pac_get(&g_pac, fmt_name("revur/moves/f%d.hdr", id).c_str(), &hn);
-    const uint8_t* s = pac_get(&g_pac, fmt_name("revur/moves/f%d.ste", id).c_str(), &sn);
-    if (h && s) moveset_load(&f->moves, h, hn, s, sn);
-    if (const uint8_t* fi = pac_get(&g_pac, fmt_name("revur/fighters/fi%d.cmp", id).c_str(), &fn))
+    const uint8_t* h = pac_get(pac, fmt_name("revur/moves/f%d.hdr", id).c_str(), &hn);
+    const uint8_t* s = pac_get(pac, fmt_name("revur/moves/f%d.ste", id).c_str(), &sn);
+    if (!h || !s || !moveset_load(&f->moves, h, hn, s, sn)) return FL_NO_MOVES;
+    if (const uint8_t* fi = pac_get(pac, fmt_name("revur/fighters/fi%d.cmp", id).c_str(), &fn))
         f->have_fi = fighter_info_load(&f->fi, fi, fn);
+    return FL_OK;
+}
+
+int fight_load(Fighter f[2], Arena* arena, int p1, int p2, int arena_id, const LoadOpts& o,
+               std::string* why) {
+    char b[256];
+    if (!arena_load(arena, arena_id, o)) {
+        snprintf(b, sizeof b, "arena %X: no palette in revur/bgrounds/picp%x.cmp or pic%x.cmp",
+                 unsigned(arena_id), unsigned(arena_id), unsigned(arena_id));
+        *why = b;
+        return 0;
+    }
+    const int ids[2] = {p1, p2};
+    f[0].id = 0;
+    for (int side = 0; side < 2; ++side) {
+        const int id = ids[side];
+        switch (fighter_load(&f[side], id, side, side ? f[0].id : -1, arena->pal, o)) {
+        case FL_OK: continue;
+        case FL_NO_MESH:
+            snprintf(b, sizeof b, "fighter %d: no mesh file revur/fighters/fm%d.dat", id, id);
+            break;
+        case FL_BAD_ANIM:
+            snprintf(b, sizeof b, "fighter %d: revur/fighters/f%d.ani is missing or damaged", id, id);
+            break;
+        default:
+            snprintf(b, sizeof b, "fighter %d: revur/moves/f%d.hdr or f%d.ste is missing or damaged", id, id,
+                     id);
+        }
+        *why = b;
+        return 0;
+    }
     return 1;
 }
 
-void morvath_body(Fighter* f) {
+void fight_init(Revur* f, Fighter fi[2], const Arena& a, const AniSet* generic, int dos, int ringouts) {
+    for (int i = 0; i < 2; ++i) {
+        Player& P = f->p[i];
+        P.mesh = fi[i].nparts > 0 ? fi[i].parts : nullptr;
+        P.nmesh = fi[i].nparts;
+        revur_init_player(&P, &fi[i].moves, &fi[i].anim, generic, fi[i].have_fi ? &fi[i].fi : nullptr);
+    }
+    revur_set_arena(f, a.have_fi ? &a.fi : nullptr);
+    f->ringouts = ringouts;
+    f->land_half = a.land_half;
+    f->no_floor = a.detail < 1;
+    f->dos = dos;
+}
+
+void morvath_body(const Pac* pac, Fighter* f) {
     std::vector<Model> donor(MAX_PARTS);
-    int nd = load_meshes("revur/fighters/fm1.dat", donor.data());
+    int nd = load_meshes(pac, "revur/fighters/fm1.dat", donor.data());
     for (int i = 0; i < f->nparts; ++i) {
         Model& p = f->parts[i];
         float ext = 0;

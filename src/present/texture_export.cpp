@@ -41,7 +41,7 @@ int export_fighter(int id, int alt, const Rgb* pal) {
     auto f = std::make_unique<Fighter>();
     f->id = id;
     snprintf(f->texname, sizeof f->texname, "f%d%s", id, alt ? "b" : "");
-    f->px = decode_cmp(sheet);
+    f->px = decode_cmp(&g_pac, sheet);
     if (f->px.empty()) return 0; // an undecodable sheet is skipped
     std::string mesh = fmt_name(alt ? "revur/fighters/fm%db.dat" : "revur/fighters/fm%d.dat", id);
     for (const char* fallback : {"revur/fighters/fm%d.dat", "revur/fighters/f%d.dat"})
@@ -50,12 +50,12 @@ int export_fighter(int id, int alt, const Rgb* pal) {
     const bool full = f->px.size() >= size_t(SHEET_BYTES);
     if (full && pac_get(&g_pac, mesh.c_str())) {
         f->nparts = load_parts(mesh, f->parts);
-        f->tex = load_fighter_sheet(f.get(), id, alt, pal);
+        f->tex = load_fighter_sheet(&g_pac, f.get(), id, alt, pal);
         fighter_skin_prepare(f.get(), std::min(f->nparts, 16), pal);
         count = 2; // the sheet and its unpainted copy
         for (int b = 1; b < NBANKS; ++b) count += (f->skin_mask >> b & 1) && b == f->neck_bank;
     } else {
-        f->tex = load_fighter_sheet(f.get(), id, alt, pal);
+        f->tex = load_fighter_sheet(&g_pac, f.get(), id, alt, pal);
         count = 1;
     }
     fighter_free(f.get());
@@ -72,7 +72,7 @@ int dump_all_textures() {
     int first = -1;
     for (int a = 0; a < ARENAS; ++a) {
         const std::string bg = fmt_name("revur/bgrounds/pic%x.cmp", a);
-        std::vector<uint8_t> pic = decode_cmp(bg);
+        std::vector<uint8_t> pic = decode_cmp(&g_pac, bg);
         size_t n = 0;
         Rgb* pal = &pals[size_t(a) * 256];
         const uint8_t* px = pic.empty() ? nullptr : dos_pic_split(pic.data(), pic.size(), pal, &n);
@@ -82,7 +82,7 @@ int dump_all_textures() {
         count += export_picture(bg, px, n, BG_W, pal);
         for (const char* fmt : {"revur/floors/floor_m%x.cmp", "revur/floors/floor_h%x.cmp"}) {
             const std::string fl = fmt_name(fmt, a);
-            std::vector<uint8_t> fpx = decode_cmp(fl);
+            std::vector<uint8_t> fpx = decode_cmp(&g_pac, fl);
             if (!fpx.empty()) count += export_picture(fl, fpx.data(), fpx.size(), FLOOR_W, pal);
         }
     }

@@ -85,6 +85,12 @@ void ui_load_bout_dos(const Pac* pac, const Rgb* pal) {
     }
 }
 
+void ui_load_edition(const Pac* pac, const Rgb* pal, int dos) {
+    ui_free();
+    ui_load_bout(pac, pal);
+    if (dos) ui_load_bout_dos(pac, pal);
+}
+
 void ui_free() {
     for (Sprite& s : g_bout) sprite_free(&s);
     for (Sprite& s : g_cmp) sprite_free(&s);

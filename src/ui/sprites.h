@@ -59,6 +59,9 @@ void ui_load_bout(const Pac* pac, const Rgb* pal);
 void ui_load_bout_dos(const Pac* pac, const Rgb* pal);
 // Deletes every sprite's texture and marks it unloaded.
 void ui_free();
+// The overlay's pictures of the edition in the arena's palette: the archive's set, and the DOS set too on DOS
+// data. A new arena converts them again.
+void ui_load_edition(const Pac* pac, const Rgb* pal, int dos);
 
 // The sprite of a name in BOUT_NAMES, then CMP_IMG; null when unknown or not loaded.
 const Sprite* ui_bout(const char* name);

@@ -96,12 +96,13 @@ void load_generic() {
     if (!a || !ani_load(a, n, &g_generic)) fprintf(stderr, "f0.ani missing\n");
 }
 
-void start_fight(Game& g, const CmdLine& c) {
+// 0 when the fight cannot be set up; the reason is on standard error.
+int start_fight(Game& g, const CmdLine& c) {
     int p1 = c.has_p1 ? c.p1 : next_existing_fighter(0);
     int p2 = c.has_p2 ? c.p2 : next_existing_fighter(p1);
     int arena = c.has_arena ? c.arena : (p2 >= 1 && p2 <= 11 ? p2 : 1);
     const float yaw = g.cam.yaw;
-    begin_match(g, p1, p2, arena, c.demo, !c.two_p);
+    if (!begin_match(g, p1, p2, arena, c.demo, !c.two_p)) return 0;
     if (c.viewer) {
         g.flow.game = 0;
         g.cam.yaw = yaw;
@@ -116,6 +117,7 @@ void start_fight(Game& g, const CmdLine& c) {
     if (c.dist > 0) g.cam.dist = c.dist;
     if (env_set("ZV_KEEP_YAW")) g.cam.yaw = yaw;
     g.flow.two_players = c.two_p;
+    return 1;
 }
 
 // ZV_STUCK: reports fighters frozen in one move frame and the first non-finite value of the fight.
@@ -331,7 +333,7 @@ int run(int argc, char** argv) {
 
     const bool fe_shot = cl.screenshot && cl.screen && strcmp(cl.screen, "fe3d") == 0;
     if (g.flow.debug_revur || (cl.screenshot && !fe_shot)) {
-        start_fight(g, cl);
+        if (!start_fight(g, cl)) return 1;
     } else if (g_dos) {
         // The DOS menus arrive later: their state is entered and shows an empty screen.
         set_state(g, ST_DOSFE);
