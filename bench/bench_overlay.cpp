@@ -9,8 +9,6 @@ namespace {
 
 struct Busy {
     zv::Revur f{};
-    zv::ContScreen cont;
-    zv::DosContPrompt dcont;
     zv::OverlayView v;
     explicit Busy(int dos) {
         for (int i = 0; i < zv::NBOUT; ++i) zv::g_bout[i] = {0, 100, 20, 1, 1, 1};
@@ -23,11 +21,9 @@ struct Busy {
         f.winner = -1, f.round_age = 50, f.round_secs = 60, f.round_timer = 1000;
         f.p[0].health = 70, f.p[1].health = 30, f.p[0].wins = 1, f.p[1].cpu = 1;
         f.acombo_shown[0] = f.acombo_shown[1] = 12, f.acombo_slide[0] = f.acombo_slide[1] = 40;
-        cont.on = 1, cont.phase = 1, cont.x = 160, cont.n_last = 9;
-        dcont.on = 1, dcont.left = 12.5;
+        v.cont.on = !dos, v.cont.phase = 1, v.cont.x = 160, v.cont.n_last = 9;
+        v.dcont.on = dos, v.dcont.left = 12.5;
         v.f = &f, v.fighter[0] = 3, v.fighter[1] = 5, v.round = 12, v.need = 3, v.paused = 1, v.dos = dos;
-        v.cont = dos ? nullptr : &cont;
-        v.dcont = dos ? &dcont : nullptr;
         v.versus = 1, v.champ_side = 0, v.champ_streak = 42;
     }
 };

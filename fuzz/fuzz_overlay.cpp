@@ -68,18 +68,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     f.winner = take(d, n) % 3 - 1, f.ko_reason = take(d, n), f.over_timer = take(d, n);
     f.round_age = take(d, n), f.round_secs = take(d, n), f.round_timer = take(d, n);
     for (int i = 0; i < 2; ++i) f.acombo_shown[i] = take(d, n), f.acombo_slide[i] = take(d, n);
-    zv::ContScreen cont;
+    zv::OverlayView v;
+    zv::ContView& cont = v.cont;
     cont.on = 1, cont.side = take(d, n), cont.phase = take(d, n) & 1, cont.n_last = take(d, n);
     float x;
     int xi = take(d, n);
     memcpy(&x, &xi, 4);
     cont.x = x;
-    zv::DosContPrompt dcont;
+    zv::DosContView& dcont = v.dcont;
     dcont.on = 1, dcont.left = double(take(d, n)) / 7.0;
-    zv::OverlayView v;
     v.f = &f, v.fighter[0] = take(d, n), v.fighter[1] = take(d, n), v.round = take(d, n), v.need = take(d, n);
-    v.paused = 1, v.cont = &cont, v.dcont = &dcont, v.versus = 1, v.champ_side = 0,
-    v.champ_streak = take(d, n);
+    v.paused = 1, v.versus = 1, v.champ_side = 0, v.champ_streak = take(d, n);
     static zv::OverlayList list;
     for (int dos : {0, 1}) {
         v.dos = dos;

@@ -2,8 +2,9 @@
 #include "assets/pac.h"
 #include "content.h"
 #include "fixtures.h"
+#include "present/fighter.h"
 #include "revur/revur.h"
-#include "revur/sim.h"
+#include "shell/sim.h"
 
 #include <gtest/gtest.h>
 
@@ -81,11 +82,22 @@ TEST_F(ForgeFights, EveryFighterLoadsOnBothEditions) {
     for (const char* set : {"/vektra/REVUR.PAC", "/dos"}) {
         zv::Pac pac;
         ASSERT_EQ(zv::pac_open(&pac, (dir() + set).c_str()), 1);
+        zv::LoadOpts o;
+        o.pac = &pac;
+        o.dos = std::string(set) == "/dos";
         for (int id = 1; id <= 12; ++id) {
-            zv::SimFighter f;
-            EXPECT_EQ(zv::sim_load_fighter(&pac, id, &f), 1) << set << " fighter " << id;
-            EXPECT_EQ(f.parts.size(), 16u);
-            EXPECT_STRNE(f.fi.name, "");
+            // Against itself, so that side 2 wears the alternate costume where there is one.
+            zv::Fighter f[2];
+            zv::Arena arena;
+            std::string why;
+            EXPECT_EQ(zv::fight_load(f, &arena, id, id, 1, o, &why), 1)
+                << set << " fighter " << id << ": " << why;
+            for (zv::Fighter& k : f) {
+                EXPECT_EQ(k.nparts, 16);
+                EXPECT_STRNE(k.fi.name, "");
+                zv::fighter_free(&k);
+            }
+            zv::arena_free(&arena);
         }
     }
     zv::cmp_dos_bias = 0;

@@ -242,9 +242,8 @@ TEST_F(OverlayLayout, PauseAndContinueScreen) {
     ASSERT_EQ(of(ui_bout("pause")).size(), 1u);
     EXPECT_FLOAT_EQ(of(ui_bout("pause"))[0].y, 240);
     v.paused = 0;
-    ContScreen c;
+    ContView& c = v.cont;
     c.on = 1, c.side = 1, c.phase = 0, c.x = 40.7f;
-    v.cont = &c;
     lay();
     auto dl = of(ui_bout("doorl")), dr = of(ui_bout("doorr"));
     ASSERT_EQ(dl.size(), 1u);
@@ -279,9 +278,8 @@ TEST_F(OverlayLayout, PauseAndContinueScreen) {
 
 TEST_F(OverlayLayout, ShortPicturesLoseTheCellsTheyLack) {
     v.dos = 1;
-    DosContPrompt d;
+    DosContView& d = v.dcont;
     d.on = 1, d.left = 5;
-    v.dcont = &d;
     set(&g_dos_spr[13], 284, 26); // "rndnumbr" with only its first row
     set(&g_dos_spr[0], 250, 30);  // "panel" without the won marker's cell
     f.p[0].wins = 1;
@@ -382,9 +380,8 @@ TEST_F(OverlayLayout, DosPositions) {
 
 TEST_F(OverlayLayout, DosPromptPauseAndComboCounter) {
     v.dos = 1;
-    DosContPrompt d;
+    DosContView& d = v.dcont;
     d.on = 1, d.left = 13.99;
-    v.dcont = &d;
     v.paused = 1;
     lay();
     auto cont = of(ui_dos("continue"));

@@ -1,4 +1,5 @@
 // Fighters and arenas assembled from the demo data on both editions.
+#include "content.h"
 #include "present/fighter.h"
 #include "present/texture.h"
 #include "shell/config.h"
@@ -7,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
 #include <string>
 
 using namespace zv;
@@ -145,4 +149,50 @@ TEST_F(PresentFighter, MorvathBorrowsFlatPartsFromFighterOne) {
     for (const Vec3& v : f.parts[5].verts) ext += std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z);
     EXPECT_GT(ext, 0.0f);
     for (const Face& fc : f.parts[5].faces) EXPECT_EQ(fc.mat, 1);
+}
+
+// Every file a fight cannot do without: when it is missing or damaged the fight is refused, and the reason
+// names the file.
+TEST_F(PresentFighter, AFightIsRefusedNamingTheFileItCannotDoWithout) {
+    zvforge::DataSet ds;
+    zvforge::forge_fighters(ds);
+    zvforge::forge_arenas(ds);
+    zvforge::forge_fighter_info(ds);
+    zvforge::forge_movesets(ds);
+    const std::map<std::string, zvforge::Bytes> whole = ds.archive(zvforge::VEKTRA);
+    struct Case {
+        const char* file;
+        bool damage; // else removed
+        const char* says;
+    } cases[] = {
+        {nullptr, false, ""},
+        {"revur/bgrounds/picp3.cmp", false, "arena 3: no palette in revur/bgrounds/picp3.cmp or pic3.cmp"},
+        {"revur/bgrounds/picp3.cmp", true, "arena 3: no palette"},
+        {"revur/fighters/fm5.dat", false, "fighter 5: no mesh file revur/fighters/fm5.dat"},
+        {"revur/fighters/f5.ani", true, "fighter 5: revur/fighters/f5.ani is missing or damaged"},
+        {"revur/moves/f4.ste", false, "fighter 4: revur/moves/f4.hdr or f4.ste is missing or damaged"},
+        {"revur/moves/f4.hdr", true, "fighter 4: revur/moves/f4.hdr or f4.ste is missing or damaged"},
+    };
+    for (const Case& c : cases) {
+        std::map<std::string, zvforge::Bytes> files = whole;
+        if (c.file) {
+            ASSERT_EQ(files.count(c.file), 1u) << c.file;
+            if (c.damage)
+                files[c.file].resize(7);
+            else
+                files.erase(c.file);
+        }
+        const zvforge::Bytes image = zvforge::pac_image(files);
+        auto data = std::make_unique<uint8_t[]>(image.size());
+        memcpy(data.get(), image.data(), image.size());
+        Pac pac;
+        ASSERT_EQ(pac_open_image(&pac, std::move(data), image.size()), 1);
+        LoadOpts o;
+        o.pac = &pac;
+        std::string why;
+        const int ok = fight_load(g_f, &g_arena, 4, 5, 3, o, &why);
+        EXPECT_EQ(ok, c.file ? 0 : 1) << (c.file ? c.file : "the whole data");
+        EXPECT_EQ(why.rfind(c.says, 0), 0u) << why;
+        pac_close(&pac);
+    }
 }

@@ -1,7 +1,8 @@
 #include "assets/pac.h"
+#include "fixtures.h"
 #include "revur/checksum.h"
-#include "revur/sim.h"
 #include "revur_demo.h"
+#include "shell/sim.h"
 
 #include <gtest/gtest.h>
 
@@ -97,11 +98,8 @@ TEST(RevurFight, CopiedFightContinuesAlike) {
 }
 
 TEST(RevurFight, SimulationFromAnArchive) {
-    Bytes image = pac_of(demo_files());
-    auto data = std::make_unique<uint8_t[]>(image.size());
-    memcpy(data.get(), image.data(), image.size());
     Pac pac;
-    ASSERT_EQ(pac_open_image(&pac, std::move(data), image.size()), 1);
+    ASSERT_EQ(pac_open(&pac, (zvtest::demo_dir() + "/vektra/REVUR.PAC").c_str()), 1);
 
     SimSetup s;
     s.ticks = 6000;
@@ -125,6 +123,6 @@ TEST(RevurFight, SimulationFromAnArchive) {
              r1.wins[1], (unsigned long long)r1.checksum);
     EXPECT_NE(printed.find(last), std::string::npos) << printed;
 
-    s.fighter[1] = 5;
+    s.fighter[1] = 40; // no such fighter
     EXPECT_EQ(revur_simulate(&pac, s, nullptr, &r2), 0);
 }

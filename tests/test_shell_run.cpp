@@ -155,6 +155,55 @@ TEST(ShellRun, ScreenshotFightReportsTheDecisionAndWritesThePicture) {
     }
 }
 
+// The headless tool and the game's screenshot run set the fight up and step it the same way: the same
+// fighters, arena, seed and ticks give the same whole-game checksum.
+TEST(ShellRun, HeadlessAndWindowedFightsAgree) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string dir = shelltest::forge_dir();
+    zvtest::TempDir out;
+    auto checksum = [](const std::string& text) {
+        const size_t at = text.rfind("checksum ");
+        return at == std::string::npos ? std::string() : text.substr(at + 9, 16);
+    };
+    for (const char* set : {"/vektra/REVUR.PAC", "/dos"}) {
+        Outcome tool = run(ZVFIGHT_BIN " '" + dir + set + "' 3 5 5 2500");
+        ASSERT_EQ(tool.rc, 0) << tool.out;
+        EXPECT_NE(tool.out.find("round 1: "), std::string::npos) << tool.out;
+        Outcome game =
+            run(headless("ZV_CHECKSUM=1", "'" + dir + set + "' --p1 3 --p2 5 --arena 5 --screenshot '" +
+                                              out.str() + "/s.ppm' --ticks 2500"));
+        ASSERT_EQ(game.rc, 0) << game.out;
+        EXPECT_NE(game.out.find("ticks 2500 checksum "), std::string::npos) << game.out;
+        EXPECT_EQ(checksum(game.out), checksum(tool.out)) << set;
+        EXPECT_EQ(checksum(tool.out).size(), 16u);
+    }
+    // Another seed is another fight.
+    Outcome other = run(ZVFIGHT_BIN " '" + dir + "/vektra/REVUR.PAC' 3 5 5 2500 99");
+    Outcome first = run(ZVFIGHT_BIN " '" + dir + "/vektra/REVUR.PAC' 3 5 5 2500");
+    EXPECT_NE(checksum(other.out), checksum(first.out));
+}
+
+// A fight that cannot be set up is refused, naming the file, before any window work is wasted on it.
+TEST(ShellRun, AFightThatCannotBeSetUpIsRefused) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string pac = shelltest::forge_dir() + "/vektra/REVUR.PAC";
+    struct {
+        const char* args;
+        const char* tool_args;
+        const char* says;
+    } cases[] = {
+        {"--p1 40 --p2 5", "40 5 5 100", "fighter 40: no mesh file revur/fighters/fm40.dat"},
+        {"--p1 3 --p2 5 --arena 14", "3 5 14 100", "arena E: no palette in revur/bgrounds/picpe.cmp"}};
+    for (const auto& c : cases) {
+        Outcome r = run(headless("", "'" + pac + "' " + c.args));
+        EXPECT_EQ(r.rc, 1) << c.args << ": " << r.out;
+        EXPECT_NE(r.out.find(std::string("cannot start the fight: ") + c.says), std::string::npos) << r.out;
+        Outcome tool = run(ZVFIGHT_BIN " '" + pac + "' " + c.tool_args);
+        EXPECT_EQ(tool.rc, 1) << tool.out;
+        EXPECT_NE(tool.out.find(c.says), std::string::npos) << tool.out;
+    }
+}
+
 TEST(ShellRun, StuckWatchFindsNothingOnTheDemoFighters) {
     if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     zvtest::TempDir out;

@@ -6,7 +6,7 @@
 #include "audio/sound_bank.h"
 #include "content.h"
 #include "fixtures.h"
-#include "revur/sim.h"
+#include "shell/sim.h"
 #include "sound_content.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +116,7 @@ Rendered render_fight(const Pac& pac, int p1, int p2, int arena, int ticks) {
 TEST(SoundFight, FightsRenderedThroughTheMixerSoundRight) {
     zvforge::DataSet ds;
     zvforge::forge_fighters(ds);
+    zvforge::forge_arenas(ds);
     zvforge::forge_fighter_info(ds);
     zvforge::forge_movesets(ds);
     zvforge::forge_sound_banks(ds);

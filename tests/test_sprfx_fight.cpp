@@ -3,7 +3,7 @@
 #include "assets/pac.h"
 #include "fixtures.h"
 #include "revur/revur.h"
-#include "revur/sim.h"
+#include "shell/sim.h"
 #include "sprfx/sprfx.h"
 #include "sprfx_fixture.h"
 

@@ -1,7 +1,9 @@
-// zvfight ARCHIVE [P1 P2 ARENA TICKS [SEED]]: a CPU-against-CPU fight without a window, printing every
-// decided round and a checksum of the final state. For trying fighters and movesets.
+// zvfight ARCHIVE [P1 P2 ARENA TICKS [SEED]]: a CPU-against-CPU command-line match without a window, set up
+// and stepped exactly as the game runs it, printing every decided round and a checksum of the whole game
+// state at the end. For trying fighters and movesets, and for comparing with the game's own screenshot runs.
 #include "assets/pac.h"
-#include "revur/sim.h"
+#include "shell/sim.h"
+#include "shell/state.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,11 +13,12 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: zvfight ARCHIVE [P1 P2 ARENA TICKS [SEED]]\n");
         return 2;
     }
-    zv::Pac pac;
-    if (!zv::pac_open(&pac, argv[1])) {
+    if (!zv::pac_open(&zv::g_pac, argv[1])) {
         fprintf(stderr, "zvfight: %s is neither an archive file nor a data folder\n", argv[1]);
         return 1;
     }
+    // The data set decides the rules, as it does in the game.
+    zv::g_dos = zv::pac_get(&zv::g_pac, "revur/boutgfx/material.mat") ? 0 : 1;
     zv::SimSetup s;
     s.fighter[0] = 3, s.fighter[1] = 5, s.arena = 5, s.ticks = 48 * 120;
     if (argc >= 6) {
@@ -23,7 +26,7 @@ int main(int argc, char** argv) {
         s.ticks = atoi(argv[5]);
         if (argc == 7) s.seed = unsigned(strtoul(argv[6], nullptr, 10));
     }
-    s.dos = zv::cmp_dos_bias;
-    zv::SimResult res;
-    return zv::revur_simulate(&pac, s, stdout, &res) ? 0 : 1;
+    const int ok = zv::game_simulate(s, stdout, nullptr);
+    zv::pac_close(&zv::g_pac);
+    return ok ? 0 : 1;
 }

@@ -191,7 +191,7 @@ void full_messages(Builder& b, const OverlayView& v) {
 
 // The continue screen: the doors close over the fight; then the offer, its seconds and the champion.
 void full_continue(Builder& b, const OverlayView& v) {
-    const ContScreen& c = *v.cont;
+    const ContView& c = v.cont;
     const int p = c.x > 0 ? int(std::min(c.x, 160.0f)) : 0;
     const Sprite* dl = ui_bout("doorl");
     if (dl) b.cols(dl, dl->w - p, dl->w, 0, 0, UI_SC);
@@ -215,7 +215,7 @@ void full_layout(Builder& b, const OverlayView& v) {
     full_clock(b, v);
     full_messages(b, v);
     if (v.paused) b.whole(ui_bout("pause"), 320, 240, UI_SC, 1);
-    if (v.cont) full_continue(b, v);
+    if (v.cont.on) full_continue(b, v);
 }
 
 // ---- DOS data: 320 x 200, unscaled pieces of the DOS pictures ----
@@ -317,9 +317,9 @@ void dos_layout(Builder& b, const OverlayView& v) {
     dos_clock(b, v);
     dos_messages(b, v);
     dos_combo(b, v);
-    if (v.dcont) {
+    if (v.dcont.on) {
         dos_sub_whole(b, ui_dos("continue"), 43, 64);
-        const double left = v.dcont->left;
+        const double left = v.dcont.left;
         dos_round_digits(b, left > 0 ? int(std::min(left, 99.0)) : 0, 1, 221, 63);
     }
     if (v.paused) dos_sub_whole(b, ui_dos("pause"), 64, 90);

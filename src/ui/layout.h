@@ -3,7 +3,6 @@
 // 320 x 200 one. The list has a fixed capacity, so laying out a frame allocates nothing.
 #pragma once
 
-#include "match/match.h"
 #include "revur/revur.h"
 #include "ui/sprites.h"
 
@@ -32,22 +31,35 @@ struct OverlayList {
 };
 
 // What the overlay reads of one frame.
+// The continue screen of the 3D front end's modes, as far as the overlay shows it.
+struct ContView {
+    int on = 0;
+    int side = 0;    // the player offered the continue
+    int phase = 0;   // 0 the doors close, 1 the count runs
+    int n_last = -1; // the second shown
+    float x = 0;     // door travel in virtual pixels
+};
+
+// The DOS menus' continue prompt.
+struct DosContView {
+    int on = 0;
+    double left = 0; // seconds
+};
+
 struct OverlayView {
     const Revur* f = nullptr;
     int fighter[2] = {1, 1}; // fighter numbers 1 to 12
     int round = 1;
     int need = 1; // round wins the match needs
     int paused = 0;
-    int dos = 0;                          // DOS data: the DOS layout
-    const ContScreen* cont = nullptr;     // the continue screen, when up
-    const DosContPrompt* dcont = nullptr; // the DOS continue prompt, when up
+    int dos = 0; // DOS data: the DOS layout
+    ContView cont;
+    DosContView dcont;
     int versus = 0;
     int champ_side = -1;
     int champ_streak = 0;
 };
 
-// The view of the running match, from the program's globals.
-OverlayView overlay_view_now(const Game& g);
 void overlay_layout(const OverlayView& v, OverlayList* out);
 
 // The clock's seconds for the remaining timer units: ceil(units / 48), 99 from 4,753 units on.

@@ -7,6 +7,7 @@
 #include "present/view_math.h"
 #include "shell/app/app.h"
 #include "shell/config.h"
+#include "shell/overlay_view.h"
 #include "shell/state.h"
 #include "sprfx/platform/sprfx_gl.h"
 #include "ui/gl/overlay_gl.h"

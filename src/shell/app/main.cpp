@@ -175,7 +175,11 @@ int screenshot_run(Game& g, const CmdLine& c) {
     if (const char* e = getenv("ZV_STUCK")) stuck.mode = atoi(e) == 2 ? 2 : 1;
     if (stuck.mode == 2) f.p[0].cpu = 0;
     const FightHooks hooks = {nullptr, nullptr, note_fight_tick};
-    auto tick = [&g, &hooks] { fight_step(g, hooks); };
+    int ran = 0;
+    auto tick = [&g, &hooks, &ran] {
+        fight_step(g, hooks);
+        ++ran;
+    };
     if (c.ticks > 0) {
         // ZV_COMBOSTOP / ZV_CAMSTOP: stop once the combo counter has been on screen, or the camera has framed
         // player 2, for that many ticks.
@@ -207,6 +211,9 @@ int screenshot_run(Game& g, const CmdLine& c) {
         }
         for (int k = 0; k < -c.ticks && t < SCREENSHOT_MAX_TICKS; ++k, ++t) tick();
     }
+    // ZV_CHECKSUM: the whole game's state after the run, comparable with zvfight's for the same fight.
+    if (env_set("ZV_CHECKSUM"))
+        printf("ticks %d checksum %016llx\n", ran, (unsigned long long)game_checksum(g));
     fflush(stdout);
     return screenshot_mode(g, c.screenshot, g_win);
 }

@@ -1,33 +1,17 @@
-// Headless fights: loads two fighters and an arena's parameters from an archive and runs the fight engine
-// for a number of ticks with no display, printing each decided round. Tests, benchmarks and the shell's
-// screenshot runs use it.
+// Headless fights of the fight engine alone: two fighters and an arena loaded from an archive as every fight
+// loads them, then the engine run for a number of ticks with no display, printing each decided round. For
+// tests and benchmarks of the engine; the game's own headless runs go through its fight step.
 #pragma once
 
 #include "assets/ani.h"
-#include "assets/model.h"
 #include "assets/pac.h"
-#include "revur/moveset.h"
+#include "present/fighter.h"
 #include "revur/revur.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <vector>
 
 namespace zv {
-
-// What the fight engine needs of one fighter, owned.
-struct SimFighter {
-    int id = 0;
-    MoveSet ms;
-    AniSet anim;
-    FighterInfo fi;
-    int have_fi = 0;
-    std::vector<Model> parts;
-};
-
-// Reads "revur/moves/f%d.hdr" and ".ste", "revur/fighters/f%d.ani", "revur/fighters/fi%d.cmp" and the part
-// meshes "revur/fighters/fm%d.dat". Returns 0 when the fighter has no moves or no valid animations.
-int sim_load_fighter(const Pac* pac, int id, SimFighter* out);
 
 struct SimSetup {
     int fighter[2] = {1, 2};
@@ -50,24 +34,31 @@ struct SimResult {
 
 // Everything a headless fight holds; the Revur points into it, so it stays where it was made.
 struct SimFight {
-    SimFighter fighter[2];
+    Fighter fighter[2];
+    Arena arena;
     AniSet generic;
-    FighterInfo arena;
-    int have_arena = 0;
     Revur f{};
+
+    ~SimFight();
 
     SimFight() = default;
     SimFight(const SimFight&) = delete;
     SimFight& operator=(const SimFight&) = delete;
 };
 
-// Loads the fight and starts its first round. Returns 0 (with a message on err) when a fighter or the
-// generic animations cannot be loaded.
+// Loads the fight and starts its first round. Returns 0 (with a message on err) when the arena, a fighter or
+// the generic animations cannot be loaded.
 int sim_setup(SimFight* sf, const Pac* pac, const SimSetup& s, FILE* err);
 // Runs ticks, printing "round %d: P%d wins by %s at tick %d, health %d:%d\n" for every decided round and
 // a closing "ticks %d rounds %d wins %d:%d checksum %016llx\n" when out is given.
 void sim_run(SimFight* sf, int ticks, FILE* out, SimResult* res);
 // Both in one: 1 on success.
 int revur_simulate(const Pac* pac, const SimSetup& s, FILE* out, SimResult* res);
+
+// The game's own fight, headless: the command-line match the program starts for these fighters, arena and
+// seed on the open archive (g_pac, with g_dos set to match), with the settings as they stand, advanced by the
+// game's fight step. Prints as sim_run does; the checksum is the whole game's. 0 when the fight cannot be set
+// up. Only fighter, arena, ticks, seed and cpu are taken from s.
+int game_simulate(const SimSetup& s, FILE* out, SimResult* res);
 
 } // namespace zv

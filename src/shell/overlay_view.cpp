@@ -1,7 +1,9 @@
-// The overlay's view of the running match, gathered from the program's globals.
+// The overlay's view of the running match, read from the game.
+#include "shell/overlay_view.h"
+
+#include "match/match.h"
 #include "present/fighter.h"
 #include "shell/state.h"
-#include "ui/layout.h"
 
 namespace zv {
 
@@ -14,8 +16,9 @@ OverlayView overlay_view_now(const Game& g) {
     v.need = rounds_to_win(g);
     v.paused = g.flow.revur_paused;
     v.dos = g_dos;
-    v.cont = g.cont.on ? &g.cont : nullptr;
-    v.dcont = g.dcont.on ? &g.dcont : nullptr;
+    const ContScreen& c = g.cont;
+    v.cont = {c.on, c.side, c.phase, c.n_last, c.x};
+    v.dcont = {g.dcont.on, g.dcont.left};
     v.versus = g.flow.fe_mode == 2;
     v.champ_side = g.versus.champ_side;
     v.champ_streak = g.versus.champ_streak;

@@ -1,0 +1,11 @@
+// The bout overlay's view of the running match.
+#pragma once
+
+#include "shell/game.h"
+#include "ui/layout.h"
+
+namespace zv {
+
+OverlayView overlay_view_now(const Game& g);
+
+} // namespace zv
