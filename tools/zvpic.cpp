@@ -29,8 +29,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     Pac pac;
-    if (!pac_open(&pac, argv[1])) {
-        fprintf(stderr, "zvpic: cannot open %s\n", argv[1]);
+    PacError err;
+    if (!pac_open(&pac, argv[1], &err)) {
+        fprintf(stderr, "zvpic: cannot open %s: %s\n", argv[1], err.text.c_str());
         return 1;
     }
     size_t n = 0;
