@@ -141,6 +141,38 @@ TEST(ShellRun, ScreenshotFightReportsTheDecisionAndWritesThePicture) {
     }
 }
 
+TEST(ShellRun, AScreenshotThatCannotBeWrittenSaysWhyAndLeavesNoPart) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string pac = shelltest::forge_dir() + "/vektra/REVUR.PAC";
+    zvtest::TempDir out;
+    const std::string shot = out.str() + "/shot.ppm";
+    std::ofstream(shot) << "the old picture";
+    std::filesystem::create_directory(out.str() + "/folder.ppm");
+    struct Case {
+        std::string path, limit, reason;
+    } cases[] = {
+        {out.str() + "/missing/shot.ppm", "", "No such file or directory"},
+        {out.str() + "/folder.ppm", "", "Is a directory"},
+        // A file size limit cuts the write short, as a full disk would.
+        {shot, "trap '' XFSZ; ulimit -f 1000; ", "File too large"},
+    };
+    for (const Case& c : cases) {
+        Outcome r =
+            run("env ZV_AUTOTEST=1 xvfb-run -a -s '-screen 0 1280x1024x24' sh -c \"" + c.limit +
+                "exec " ZARVOK_BIN " '" + pac + "' --p1 3 --p2 5 --screenshot '" + c.path + "' --ticks 5\"");
+        EXPECT_EQ(r.rc, 1) << r.out;
+        EXPECT_NE(r.out.find("screenshot: cannot write " + c.path + ": " + c.reason + "\n"),
+                  std::string::npos)
+            << r.out;
+    }
+    std::ifstream in(shot);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the old picture");
+    int left = 0;
+    for (const auto& e : std::filesystem::directory_iterator(out.path))
+        left += e.path().extension() == ".tmp";
+    EXPECT_EQ(left, 0);
+}
+
 TEST(ShellRun, StuckWatchFindsNothingOnTheDemoFighters) {
     if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     zvtest::TempDir out;
