@@ -5,12 +5,18 @@
 #include "content.h"
 #include "match/match.h"
 #include "present/fighter.h"
+#include "shell/config.h"
 #include "shell/state.h"
 #include "shell/step.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -51,5 +57,40 @@ void BM_FightStep(benchmark::State& state) {
     for (auto _ : state) zv::fight_step(*g, zv::FightHooks{});
 }
 BENCHMARK(BM_FightStep);
+
+// A 10 MB options.cfg of valid pairs: read up to the cap and parsed in one pass, where scanning each pair
+// with sscanf took minutes. Compare with the game's own file of under a kilobyte below.
+struct SettingsFile {
+    std::string path;
+    explicit SettingsFile(size_t size) {
+        char tmpl[] = "/tmp/zvbench-cfg-XXXXXX";
+        int fd = mkstemp(tmpl);
+        if (fd >= 0) close(fd);
+        path = tmpl;
+        std::string text;
+        while (text.size() < size) text += "music=5\nunknown_setting=12\n";
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    ~SettingsFile() { std::filesystem::remove(path); }
+};
+
+void BM_SettingsFileOf10MB(benchmark::State& state) {
+    static const SettingsFile file(10u << 20);
+    for (auto _ : state) {
+        zv::cfg_load_file(file.path.c_str());
+        benchmark::DoNotOptimize(zv::g_cfg.music);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(zv::CFG_FILE_MAX));
+}
+BENCHMARK(BM_SettingsFileOf10MB)->Unit(benchmark::kMillisecond);
+
+void BM_SettingsFileOfTheGame(benchmark::State& state) {
+    static const SettingsFile file(zv::cfg_format(zv::Config{}).size());
+    for (auto _ : state) {
+        zv::cfg_load_file(file.path.c_str());
+        benchmark::DoNotOptimize(zv::g_cfg.music);
+    }
+}
+BENCHMARK(BM_SettingsFileOfTheGame);
 
 } // namespace

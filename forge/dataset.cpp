@@ -1,5 +1,7 @@
 #include "dataset.h"
 
+#include "output.h"
+
 #include <cstdio>
 #include <filesystem>
 
@@ -57,15 +59,18 @@ std::string dos_path(const std::string& name) {
 
 } // namespace
 
-bool DataSet::write(const std::string& root) const {
-    std::error_code ec;
-    fs::remove_all(root + "/vektra", ec);
-    fs::remove_all(root + "/dos", ec);
-    bool ok = write_file(root + "/vektra/REVUR.PAC", pac_image(vektra_));
-    for (const auto& [path, bytes] : vektra_loose_) ok = ok && write_file(root + "/vektra/" + path, bytes);
-    for (const auto& [name, bytes] : dos_) ok = ok && write_file(root + "/dos/" + dos_path(name), bytes);
-    for (const auto& [path, bytes] : dos_loose_) ok = ok && write_file(root + "/dos/" + path, bytes);
-    return ok;
+bool DataSet::write(const std::string& root, std::string* why) const {
+    const Bytes pac = pac_image(vektra_);
+    // Later entries of one path replace earlier ones, as they would on disk.
+    std::map<std::string, const Bytes*> by_path;
+    by_path["vektra/REVUR.PAC"] = &pac;
+    for (const auto& [path, bytes] : vektra_loose_) by_path["vektra/" + path] = &bytes;
+    for (const auto& [name, bytes] : dos_) by_path["dos/" + dos_path(name)] = &bytes;
+    for (const auto& [path, bytes] : dos_loose_) by_path["dos/" + path] = &bytes;
+    std::vector<OutputFile> files;
+    for (const auto& [path, bytes] : by_path) files.push_back({path, bytes});
+    std::string ignored;
+    return install_output(root, files, why ? why : &ignored);
 }
 
 } // namespace zvforge

@@ -18,8 +18,10 @@ class DataSet {
     // Files beside the archive (music, video, REVUR.EXE): path relative to the edition's root folder.
     void add_loose(const std::string& path, Bytes bytes, Edition where);
 
-    // Writes root/vektra/REVUR.PAC (+ loose files) and root/dos/ (REVUR/ + loose files). False on I/O errors.
-    bool write(const std::string& root) const;
+    // Writes root/vektra/REVUR.PAC (+ loose files) and root/dos/ (REVUR/ + loose files), replacing a previous
+    // run's files only once all are written (see output.h). False on any failure, with the reason in `why`;
+    // root then holds what it held before.
+    bool write(const std::string& root, std::string* why = nullptr) const;
 
     const std::map<std::string, Bytes>& archive(Edition e) const { return e == DOS ? dos_ : vektra_; }
     const std::map<std::string, Bytes>& loose(Edition e) const {

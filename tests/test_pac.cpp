@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zv;
 using namespace zvtest;
@@ -192,6 +195,73 @@ TEST_F(PacTest, AnUnreadableFileFailsTheWholeFolder) {
     std::filesystem::permissions(dir.path / "revur" / "locked.bin", std::filesystem::perms::none);
     EXPECT_EQ(pac_open(&pac, dir.str().c_str()), 0);
     EXPECT_EQ(pac.count, 0);
+}
+
+TEST_F(PacTest, FailuresSayWhatIsWrong) {
+    TempDir dir;
+    const std::string d = dir.str();
+    write_bytes(dir.path / "tiny.pac", {1, 2, 3});
+    Bytes overlong = pac_bytes({{0, "x"}}, 0);
+    overlong[0] = 2;
+    write_bytes(dir.path / "overlong.pac", overlong);
+    ASSERT_EQ(mkfifo((d + "/fifo.pac").c_str(), 0600), 0);
+    std::filesystem::create_directories(dir.path / "bare");
+    std::filesystem::create_directories(dir.path / "hollow" / "REVUR" / "empty");
+    struct Case {
+        std::string path;
+        PacFault fault;
+        const char* text;
+    } cases[] = {
+        {d + "/absent.pac", PAC_ABSENT, "No such file or directory"},
+        {d + "/tiny.pac/x", PAC_ABSENT, "Not a directory"},
+        {d + "/fifo.pac", PAC_NOT_DATA, "neither a file nor a folder"}, // opened, it would wait for a writer
+        {d + "/tiny.pac", PAC_DAMAGED, "3 bytes, too short for the 4-byte header"},
+        {d + "/overlong.pac", PAC_DAMAGED, "its directory of 2 records needs 172 bytes, the file has 88"},
+        {d + "/bare", PAC_NOT_DATA, "no REVUR data folder in it"},
+        {d + "/hollow", PAC_NOT_DATA, "no files in its REVUR data folder"},
+    };
+    for (const Case& c : cases) {
+        PacError err;
+        EXPECT_EQ(pac_open(&pac, c.path.c_str(), &err), 0) << c.path;
+        EXPECT_EQ(err.fault, c.fault) << c.path;
+        EXPECT_EQ(err.text, c.text) << c.path;
+        EXPECT_EQ(pac.data, nullptr);
+        EXPECT_EQ(pac.count, 0);
+    }
+    // In a data folder, a FIFO is passed over like any other item that is not a file or a folder.
+    write_bytes(dir.path / "hollow" / "REVUR" / "a.bin", {1});
+    ASSERT_EQ(mkfifo((d + "/hollow/REVUR/pipe.bin").c_str(), 0600), 0);
+    ASSERT_EQ(pac_open(&pac, (d + "/hollow").c_str()), 1);
+    EXPECT_EQ(pac.count, 1);
+}
+
+TEST_F(PacTest, FourGiBOrMoreIsRefusedBeforeAnythingIsRead) {
+    // Sizes only: the files are sparse, so nothing of the 4 GiB is written or read.
+    TempDir dir;
+    auto sparse = [](const std::filesystem::path& path, uint64_t size) {
+        std::filesystem::create_directories(path.parent_path());
+        int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        bool ok = fd >= 0 && ftruncate(fd, off_t(size)) == 0;
+        struct stat st;
+        ok = ok && fstat(fd, &st) == 0 && uint64_t(st.st_blocks) * 512 < (1u << 20);
+        if (fd >= 0) close(fd);
+        if (!ok) std::filesystem::remove(path);
+        return ok;
+    };
+    const uint64_t big = (uint64_t(1) << 32) + 100;
+    if (!sparse(dir.path / "data" / "REVUR" / "HUGE.BIN", big))
+        GTEST_SKIP() << "the file system here keeps no sparse files";
+    write_bytes(dir.path / "data" / "REVUR" / "SMALL.BIN", {1, 2});
+    // Cut to 32 bits, the huge file would count as 100 bytes and the folder would open.
+    PacError err;
+    EXPECT_EQ(pac_open(&pac, (dir.path / "data").c_str(), &err), 0);
+    EXPECT_EQ(err.fault, PAC_DAMAGED);
+    EXPECT_EQ(err.text, "its files add up to 4294967398 bytes, more than the 4 GiB an archive can hold");
+
+    ASSERT_TRUE(sparse(dir.path / "REVUR.PAC", big));
+    EXPECT_EQ(pac_open(&pac, (dir.path / "REVUR.PAC").c_str(), &err), 0);
+    EXPECT_EQ(err.fault, PAC_DAMAGED);
+    EXPECT_EQ(err.text, "4294967396 bytes, more than the 4 GiB an archive can hold");
 }
 
 TEST_F(PacTest, DanglingLinksAreNotListed) {

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
+#include <random>
 #include <sstream>
+#include <sys/stat.h>
 
 using namespace zv;
 using namespace zvtest;
@@ -79,6 +82,146 @@ TEST_F(Settings, ReadingStopsAtTheFirstMalformedPair) {
     cfg_parse("unknown=5 pause_key=1000 speed=2", &cfg);
     EXPECT_EQ(g_pause_key, 1000); // taken as written
     EXPECT_EQ(cfg.speed, 2);
+}
+
+TEST_F(Settings, NumbersBeyondTheIntRangeSaturateBeforeEachRule) {
+    struct Case {
+        const char* line;
+        int Config::*field;
+        int expect;
+    } cases[] = {
+        {"difficulty=99999999999999999999", &Config::difficulty, 7}, // wrapped, it read as 0
+        {"difficulty=-99999999999999999999", &Config::difficulty, 0},
+        {"music=4294967296", &Config::music, 10},            // 2^32: wrapped, it read as 0
+        {"rounds=4294967299", &Config::rounds, 3},           // 2^32 + 3: wrapped, it read as 3
+        {"round_time=-4294967297", &Config::round_secs, 60}, // wrapped, it read as -1
+        {"bank_scale=2147483648", &Config::bankscale, 150},
+        {"fullscreen=4294967296", &Config::fullscreen, 1},
+    };
+    for (const Case& c : cases) {
+        Config cfg;
+        cfg_parse(c.line, &cfg);
+        EXPECT_EQ(cfg.*c.field, c.expect) << c.line;
+    }
+    Config cfg;
+    cfg_parse("handicap1=99999999999999999999 handicap2=-99999999999999999999 pause_key=99999999999999999999 "
+              "key1=4294967353",
+              &cfg);
+    EXPECT_EQ(cfg.hc[0], 7);
+    EXPECT_EQ(cfg.hc[1], 0);
+    EXPECT_EQ(g_pause_key, INT_MAX);
+    EXPECT_EQ(g_keys[0], KEYS_VEKTRA[0]) << "2^32 + 57 is not the Space key's 57";
+}
+
+TEST_F(Settings, PairsAreFoundAsTheScanPatternOfTheGameFoundThem) {
+    const std::string name63(63, 'n'), name64(64, 'n');
+    struct Case {
+        std::string text;
+        int music, sfx;
+    } cases[] = {
+        {"music=5sfx=3", 5, 3},          // the number ends where the digits do
+        {"music=\n\n 5 sfx=\t-2", 5, 0}, // white space before a number is skipped
+        {"music =5 sfx=3", 6, 3},        // "music " is another name
+        {"music=+4", 4, 9},
+        {"music=- sfx=3", 6, 9},        // no digits: the reading ends
+        {"=5 music=2", 6, 9},           // no name: the reading ends
+        {name63 + "=1 music=2", 2, 9},  // 63 characters make a name
+        {name64 + "=1 music=2", 6, 9},  // 64 do not: the reading ends
+        {"sfx=1\nmusic=3 sfx=4", 3, 4}, // a later pair replaces an earlier one
+        {"music=7 \n\n  ", 7, 9},
+    };
+    for (const Case& c : cases) {
+        Config cfg;
+        cfg_parse(c.text.c_str(), &cfg);
+        EXPECT_EQ(cfg.music, c.music) << c.text;
+        EXPECT_EQ(cfg.sfx, c.sfx) << c.text;
+    }
+}
+
+TEST_F(Settings, ReadingAgreesWithTheScanPatternOnRandomText) {
+    // The game's own loop over sscanf, for numbers that fit an int (beyond them, sscanf's result is not
+    // defined).
+    auto by_sscanf = [](const char* text, Config* cfg) {
+        char name[64];
+        int value = 0, used = 0;
+        std::string one;
+        for (const char* p = text; sscanf(p, " %63[^=]=%d%n", name, &value, &used) == 2; p += used) {
+            one = std::string(name) + "=" + std::to_string(value);
+            cfg_parse(one.c_str(), cfg);
+        }
+    };
+    const char* pieces[] = {"music", "sfx", "rounds", "key3", "speed", "=", "=", " ", "\n",
+                            "\t",    "-",   "+",      "1",    "23",    "7", "x", "#", "  difficulty="};
+    auto fits_an_int = [](const std::string& t) {
+        size_t run = 0;
+        for (char c : t)
+            if ((run = isdigit(uint8_t(c)) ? run + 1 : 0) > 9) return false;
+        return true;
+    };
+    std::mt19937 rng(11);
+    for (int i = 0; i < 3000; ++i) {
+        std::string text;
+        for (int k = 0, n = 1 + int(rng() % 14); k < n; ++k) text += pieces[rng() % std::size(pieces)];
+        if (!fits_an_int(text)) continue;
+        Config ours, theirs;
+        reset();
+        cfg_parse(text.c_str(), &ours);
+        const std::string ours_text = cfg_format(ours);
+        reset();
+        by_sscanf(text.c_str(), &theirs);
+        ASSERT_EQ(ours_text, cfg_format(theirs)) << text;
+    }
+}
+
+TEST_F(Settings, LargeFilesAreReadOnlyUpToTheCap) {
+    TempDir dir;
+    const auto path = dir.path / "options.cfg";
+    std::string text = "music=2\n";
+    while (text.size() + 10 <= CFG_FILE_MAX - 13) text += "unknown=1\n";
+    text += std::string(CFG_FILE_MAX - 13 - text.size(), ' '); // white space between pairs is skipped
+    // The cap falls between "12" and "0": a pair it cuts in two is not read in part.
+    text += "bank_scale=120\n";
+    while (text.size() < 10u << 20) text += "sfx=3\n";
+    std::ofstream(path, std::ios::binary) << text;
+    cfg_load_file(path.c_str());
+    EXPECT_EQ(g_cfg.music, 2);
+    EXPECT_EQ(g_cfg.bankscale, 100) << "read in part, it would be 12, raised to 20";
+    EXPECT_EQ(g_cfg.sfx, 9) << "pairs after the cap are not read";
+
+    // A file within the cap is read to its end, a last line without a newline too.
+    reset();
+    std::ofstream(path, std::ios::binary)
+        << text.substr(0, text.rfind('\n', CFG_FILE_MAX - 100) + 1) << "sfx=3";
+    cfg_load_file(path.c_str());
+    EXPECT_EQ(g_cfg.sfx, 3);
+    // The text ends at a NUL byte, as the game's string functions ended it.
+    reset();
+    std::ofstream(path, std::ios::binary) << std::string("music=2\0sfx=3", 13);
+    cfg_load_file(path.c_str());
+    EXPECT_EQ(g_cfg.music, 2);
+    EXPECT_EQ(g_cfg.sfx, 9);
+}
+
+TEST_F(Settings, EndlessOrEmptySourcesLeaveTheDefaults) {
+    TempDir dir;
+    const auto path = dir.path / "options.cfg";
+    // Linked to an endless device: the cap's worth of zero bytes is an empty text.
+    if (std::filesystem::exists("/dev/zero")) {
+        std::filesystem::create_symlink("/dev/zero", path);
+        cfg_load_file(path.c_str());
+        EXPECT_EQ(cfg_format(g_cfg), cfg_format(Config{}));
+        std::filesystem::remove(path);
+    }
+    // A FIFO that nobody writes to, and a folder, read as nothing.
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    cfg_load_file(path.c_str());
+    hs_load_file(path.c_str());
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    cfg_load_file(path.c_str());
+    hs_load_file(path.c_str());
+    EXPECT_EQ(cfg_format(g_cfg), cfg_format(Config{}));
+    EXPECT_EQ(g_hs[0].time, HS_BUILTIN[0].time);
 }
 
 TEST_F(Settings, KeysMustBePcCodesOfSomeKey) {

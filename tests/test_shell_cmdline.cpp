@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -58,6 +59,33 @@ TEST(ShellCmdline, OptionsAndTheirValues) {
     EXPECT_EQ(parse({"--help"}).help, 1);
     EXPECT_STREQ(parse({"--screen", "fe3d"}).screen, "fe3d");
     EXPECT_FLOAT_EQ(parse({}).pitch, -1000.0f) << "no pitch given: not applied";
+}
+
+TEST(ShellCmdline, NumbersBeyondTheIntRangeSaturate) {
+    struct Case {
+        const char* option;
+        const char* value;
+        int CmdLine::*field;
+        int expect;
+    } cases[] = {
+        // Wrapped, the first ran until a ring-out and the second negated INT_MIN; a screenshot fight never
+        // runs more than SCREENSHOT_TICKS_MAX ticks.
+        {"--ticks", "99999999999999999999", &CmdLine::ticks, SCREENSHOT_TICKS_MAX},
+        {"--ticks", "-2147483648", &CmdLine::ticks, -SCREENSHOT_TICKS_MAX},
+        {"--ticks", "-99999999999999999999", &CmdLine::ticks, -SCREENSHOT_TICKS_MAX},
+        {"--ticks", "57601", &CmdLine::ticks, SCREENSHOT_TICKS_MAX},
+        {"--ticks", "-57600", &CmdLine::ticks, -57600},
+        {"--ticks", "4294967296", &CmdLine::ticks, SCREENSHOT_TICKS_MAX}, // 2^32: wrapped, it read as 0
+        {"--p1", "99999999999999999999", &CmdLine::p1, INT_MAX},
+        {"--p2", "-99999999999999999999", &CmdLine::p2, INT_MIN},
+        {"--arena", "2147483648", &CmdLine::arena, INT_MAX},
+        {"--clip", "-2147483649", &CmdLine::clip, INT_MIN},
+        {"--bench-frames", "4294967297", &CmdLine::bench_frames, INT_MAX}, // wrapped, it read as 1
+        {"--p1", " +12abc", &CmdLine::p1, 12},
+        {"--p1", "x12", &CmdLine::p1, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parse({c.option, c.value}).*c.field, c.expect) << c.option << " " << c.value;
 }
 
 TEST(ShellCmdline, SpeedTableForBothDataSets) {

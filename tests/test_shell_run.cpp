@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #ifdef ZARVOK_BIN
@@ -31,15 +32,40 @@ TEST(ShellRun, ArchiveNotFoundExitsWithTheMessage) {
     // No display: the message box cannot open and the program goes straight on to its exit.
     Outcome r = run("cd '" + empty.str() + "' && env -u DISPLAY -u WAYLAND_DISPLAY " ZARVOK_BIN " -x");
     EXPECT_EQ(r.rc, 1);
-    EXPECT_NE(r.out.find("REVUR.PAC not found. Usage: zarvok [path/to/REVUR.PAC]\n"), std::string::npos)
+    EXPECT_NE(
+        r.out.find("REVUR.PAC not found. Usage: zarvok [path/to/REVUR.PAC]\nLooked in:\n  .: no REVUR data "
+                   "folder in it, nor a REVUR.PAC\n  ..: "),
+        std::string::npos)
         << r.out;
+    EXPECT_NE(r.out.find("\n  ../game: No such file or directory\n"), std::string::npos) << r.out;
     r = run("cd '" + empty.str() + "' && env -u DISPLAY " ZARVOK_BIN " nowhere/REVUR.PAC");
     EXPECT_EQ(r.rc, 1);
-    // A damaged archive is no archive.
+    EXPECT_EQ(r.out, "Cannot open nowhere/REVUR.PAC: No such file or directory\n");
+    // A damaged archive says what is wrong with it, named or found.
     std::ofstream(empty.str() + "/REVUR.PAC") << "PACK but not an archive at all";
+    const std::string damaged =
+        "REVUR.PAC: its directory of 1262698832 records needs 106066701892 bytes, the file has 30\n";
     r = run("cd '" + empty.str() + "' && env -u DISPLAY " ZARVOK_BIN " REVUR.PAC");
     EXPECT_EQ(r.rc, 1);
-    EXPECT_NE(r.out.find("REVUR.PAC not found."), std::string::npos) << r.out;
+    EXPECT_EQ(r.out, "Cannot open " + damaged);
+    r = run("cd '" + empty.str() + "' && env -u DISPLAY " ZARVOK_BIN);
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.out.rfind("Cannot open ./" + damaged + "Looked in:\n  ./" + damaged, 0), 0u) << r.out;
+}
+
+TEST(ShellRun, ANamedPlaceIsNeverReplacedByAnother) {
+    zvtest::TempDir dir;
+    // Good data in the working folder; the named place is a FIFO (opened, it would wait for a writer) or
+    // missing, and the start fails on it.
+    const std::string pac = shelltest::forge_dir() + "/vektra/REVUR.PAC";
+    std::filesystem::copy_file(pac, dir.str() + "/REVUR.PAC");
+    ASSERT_EQ(mkfifo((dir.str() + "/pipe").c_str(), 0600), 0);
+    Outcome r = run("cd '" + dir.str() + "' && env -u DISPLAY timeout 20 " ZARVOK_BIN " pipe --p1 3");
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.out, "Cannot open pipe: neither a file nor a folder\n");
+    r = run("cd '" + dir.str() + "' && env -u DISPLAY timeout 20 " ZARVOK_BIN " REVUR.PAX --p1 3");
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.out, "Cannot open REVUR.PAX: No such file or directory\n");
 }
 
 TEST(ShellRun, HelpListsEveryOption) {
@@ -202,6 +228,38 @@ TEST(ShellRun, AFightThatCannotBeSetUpIsRefused) {
         EXPECT_EQ(tool.rc, 1) << tool.out;
         EXPECT_NE(tool.out.find(c.says), std::string::npos) << tool.out;
     }
+}
+
+TEST(ShellRun, AScreenshotThatCannotBeWrittenSaysWhyAndLeavesNoPart) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string pac = shelltest::forge_dir() + "/vektra/REVUR.PAC";
+    zvtest::TempDir out;
+    const std::string shot = out.str() + "/shot.ppm";
+    std::ofstream(shot) << "the old picture";
+    std::filesystem::create_directory(out.str() + "/folder.ppm");
+    struct Case {
+        std::string path, limit, reason;
+    } cases[] = {
+        {out.str() + "/missing/shot.ppm", "", "No such file or directory"},
+        {out.str() + "/folder.ppm", "", "Is a directory"},
+        // A file size limit cuts the write short, as a full disk would.
+        {shot, "trap '' XFSZ; ulimit -f 1000; ", "File too large"},
+    };
+    for (const Case& c : cases) {
+        Outcome r =
+            run("env ZV_AUTOTEST=1 xvfb-run -a -s '-screen 0 1280x1024x24' sh -c \"" + c.limit +
+                "exec " ZARVOK_BIN " '" + pac + "' --p1 3 --p2 5 --screenshot '" + c.path + "' --ticks 5\"");
+        EXPECT_EQ(r.rc, 1) << r.out;
+        EXPECT_NE(r.out.find("screenshot: cannot write " + c.path + ": " + c.reason + "\n"),
+                  std::string::npos)
+            << r.out;
+    }
+    std::ifstream in(shot);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the old picture");
+    int left = 0;
+    for (const auto& e : std::filesystem::directory_iterator(out.path))
+        left += e.path().extension() == ".tmp";
+    EXPECT_EQ(left, 0);
 }
 
 TEST(ShellRun, StuckWatchFindsNothingOnTheDemoFighters) {

@@ -4,23 +4,31 @@
 // the first arena's, "revur/bgrounds/picp0.cmp", or with DOS data its background's).
 #include "assets/pac.h"
 #include "assets/pixmap.h"
+#include "core/files.h"
+#include "core/ppm.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 using namespace zv;
 
+// The picture goes to a temporary file beside OUT and replaces it only once whole.
 static int write_ppm(const char* path, const uint8_t* px, int w, int h, int stride, const Rgb* pal) {
-    FILE* f = fopen(path, "wb");
-    if (!f) return 1;
-    fprintf(f, "P6\n%d %d\n255\n", w, h);
+    std::vector<uint8_t> rgb(size_t(w) * size_t(h) * 3);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const Rgb& c = pal[px[size_t(y) * size_t(stride) + size_t(x)]];
-            fputc(c.r, f), fputc(c.g, f), fputc(c.b, f);
+            uint8_t* d = &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3];
+            d[0] = c.r, d[1] = c.g, d[2] = c.b;
         }
-    return fclose(f) == 0 ? 0 : 1;
+    const std::vector<uint8_t> file = ppm_bytes(w, h, rgb.data(), false);
+    std::string why;
+    if (write_file_atomic(path, file.data(), file.size(), &why)) return 0;
+    fprintf(stderr, "zvpic: cannot write %s: %s\n", path, why.c_str());
+    return 1;
 }
 
 int main(int argc, char** argv) {
@@ -29,8 +37,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     Pac pac;
-    if (!pac_open(&pac, argv[1])) {
-        fprintf(stderr, "zvpic: cannot open %s\n", argv[1]);
+    PacError err;
+    if (!pac_open(&pac, argv[1], &err)) {
+        fprintf(stderr, "zvpic: cannot open %s: %s\n", argv[1], err.text.c_str());
         return 1;
     }
     size_t n = 0;

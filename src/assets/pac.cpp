@@ -5,11 +5,16 @@
 #include "core/names.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cinttypes>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace zv {
 
@@ -24,7 +29,7 @@ constexpr uint32_t RECORD_BYTES = 84;
 // The folder walk's working list: archive name, size and disk path of every loose file.
 struct DirItem {
     char name[80];
-    size_t size;
+    uint64_t size;
     std::string path;
 };
 using DirList = std::vector<DirItem>;
@@ -39,7 +44,8 @@ void dl_add(DirList& list, const std::string& rel, const std::string& path, uint
     size_t len = std::min<size_t>(rel.size(), 79);
     for (size_t i = 0; i < len; ++i) item.name[i] = fold_name_char(rel[i]);
     item.name[len] = 0;
-    item.size = size_t(uint32_t(size)); // the low 32 bits, as the DOS file functions report it
+    // The whole size: cut to 32 bits, a file of 4 GiB and 100 bytes would pass the 4 GiB check as 100 bytes.
+    item.size = size;
     item.path = path;
     list.push_back(std::move(item));
 }
@@ -84,11 +90,73 @@ std::string find_data_folder(const std::string& root) {
     return found;
 }
 
-bool read_exact(const std::string& path, uint8_t* dst, size_t size) {
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f) return false;
-    bool ok = fread(dst, 1, size, f) == size;
-    fclose(f);
+int fail(Pac* p, PacError* err, PacFault fault, std::string text) {
+    pac_close(p);
+    if (err) *err = {fault, std::move(text)};
+    return 0;
+}
+
+int fail_errno(Pac* p, PacError* err, int e) {
+    return fail(p, err, e == ENOENT || e == ENOTDIR ? PAC_ABSENT : PAC_UNREADABLE, strerror(e));
+}
+
+std::string printed(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string printed(const char* fmt, ...) {
+    char buf[256];
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    return buf;
+}
+
+// Opens a regular file for reading, or fails with errno set: a pipe or a device would never end (or never
+// start, for a FIFO without a writer), so nothing else is read.
+int open_regular(const char* path, struct stat* st) {
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    int e = fstat(fd, st) != 0 ? errno : S_ISDIR(st->st_mode) ? EISDIR : !S_ISREG(st->st_mode) ? EINVAL : 0;
+    if (e == 0) return fd;
+    close(fd);
+    errno = e;
+    return -1;
+}
+
+// Reads exactly n bytes; false with errno set (0 when the file ended early).
+bool read_fd_exact(int fd, uint8_t* dst, uint64_t n) {
+    while (n > 0) {
+        ssize_t got = read(fd, dst, size_t(std::min<uint64_t>(n, 1u << 30)));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            if (got == 0) errno = 0;
+            return false;
+        }
+        dst += got;
+        n -= uint64_t(got);
+    }
+    return true;
+}
+
+std::string read_failure(int e) {
+    return e == 0 ? std::string("the file ended before its listed size") : std::string(strerror(e));
+}
+
+// What makes an archive file of this length unusable, or nothing.
+std::string size_fault(uint64_t size) {
+    if (size < 4) return printed("%" PRIu64 " bytes, too short for the 4-byte header", size);
+    // Offsets and sizes are 32-bit: a larger image cannot be addressed.
+    if (size > UINT32_MAX) return printed("%" PRIu64 " bytes, more than the 4 GiB an archive can hold", size);
+    return {};
+}
+
+bool read_exact(const std::string& path, uint8_t* dst, uint64_t size) {
+    struct stat st;
+    int fd = open_regular(path.c_str(), &st);
+    if (fd < 0) return false;
+    bool ok = read_fd_exact(fd, dst, size);
+    int e = errno;
+    close(fd);
+    errno = e;
     return ok;
 }
 
@@ -119,13 +187,16 @@ const uint8_t* entry_bytes(const Pac* p, const PacEntry& e, size_t* size) {
 
 } // namespace
 
-int pac_open_image(Pac* p, std::unique_ptr<uint8_t[]> data, size_t size) {
+int pac_open_image(Pac* p, std::unique_ptr<uint8_t[]> data, size_t size, PacError* err) {
     pac_close(p);
-    // Offsets and sizes are 32-bit: a larger image cannot be addressed.
-    if (size < 4 || size > UINT32_MAX) return 0;
+    if (std::string fault = size_fault(size); !fault.empty()) return fail(p, err, PAC_DAMAGED, fault);
     const uint8_t* d = data.get();
     uint32_t n = rd32le(d, size, 0);
-    if (4 + uint64_t(RECORD_BYTES) * n > size) return 0;
+    const uint64_t dir_end = 4 + uint64_t(RECORD_BYTES) * n;
+    if (dir_end > size)
+        return fail(p, err, PAC_DAMAGED,
+                    printed("its directory of %" PRIu32 " records needs %" PRIu64 " bytes, the file has %zu",
+                            n, dir_end, size));
     p->entries.reserve(n);
     for (uint32_t i = 0; i < n; ++i) {
         size_t rec = 4 + size_t(RECORD_BYTES) * i;
@@ -145,25 +216,27 @@ int pac_open_image(Pac* p, std::unique_ptr<uint8_t[]> data, size_t size) {
     return 1;
 }
 
-int pac_open_dir(Pac* p, const char* root) {
+int pac_open_dir(Pac* p, const char* root, PacError* err) {
     pac_close(p);
-    if (!root || !is_dir(root)) return 0;
+    if (!root) return fail(p, err, PAC_ABSENT, strerror(ENOENT));
+    if (!is_dir(root)) return fail(p, err, PAC_NOT_DATA, "not a folder");
     std::string folder = find_data_folder(root);
-    if (folder.empty()) return 0;
+    if (folder.empty()) return fail(p, err, PAC_NOT_DATA, "no REVUR data folder in it");
     DirList list;
     dl_walk(list, folder, "revur", 0);
-    if (list.empty()) return 0;
+    if (list.empty()) return fail(p, err, PAC_NOT_DATA, "no files in its REVUR data folder");
     uint64_t total = 0;
     for (const DirItem& item : list) total += item.size;
-    if (total > UINT32_MAX) return 0; // offsets are 32-bit
+    if (total > UINT32_MAX) // offsets are 32-bit
+        return fail(
+            p, err, PAC_DAMAGED,
+            printed("its files add up to %" PRIu64 " bytes, more than the 4 GiB an archive can hold", total));
     auto data = std::make_unique_for_overwrite<uint8_t[]>(std::max<size_t>(total, 1));
     p->entries.reserve(list.size());
     size_t at = 0;
     for (const DirItem& item : list) {
-        if (!read_exact(item.path, data.get() + at, item.size)) {
-            pac_close(p);
-            return 0;
-        }
+        if (!read_exact(item.path, data.get() + at, item.size))
+            return fail(p, err, PAC_UNREADABLE, "cannot read " + item.path + ": " + read_failure(errno));
         PacEntry e;
         memcpy(e.name, item.name, sizeof e.name);
         e.offset = uint32_t(at);
@@ -179,22 +252,28 @@ int pac_open_dir(Pac* p, const char* root) {
     return 1;
 }
 
-int pac_open(Pac* p, const char* path) {
+int pac_open(Pac* p, const char* path, PacError* err) {
     pac_close(p);
-    if (!path) return 0;
-    if (pac_open_dir(p, path)) return 1;
-    FILE* f = fopen(path, "rb");
-    if (!f) return 0;
+    if (!path) return fail(p, err, PAC_ABSENT, strerror(ENOENT));
     struct stat st;
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 4) {
-        fclose(f);
-        return 0;
+    if (stat(path, &st) != 0) return fail_errno(p, err, errno);
+    if (S_ISDIR(st.st_mode)) return pac_open_dir(p, path, err);
+    if (!S_ISREG(st.st_mode)) return fail(p, err, PAC_NOT_DATA, "neither a file nor a folder");
+    int fd = open_regular(path, &st);
+    if (fd < 0) return fail_errno(p, err, errno);
+    // The size is checked before anything is read: a 4 GiB file would otherwise be read whole, only to be
+    // refused.
+    const uint64_t size = uint64_t(st.st_size);
+    if (std::string fault = size_fault(size); !fault.empty()) {
+        close(fd);
+        return fail(p, err, PAC_DAMAGED, fault);
     }
-    size_t size = size_t(st.st_size);
-    auto data = std::make_unique_for_overwrite<uint8_t[]>(size);
-    bool ok = fread(data.get(), 1, size, f) == size;
-    fclose(f);
-    return ok ? pac_open_image(p, std::move(data), size) : 0;
+    auto data = std::make_unique_for_overwrite<uint8_t[]>(size_t(size));
+    bool ok = read_fd_exact(fd, data.get(), size);
+    int e = errno;
+    close(fd);
+    if (!ok) return fail(p, err, PAC_UNREADABLE, read_failure(e));
+    return pac_open_image(p, std::move(data), size_t(size), err);
 }
 
 const uint8_t* pac_get(const Pac* p, const char* name, size_t* size) {

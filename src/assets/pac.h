@@ -32,10 +32,25 @@ extern int cmp_dos_bias;
 extern std::string g_pac_dir;
 extern Pac g_pac;
 
-int pac_open(Pac* p, const char* path);
-int pac_open_dir(Pac* p, const char* root);
+// Why an archive did not open, for the messages of whoever asked for it.
+enum PacFault : int {
+    PAC_OK = 0,
+    PAC_ABSENT,     // nothing at that path
+    PAC_NOT_DATA,   // a folder without game data in it, or neither a file nor a folder (a pipe, a device)
+    PAC_UNREADABLE, // there, but the system would not read it
+    PAC_DAMAGED,    // read, but not an archive this program can use
+};
+struct PacError {
+    PacFault fault = PAC_OK;
+    std::string text; // what is wrong, in a few words, without the path
+};
+
+// Only regular files and folders are opened: a pipe named as the archive would wait for a writer forever.
+// Every open that fails returns 0 and leaves the Pac empty, saying why in `err` when one is given.
+int pac_open(Pac* p, const char* path, PacError* err = nullptr);
+int pac_open_dir(Pac* p, const char* root, PacError* err = nullptr);
 // Parses an archive image already in memory (the file mode after the read); takes ownership of the bytes.
-int pac_open_image(Pac* p, std::unique_ptr<uint8_t[]> data, size_t size);
+int pac_open_image(Pac* p, std::unique_ptr<uint8_t[]> data, size_t size, PacError* err = nullptr);
 const uint8_t* pac_get(const Pac* p, const char* name, size_t* size = nullptr);
 void pac_close(Pac* p);
 void remember_pac_dir(const char* path);

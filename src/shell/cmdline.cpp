@@ -1,5 +1,8 @@
 #include "shell/cmdline.h"
 
+#include "core/numbers.h"
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,9 +20,16 @@ struct Option {
     const char* help;
 };
 
-// Numbers are read by their leading digits: a word without one reads as 0.
+// Numbers are read by their leading digits: a word without one reads as 0, and one beyond the int range
+// as the nearest end of it.
 int to_int(const char* s) {
-    return atoi(s);
+    return to_int_saturated(s);
+}
+
+// A screenshot fight never runs more than SCREENSHOT_TICKS_MAX ticks either way, so a larger count asks for
+// nothing more; cutting it here also keeps INT_MIN, which has no negation, out of the count.
+int to_ticks(const char* s) {
+    return std::clamp(to_int(s), -SCREENSHOT_TICKS_MAX, SCREENSHOT_TICKS_MAX);
 }
 float to_float(const char* s) {
     return float(atof(s));
@@ -44,8 +54,8 @@ const Option OPTIONS[] = {
      "camera distance (used when above 0)"},
     {"--screenshot", Kind::Text, 0, [](CmdLine& c, const char* v) { c.screenshot = v; },
      "headless run: write one PPM picture to this path and exit"},
-    {"--ticks", Kind::Int, 0, [](CmdLine& c, const char* v) { c.ticks = to_int(v); },
-     "with --screenshot: fight ticks first (negative: until a ring-out, then that many more)"},
+    {"--ticks", Kind::Int, 0, [](CmdLine& c, const char* v) { c.ticks = to_ticks(v); },
+     "with --screenshot: fight ticks first, at most 57600 (negative: until a ring-out, then that many more)"},
     {"--viewer", Kind::Flag, 1, [](CmdLine& c, const char*) { c.viewer = 1; }, "model viewer"},
     {"--2p", Kind::Flag, 1, [](CmdLine& c, const char*) { c.two_p = 1; }, "player 2 is human"},
     {"--demo", Kind::Flag, 1, [](CmdLine& c, const char*) { c.demo = 1; }, "player 1 is CPU"},

@@ -6,6 +6,9 @@
 
 namespace zv {
 
+// The most fight ticks a screenshot run simulates before its picture: twenty minutes of fight.
+constexpr int SCREENSHOT_TICKS_MAX = 57600;
+
 struct CmdLine {
     const char* pac_path = nullptr; // the first word, when it does not begin with "-"
     int arena = 0, p1 = 0, p2 = 0;
@@ -18,7 +21,7 @@ struct CmdLine {
     float pitch = -1000; // applied only when above -90
     float dist = 0;      // applied only when above 0
     const char* screenshot = nullptr;
-    int ticks = 0;
+    int ticks = 0; // within [-SCREENSHOT_TICKS_MAX, SCREENSHOT_TICKS_MAX]
     int viewer = 0, two_p = 0, demo = 0;
     const char* screen = nullptr;
     int bench_frames = 0; // render this many fight frames as fast as possible and report the rate

@@ -1,12 +1,13 @@
 #include "shell/config.h"
 
+#include "core/files.h"
+#include "core/numbers.h"
 #include "shell/keymap.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 namespace zv {
@@ -109,36 +110,60 @@ void store_key(int slot, int v) {
     if (v >= 1 && v <= 255 && sdl_scan(v) != 0) g_keys[slot] = uint8_t(v);
 }
 
-bool read_whole(const char* path, std::vector<char>* out) {
-    FILE* f = fopen(path, "rb");
-    if (!f) return false;
-    char buf[4096];
-    size_t got;
-    while ((got = fread(buf, 1, sizeof buf, f)) > 0) out->insert(out->end(), buf, buf + got);
-    fclose(f);
-    return true;
+// The key of a player's key setting, "key1" to "key12", as a slot 0..11; -1 for any other name. Like the
+// game, only the plain decimal spelling counts: "key01" and "key13" are not keys.
+int key_slot(std::string_view name) {
+    if (name.size() < 4 || name.size() > 5 || !name.starts_with("key") || name[3] < '1' || name[3] > '9')
+        return -1;
+    int n = name[3] - '0';
+    if (name.size() == 5) {
+        if (name[4] < '0' || name[4] > '9') return -1;
+        n = n * 10 + (name[4] - '0');
+    }
+    return n <= 12 ? n - 1 : -1;
+}
+
+void store_pair(std::string_view name, int value, Config* cfg) {
+    if (int slot = key_slot(name); slot >= 0) {
+        store_key(slot, value);
+        return;
+    }
+    for (const Setting& s : SETTINGS)
+        if (name == s.key) store(s, *cfg, value);
+}
+
+// Finds the next pair the way the game's " %63[^=]=%d" did: white space, a name of 1 to 63 characters
+// running up to "=", the "=", then a decimal number (white space allowed before it). Returns where the number
+// ended, or nullptr when no whole pair is there, which ends the reading.
+const char* next_pair(const char* p, const char* end, std::string_view* name, int* value) {
+    while (p < end && is_c_space(*p)) ++p;
+    const char* start = p;
+    while (p < end && *p != '=' && p - start < 63) ++p;
+    if (p == start || p == end || *p != '=') return nullptr;
+    *name = std::string_view(start, size_t(p - start));
+    ++p;
+    size_t used = scan_int_saturated(p, size_t(end - p), value);
+    return used ? p + used : nullptr;
+}
+
+// A file that goes on past the cap is cut back to its last whole line, so a pair the cap splits ("music=10"
+// read as "music=1") is not read at all.
+void cut_to_cap(std::vector<uint8_t>* bytes) {
+    if (bytes->size() <= CFG_FILE_MAX) return;
+    bytes->resize(CFG_FILE_MAX);
+    auto nl = std::find(bytes->rbegin(), bytes->rend(), uint8_t('\n'));
+    bytes->resize(size_t(bytes->rend() - nl));
 }
 
 } // namespace
 
 void cfg_parse(const char* text, Config* cfg) {
-    const char* p = text;
-    for (;;) {
-        char name[64];
-        int value = 0, used = 0;
-        // A name is everything up to "=", so text without "=" merges into the next name.
-        if (sscanf(p, " %63[^=]=%d%n", name, &value, &used) != 2) return;
-        p += used;
-        if (strncmp(name, "key", 3) == 0 && name[3] >= '1' && name[3] <= '9') {
-            int n = atoi(name + 3);
-            char check[8];
-            snprintf(check, sizeof check, "key%d", n);
-            if (n >= 1 && n <= 12 && strcmp(check, name) == 0) store_key(n - 1, value);
-            continue;
-        }
-        for (const Setting& s : SETTINGS)
-            if (strcmp(s.key, name) == 0) store(s, *cfg, value);
-    }
+    // One pass over the text: scanning it again from each pair (as sscanf measures the whole rest of its
+    // input every call) made a large file take minutes.
+    const char* end = text + strlen(text);
+    std::string_view name;
+    int value = 0;
+    for (const char* p = text; (p = next_pair(p, end, &name, &value));) store_pair(name, value, cfg);
 }
 
 std::string cfg_format(const Config& cfg_in) {
@@ -156,24 +181,13 @@ std::string cfg_format(const Config& cfg_in) {
     return out;
 }
 
-bool write_file_atomic(const char* path, const void* data, size_t n) {
-    std::string tmp = std::string(path) + ".tmp";
-    FILE* f = fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = fwrite(data, 1, n, f) == n;
-    ok = fflush(f) == 0 && ok;
-    ok = fsync(fileno(f)) == 0 && ok;
-    ok = fclose(f) == 0 && ok;
-    if (ok && rename(tmp.c_str(), path) == 0) return true;
-    remove(tmp.c_str());
-    return false;
-}
-
 void cfg_load_file(const char* path) {
-    std::vector<char> text;
-    if (!read_whole(path, &text)) return;
-    text.push_back(0);
-    cfg_parse(text.data(), &g_cfg);
+    std::vector<uint8_t> bytes;
+    // One byte more than the cap tells a file that goes on past it.
+    if (!read_file_capped(path, CFG_FILE_MAX + 1, &bytes)) return;
+    cut_to_cap(&bytes);
+    bytes.push_back(0); // the text ends at the first NUL, as the game's string functions saw it
+    cfg_parse(reinterpret_cast<const char*>(bytes.data()), &g_cfg);
 }
 
 bool cfg_save_file(const char* path) {
@@ -204,9 +218,8 @@ void hs_encode(const HiScoreTable& in, uint8_t out[HS_BYTES]) {
 }
 
 void hs_load_file(const char* path) {
-    std::vector<char> bytes;
-    if (read_whole(path, &bytes))
-        hs_decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &g_hs);
+    std::vector<uint8_t> bytes;
+    if (read_file_capped(path, HS_BYTES, &bytes)) hs_decode(bytes.data(), bytes.size(), &g_hs);
 }
 
 bool hs_save_file(const char* path) {

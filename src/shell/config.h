@@ -3,6 +3,8 @@
 // finding the preferences folder belong to the shell.
 #pragma once
 
+#include "core/files.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -49,8 +51,13 @@ void cfg_parse(const char* text, Config* cfg);
 // The whole settings file in its canonical order, one "key=value" line per setting.
 std::string cfg_format(const Config& cfg);
 
-// Reads and writes "options.cfg" at the given path. A missing file changes nothing; the file is written to a
-// temporary name first and renamed over the old one, so a failed write never leaves a truncated file.
+// The most of options.cfg that is read. The game's own file is about 600 bytes; the cap only keeps a
+// damaged file, or one that is a link to an endless device, from holding up the start for minutes.
+constexpr size_t CFG_FILE_MAX = size_t(1) << 20;
+
+// Reads and writes "options.cfg" at the given path. A missing file changes nothing; of a file longer than
+// CFG_FILE_MAX only the whole lines within the cap are read. The file is written to a temporary name first
+// and renamed over the old one, so a failed write never leaves a truncated file.
 void cfg_load_file(const char* path);
 bool cfg_save_file(const char* path);
 
@@ -72,8 +79,5 @@ bool hs_decode(const uint8_t* d, size_t n, HiScoreTable* out);
 void hs_encode(const HiScoreTable& in, uint8_t out[HS_BYTES]);
 void hs_load_file(const char* path);
 bool hs_save_file(const char* path);
-
-// Writes bytes to path through a temporary file in the same folder and a rename.
-bool write_file_atomic(const char* path, const void* data, size_t n);
 
 } // namespace zv

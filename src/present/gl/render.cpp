@@ -1,5 +1,7 @@
 #include "present/gl/render.h"
 
+#include "core/files.h"
+#include "core/ppm.h"
 #include "match/match.h"
 #include "present/fighter.h"
 #include "present/scene.h"
@@ -20,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace zv {
@@ -560,19 +563,20 @@ void render(const Game& g, int w, int h) {
 int screenshot_mode(const Game& g, const char* path, SDL_Window* win) {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(win, &w, &h);
-    if (w <= 0 || h <= 0) return 1;
+    if (w <= 0 || h <= 0) {
+        fprintf(stderr, "screenshot: cannot write %s: the window has no drawable area (%dx%d)\n", path, w, h);
+        return 1;
+    }
     render(g, w, h);
     glFinish();
     std::vector<uint8_t> px(size_t(w) * size_t(h) * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, px.data());
-    FILE* f = fopen(path, "wb");
-    if (!f) return 1;
-    fprintf(f, "P6\n%d %d\n255\n", w, h);
-    bool ok = true;
-    for (int y = h - 1; y >= 0 && ok; --y)
-        ok = fwrite(&px[size_t(y) * size_t(w) * 3], 1, size_t(w) * 3, f) == size_t(w) * 3;
-    return fclose(f) == 0 && ok ? 0 : 1;
+    const std::vector<uint8_t> file = ppm_bytes(w, h, px.data(), true);
+    std::string why;
+    if (write_file_atomic(path, file.data(), file.size(), &why)) return 0;
+    fprintf(stderr, "screenshot: cannot write %s: %s\n", path, why.c_str());
+    return 1;
 }
 
 } // namespace zv

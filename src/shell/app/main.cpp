@@ -12,6 +12,7 @@
 #include "present/texture.h"
 #include "present/texture_export.h"
 #include "shell/app/app.h"
+#include "shell/archive_search.h"
 #include "shell/cmdline.h"
 #include "shell/config.h"
 #include "shell/keymap.h"
@@ -41,33 +42,19 @@ namespace {
 
 constexpr const char* TITLE_VEKTRA = "Zarvok Vektra";
 constexpr int MATERIALS_MAX = 256;
-constexpr int SCREENSHOT_MAX_TICKS = 57600;
 
 int open_archive(const char* first) {
-    std::vector<std::string> tried;
-    auto attempt = [&](const std::string& path, bool count) {
-        tried.push_back(path);
-        if (!pac_open(&g_pac, path.c_str())) return false;
-        if (count)
-            printf("Loaded %s (%d files)\n", path.c_str(), g_pac.count);
-        else
-            printf("Loaded %s\n", path.c_str());
-        remember_pac_dir(path.c_str());
-        return true;
-    };
-    if (first && first[0] != '-' && attempt(first, true)) return 1;
-    for (const char* c : {".", "..", "../..", "game", "../game"})
-        if (attempt(c, true)) return 1;
-    if (char* base = SDL_GetBasePath()) {
-        std::string b = base;
-        SDL_free(base);
-        for (const char* c : {"", "..", "../..", "game", "../game"}) {
-            char path[1024];
-            snprintf(path, sizeof path, "%s%s", b.c_str(), c);
-            if (attempt(path, false)) return 1;
-        }
+    char* base = SDL_GetBasePath();
+    const ArchiveSearch found = archive_search(&g_pac, archive_places(first, base ? base : ""));
+    SDL_free(base);
+    fputs(found.err.c_str(), stderr);
+    if (!found.ok) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zarvok", found.box.c_str(), nullptr);
+        return 0;
     }
-    return 0;
+    fputs(found.out.c_str(), stdout);
+    remember_pac_dir(found.path.c_str());
+    return 1;
 }
 
 void choose_data_set() {
@@ -201,7 +188,7 @@ int screenshot_run(Game& g, const CmdLine& c) {
     } else if (c.ticks < 0) {
         const bool any = env_set("ZV_KO");
         int t = 0;
-        while (t < SCREENSHOT_MAX_TICKS) {
+        while (t < SCREENSHOT_TICKS_MAX) {
             tick();
             ++t;
             if (f.winner >= 0 && (any || f.ko_reason == 1)) {
@@ -209,7 +196,7 @@ int screenshot_run(Game& g, const CmdLine& c) {
                 break;
             }
         }
-        for (int k = 0; k < -c.ticks && t < SCREENSHOT_MAX_TICKS; ++k, ++t) tick();
+        for (int k = 0; k < -c.ticks && t < SCREENSHOT_TICKS_MAX; ++k, ++t) tick();
     }
     // ZV_CHECKSUM: the whole game's state after the run, comparable with zvfight's for the same fight.
     if (env_set("ZV_CHECKSUM"))
@@ -261,13 +248,7 @@ int run(int argc, char** argv) {
         cmdline_help(stdout);
         return 0;
     }
-    if (!open_archive(argc > 1 ? argv[1] : nullptr)) {
-        fprintf(stderr, "REVUR.PAC not found. Usage: zarvok [path/to/REVUR.PAC]\n");
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zarvok",
-                                 "REVUR.PAC not found.\nPut zarvok next to REVUR.PAC or pass its path.",
-                                 nullptr);
-        return 1;
-    }
+    if (!open_archive(argc > 1 ? argv[1] : nullptr)) return 1;
     SDL_SetHint("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0 && SDL_Init(SDL_INIT_VIDEO) != 0)
         return fail("SDL: %s\n", SDL_GetError());

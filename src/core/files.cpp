@@ -1,0 +1,98 @@
+#include "core/files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zv {
+
+namespace {
+
+bool write_all(int fd, const uint8_t* p, size_t n) {
+    while (n > 0) {
+        ssize_t put = write(fd, p, n);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            if (put == 0) errno = EIO;
+            return false;
+        }
+        p += put;
+        n -= size_t(put);
+    }
+    return true;
+}
+
+// The reason of the first failure, keeping errno of whichever call failed first.
+struct Failure {
+    int err = 0;
+    bool note(bool ok) {
+        if (!ok && err == 0) err = errno ? errno : EIO;
+        return ok;
+    }
+};
+
+bool is_stream(const char* path) {
+    struct stat st;
+    return stat(path, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+bool finish(Failure f, std::string* why) {
+    if (f.err != 0 && why) *why = strerror(f.err);
+    return f.err == 0;
+}
+
+// A device or a pipe cannot be replaced by a rename, and holds no old contents to protect.
+bool write_stream(const char* path, const uint8_t* data, size_t n, std::string* why) {
+    Failure f;
+    int fd = open(path, O_WRONLY | O_CLOEXEC);
+    if (f.note(fd >= 0)) {
+        f.note(write_all(fd, data, n));
+        f.note(close(fd) == 0);
+    }
+    return finish(f, why);
+}
+
+} // namespace
+
+bool read_file_capped(const char* path, size_t cap, std::vector<uint8_t>* out) {
+    out->clear();
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    constexpr size_t STEP = 64 * 1024;
+    while (out->size() < cap) {
+        size_t at = out->size();
+        out->resize(at + std::min(STEP, cap - at));
+        ssize_t got = read(fd, out->data() + at, out->size() - at);
+        if (got < 0 && errno == EINTR) {
+            out->resize(at);
+            continue;
+        }
+        out->resize(at + size_t(std::max<ssize_t>(got, 0)));
+        if (got <= 0) break;
+    }
+    close(fd);
+    return true;
+}
+
+bool write_file_atomic(const char* path, const void* data, size_t n, std::string* why) {
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    if (is_stream(path)) return write_stream(path, bytes, n, why);
+    const std::string tmp = std::string(path) + ".tmp";
+    Failure f;
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (!f.note(fd >= 0)) return finish(f, why);
+    f.note(write_all(fd, bytes, n));
+    // A full disk may only show when the data reaches it.
+    f.note(fsync(fd) == 0);
+    f.note(close(fd) == 0);
+    if (f.err == 0) f.note(rename(tmp.c_str(), path) == 0);
+    if (f.err != 0) unlink(tmp.c_str());
+    return finish(f, why);
+}
+
+} // namespace zv

@@ -1,0 +1,127 @@
+// Capped whole-file reads and whole-file writes that never leave half a file, and numbers from user text.
+#include "core/files.h"
+#include "core/numbers.h"
+#include "file_limit.h"
+#include "fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+using namespace zv;
+using zvtest::TempDir;
+
+namespace {
+
+std::string slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace
+
+TEST(CoreNumbers, DecimalIntegersSaturateAtTheEndsOfTheIntRange) {
+    struct Case {
+        const char* text;
+        int value;
+        size_t used;
+    } cases[] = {
+        {"42", 42, 2},
+        {"  -17x", -17, 5},
+        {"+8", 8, 2},
+        {"\n\t 5", 5, 4},
+        {"2147483647", INT_MAX, 10},
+        {"2147483648", INT_MAX, 10},
+        {"99999999999999999999", INT_MAX, 20},
+        {"-2147483648", INT_MIN, 11},
+        {"-2147483649", INT_MIN, 11},
+        {"-99999999999999999999", INT_MIN, 21},
+        {"4294967296", INT_MAX, 10}, // wraps to 0 in 32 bits
+        {"0000000000000000000000012", 12, 25},
+        {"-", 0, 0},
+        {"+-3", 0, 0},
+        {"abc", 0, 0},
+        {"", 0, 0},
+        {"0x10", 0, 1},
+    };
+    for (const Case& c : cases) {
+        int v = -1;
+        EXPECT_EQ(scan_int_saturated(c.text, strlen(c.text), &v), c.used) << c.text;
+        EXPECT_EQ(v, c.value) << c.text;
+        EXPECT_EQ(to_int_saturated(c.text), c.value) << c.text;
+    }
+    // Only the characters given are read.
+    int v = 0;
+    EXPECT_EQ(scan_int_saturated("123456", 3, &v), 3u);
+    EXPECT_EQ(v, 123);
+}
+
+TEST(CoreFiles, CappedReadsEndOnEveryKindOfFile) {
+    TempDir dir;
+    const std::string small = dir.str() + "/small";
+    std::ofstream(small) << "0123456789";
+    std::vector<uint8_t> got;
+    ASSERT_TRUE(read_file_capped(small.c_str(), 4, &got));
+    EXPECT_EQ(std::string(got.begin(), got.end()), "0123");
+    ASSERT_TRUE(read_file_capped(small.c_str(), 100, &got));
+    EXPECT_EQ(got.size(), 10u);
+    EXPECT_FALSE(read_file_capped((dir.str() + "/absent").c_str(), 100, &got));
+    EXPECT_TRUE(got.empty());
+
+    // An endless device gives the cap and no more.
+    if (std::filesystem::exists("/dev/zero")) {
+        ASSERT_TRUE(read_file_capped("/dev/zero", 300000, &got));
+        EXPECT_EQ(got.size(), 300000u);
+        EXPECT_EQ(std::count(got.begin(), got.end(), 0), 300000);
+    }
+    // A FIFO nobody writes to reads as empty instead of waiting for a writer.
+    const std::string fifo = dir.str() + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_TRUE(read_file_capped(fifo.c_str(), 100, &got));
+    EXPECT_TRUE(got.empty());
+}
+
+TEST(CoreFiles, AtomicWritesReplaceWholeOrNotAtAll) {
+    TempDir dir;
+    const std::string path = dir.str() + "/shot.ppm";
+    const std::string old_text = "the old picture";
+    std::ofstream(path) << old_text;
+    const std::vector<uint8_t> big(200000, 7);
+
+    // A write cut short (here by a file size limit, as a full disk would) keeps the old file whole and
+    // leaves no temporary file.
+    const int rc = zvtest::with_file_limit(50000, [&] {
+        std::string why;
+        bool ok = write_file_atomic(path.c_str(), big.data(), big.size(), &why);
+        return ok ? 1 : why == strerror(EFBIG) ? 0 : 2;
+    });
+    EXPECT_EQ(rc, 0) << "1: the write succeeded, 2: another reason";
+    EXPECT_EQ(slurp(path), old_text);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+
+    std::string why;
+    ASSERT_TRUE(write_file_atomic(path.c_str(), big.data(), big.size(), &why)) << why;
+    EXPECT_EQ(slurp(path), std::string(big.begin(), big.end()));
+
+    // A folder in the way, or a missing folder, gives the system's reason and no file.
+    const std::string folder = dir.str() + "/folder.ppm";
+    std::filesystem::create_directory(folder);
+    EXPECT_FALSE(write_file_atomic(folder.c_str(), "x", 1, &why));
+    EXPECT_EQ(why, strerror(EISDIR));
+    EXPECT_FALSE(std::filesystem::exists(folder + ".tmp"));
+    EXPECT_FALSE(write_file_atomic((dir.str() + "/missing/a.ppm").c_str(), "x", 1, &why));
+    EXPECT_EQ(why, strerror(ENOENT));
+
+    // A device is written straight into, as there is nothing to rename over.
+    if (std::filesystem::exists("/dev/null")) {
+        EXPECT_TRUE(write_file_atomic("/dev/null", "x", 1, &why)) << why;
+    }
+    if (std::filesystem::exists("/dev/full")) {
+        EXPECT_FALSE(write_file_atomic("/dev/full", big.data(), big.size(), &why));
+        EXPECT_EQ(why, strerror(ENOSPC));
+    }
+}
