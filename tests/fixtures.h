@@ -3,6 +3,7 @@
 
 #include "byte_writer.h"
 #include "content.h"
+#include "core/switches.h"
 #include "formats.h"
 
 #include <cstdlib>
@@ -13,6 +14,19 @@ namespace zvtest {
 
 using zvforge::Bytes;
 using zvforge::ByteWriter;
+
+// A developer switch set for one test: the switch table is read again when it is set and when it goes.
+struct EnvVar {
+    const char* name;
+    explicit EnvVar(const char* n, const char* value = "1") : name(n) {
+        setenv(n, value, 1);
+        zv::switches_read();
+    }
+    ~EnvVar() {
+        unsetenv(name);
+        zv::switches_read();
+    }
+};
 
 // A fresh empty folder under the system's temporary folder, removed with the object.
 struct TempDir {

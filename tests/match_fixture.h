@@ -24,11 +24,7 @@ namespace matchtest {
 
 using namespace zv;
 
-struct EnvVar {
-    const char* name;
-    EnvVar(const char* n, const char* value = "1") : name(n) { setenv(n, value, 1); }
-    ~EnvVar() { unsetenv(name); }
-};
+using zvtest::EnvVar;
 
 // What a match reads outside the game value: the settings, the start-up flags, the stand-ins' log.
 inline void reset_match_globals() {

@@ -4,6 +4,7 @@
 #include "match_fixture.h"
 
 #include <cmath>
+#include <memory>
 
 using namespace zv;
 using namespace matchtest;
@@ -137,10 +138,10 @@ TEST_F(MatchCont, LadderContinueRemembersTheBoutAndTheDeclineShowsTheLoseClip) {
         g.flow.state = ST_REVUR;
         g.flow.fe_mode = 1;
         g_f[0].id = c.fighter;
-        if (c.env) setenv(c.env, "1", 1);
+        auto set = c.env ? std::make_unique<EnvVar>(c.env) : nullptr;
         cont_start(g, 0);
         cont_finish(g, 0);
-        if (c.env) unsetenv(c.env);
+        set.reset();
         EXPECT_EQ(g_exit.videos, c.video);
         if (c.video) {
             EXPECT_STREQ(g_exit.video, "lose");

@@ -17,14 +17,9 @@ namespace {
 
 class TextureExport : public ::testing::Test {
   protected:
-    void SetUp() override {
-        g_cfg = Config{};
-        setenv("ZV_TEXDUMP", "1", 1);
-    }
-    void TearDown() override {
-        unsetenv("ZV_TEXDUMP");
-        shelltest::close_edition();
-    }
+    void SetUp() override { g_cfg = Config{}; }
+    zvtest::EnvVar dump{"ZV_TEXDUMP"};
+    void TearDown() override { shelltest::close_edition(); }
     // Opens an edition with the export going to the temporary folder instead of the shared demo data.
     void open(bool dos) {
         ASSERT_TRUE(shelltest::open_edition(dos));

@@ -82,10 +82,11 @@ Pelvis replay_pelvis(bool dos, int ticks, const int joint[2] = nullptr) {
     EXPECT_TRUE(a && ani_load(a, n, &g_generic));
     cfg_apply_game(g);
     srand(1234);
-    setenv("ZV_AUTOTEST", "1", 1); // both sides are CPU players in a test run
+    auto autotest =
+        std::make_unique<zvtest::EnvVar>("ZV_AUTOTEST"); // both sides are CPU players in a test run
     begin_match(g, 3, 5, 5, 0, 1);
     for (int t = 0; t < ticks; ++t) fight_step(g, FightHooks{});
-    unsetenv("ZV_AUTOTEST");
+    autotest.reset();
     const FrameView v = fight_view(W, H, dos, false, true);
     float view[16];
     look_at_matrix(g.cam.eye, g.cam.cdir, view);

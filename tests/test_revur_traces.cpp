@@ -1,3 +1,4 @@
+#include "fixtures.h"
 #include "revur_demo.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +10,7 @@ using namespace rvt;
 
 namespace {
 
-struct EnvVar {
-    const char* name;
-    explicit EnvVar(const char* n) : name(n) { setenv(n, "1", 1); }
-    ~EnvVar() { unsetenv(name); }
-};
+using zvtest::EnvVar;
 
 struct StrikeFight {
     Fight t;

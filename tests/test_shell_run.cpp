@@ -1,5 +1,6 @@
 // The real zarvok, headless under xvfb-run: start-up on both editions, the not-found exit, the progress
 // line of a state change, screenshot fights, and the settings folder.
+#include "core/switches.h"
 #include "fixtures.h"
 #include "game_run.h"
 #include "shell_forge.h"
@@ -74,6 +75,10 @@ TEST(ShellRun, HelpListsEveryOption) {
     for (const char* o : {"--arena", "--p1", "--p2", "--clip", "--time", "--yaw", "--pitch", "--dist",
                           "--screenshot", "--ticks", "--viewer", "--2p", "--demo", "--fight", "--screen"})
         EXPECT_NE(r.out.find(o), std::string::npos) << o;
+    // Every developer switch, with what it does.
+    for (const zv::SwitchInfo& w : zv::SWITCHES)
+        EXPECT_NE(r.out.find(std::string("  ") + w.name + " "), std::string::npos) << w.name;
+    EXPECT_NE(r.out.find("ZV_SPEED "), std::string::npos);
 }
 
 TEST(ShellRun, BothEditionsStartInTheirMenuState) {

@@ -1,4 +1,5 @@
 // The sprite runtime without a fight: scripts, emitters, particles, the pool and the quads.
+#include "fixtures.h"
 #include "sprfx/sprfx.h"
 #include "sprfx_fixture.h"
 
@@ -6,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 using namespace sfxt;
 
@@ -67,13 +69,13 @@ TEST_F(SprfxRun, ShowTimesAndTheEndOfAScript) {
 TEST_F(SprfxRun, EmptySlotCreatesNothingAndTracesAQuestionMark) {
     lib.cmd = {end_cmd()};
     install({{10, 0}});
-    setenv("ZV_SPRTRACE", "1", 1);
+    auto trace = std::make_unique<zvtest::EnvVar>("ZV_SPRTRACE");
     ::testing::internal::CaptureStderr();
     zv::sprfx_trigger(nullptr, 1, 5, 77);
     zv::sprfx_trigger(nullptr, 0, -2, 10);
     zv::sprfx_trigger(nullptr, 0, 0, 300);
     std::string err = ::testing::internal::GetCapturedStderr();
-    unsetenv("ZV_SPRTRACE");
+    trace.reset();
     EXPECT_EQ(err, "sprfx t-1 P2 group 5 id 77 ? -> 0 sprites\n"
                    "sprfx t-1 P1 group -2 id 10 effect 10 -> 0 sprites\n"
                    "sprfx t-1 P1 group 0 id 300 ? -> 0 sprites\n");

@@ -1,6 +1,7 @@
 #include "audio/music.h"
 
 #include "audio/mixer.h"
+#include "core/switches.h"
 
 #include <mpg123.h>
 #include <vorbis/vorbisfile.h>
@@ -131,7 +132,7 @@ void music_play(int track) {
         g_music = {mp3_read, mp3_rewind};
     }
     audio_unlock();
-    if (const char* a = getenv("ZV_AUTOTEST"); a && *a)
+    if (const char* a = sw_value(SW_AUTOTEST); a && *a)
         printf("music: track %d %s\n", track, g_mopen ? (g_mogg ? "(ogg)" : "(mp3)") : "(missing)");
 }
 

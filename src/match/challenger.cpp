@@ -1,6 +1,8 @@
 // A second player joining a one-player ladder bout: allowed only while a fight of the ladder runs with a
 // human against the CPU; joining abandons the ladder for the front end's two-player selection.
 #include "match/exits.h"
+
+#include "core/switches.h"
 #include "match/match.h"
 #include "present/fighter.h"
 #include "shell/config.h"
@@ -13,7 +15,7 @@ namespace zv {
 
 int challenger_ok(const Game& g) {
     const Revur& f = g.revur;
-    const bool autotest = env_set("ZV_AUTOTEST");
+    const bool autotest = sw_on(SW_AUTOTEST);
     return g_cfg.challenger && g.flow.fe_mode == 1 && !g_dos && g.flow.state == ST_REVUR &&
            !g.tournament.tour && !g.endurance.endu && !g.cont.on && f.p[1].cpu && (!f.p[0].cpu || autotest) &&
            g.match.match_over_t == 0;
@@ -33,7 +35,7 @@ int challenger_key(Game& g, int sc) {
 }
 
 void challenger_join(Game& g) {
-    if (env_set("ZV_AUTOTEST")) {
+    if (sw_on(SW_AUTOTEST)) {
         printf("challenger joins: ladder %d fighter %d\n", g.ladder.ladder_pos, g_f[0].id);
         fflush(stdout);
     }

@@ -2,7 +2,9 @@
 // count down while the player who lost may take the continue (punch, kick) or hurry the count (any other
 // key). Only presses made while the screen is up count: a key already held when it opened does not.
 #include "audio/mixer.h"
+
 #include "audio/sound_bank.h"
+#include "core/switches.h"
 #include "match/exits.h"
 #include "match/match.h"
 #include "present/fighter.h"
@@ -24,7 +26,7 @@ constexpr double HURRY_SECS = 0.25;
 constexpr int SND_OPEN = 1, SND_SHUT = 2, SND_EVEN = 3, SND_ODD = 4, SND_COUNT = 5;
 
 bool videos_allowed() {
-    return !(env_set("ZV_AUTOTEST") && !env_set("ZV_VIDEOTEST")) && !env_set("ZV_NOVIDEO");
+    return !(sw_on(SW_AUTOTEST) && !sw_on(SW_VIDEOTEST)) && !sw_on(SW_NOVIDEO);
 }
 
 void doors_step(ContScreen& c) {
@@ -90,7 +92,7 @@ void cont_start(Game& g, int side) {
     sfx_bank_load(0, "continue");
     g.match.bank0_front = 0;
     sfx_play(0, SND_OPEN);
-    if (env_set("ZV_AUTOTEST")) {
+    if (sw_on(SW_AUTOTEST)) {
         printf("continue: side %d\n", side);
         fflush(stdout);
     }
@@ -107,7 +109,7 @@ void cont_tick(Game& g) {
 void cont_finish(Game& g, int r) {
     g.cont.on = 0;
     music_set_volume(g_cfg.music / 10.0f);
-    if (env_set("ZV_AUTOTEST")) {
+    if (sw_on(SW_AUTOTEST)) {
         printf("continue: result %d\n", r);
         fflush(stdout);
     }

@@ -2,7 +2,9 @@
 // drifts, and the loser has fourteen of the PC timer's seconds to press punch; kick hurries the count. Both
 // keys are read as held, not as presses, as the DOS menus read them.
 #include "audio/mixer.h"
+
 #include "audio/music.h"
+#include "core/switches.h"
 #include "match/exits.h"
 #include "match/match.h"
 #include "shell/state.h"
@@ -34,7 +36,7 @@ void camera_drift(Camera& cam, int variant) {
 // The developer's automatic answer: "y..." as soon as less than 13 s are left, "n..." at once. True when it
 // answered.
 bool scripted_answer(Game& g, const DosContPrompt& d) {
-    const char* a = getenv("ZV_DOSCONT");
+    const char* a = sw_value(SW_DOSCONT);
     if (!a) return false;
     if (a[0] == 'y' && d.left < 13) {
         dcont_finish(g, 1);
@@ -58,7 +60,7 @@ void dcont_start(Game& g, int loser) {
     g.dcont.left = PROMPT_SECS;
     g.dcont.kick = 0;
     music_play(PROMPT_TRACK);
-    if (env_set("ZV_AUTOTEST")) {
+    if (sw_on(SW_AUTOTEST)) {
         printf("dos continue: player %d\n", loser + 1);
         fflush(stdout);
     }
@@ -90,7 +92,7 @@ void dcont_finish(Game& g, int yes) {
     music_stop();
     g.cam.yaw_ofs = 0;
     g.cam.dist = 3.6f;
-    if (env_set("ZV_AUTOTEST")) {
+    if (sw_on(SW_AUTOTEST)) {
         printf("dos continue: %s\n", yes ? "yes" : "no");
         fflush(stdout);
     }

@@ -4,6 +4,7 @@
 #include "audio/mixer.h"
 #include "audio/music.h"
 #include "audio/sound_bank.h"
+#include "core/switches.h"
 #include "match/exits.h"
 #include "present/fighter.h"
 #include "present/view_math.h"
@@ -115,7 +116,7 @@ void round_over(Game& g) {
 }
 
 bool challenge_due(const Game& g) {
-    const char* secs = getenv("ZV_CHALLENGE");
+    const char* secs = sw_value(SW_CHALLENGE);
     return secs && challenger_ok(g) && g.ladder.ladder_time >= atof(secs);
 }
 
@@ -140,8 +141,8 @@ int begin_match(Game& g, int p1, int p2, int arena, int cpu1, int cpu2) {
     ui_load_edition(&g_pac, g_arena.pal, g_dos);
     Revur& f = g.revur;
     f.p[0].wins = f.p[1].wins = 0;
-    f.p[0].cpu = cpu1 || env_set("ZV_AUTOTEST");
-    f.p[1].cpu = (cpu2 || env_set("ZV_AUTOTEST")) && !(env_set("ZV_AUTOTEST") && env_set("ZV_AUTOWIN"));
+    f.p[0].cpu = cpu1 || sw_on(SW_AUTOTEST);
+    f.p[1].cpu = (cpu2 || sw_on(SW_AUTOTEST)) && !(sw_on(SW_AUTOTEST) && sw_on(SW_AUTOWIN));
     f.hold = 1;
     f.start_delay = START_DELAY_TICKS;
     f.round_secs = g.endurance.endu ? -1 : g_cfg.round_secs;

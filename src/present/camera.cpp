@@ -1,5 +1,6 @@
 #include "present/camera.h"
 
+#include "core/switches.h"
 #include "present/camera_tables.h"
 #include "revur/revur.h"
 
@@ -15,7 +16,7 @@ namespace {
 constexpr float DEG = 3.14159265f / 180.0f;
 
 bool cam_trace() {
-    static const bool on = getenv("ZV_CAMTRACE") != nullptr;
+    static const bool on = sw_value(SW_CAMTRACE) != nullptr;
     return on;
 }
 

@@ -2,6 +2,7 @@
 
 #include "assets/pac.h"
 #include "core/bytes.h"
+#include "core/switches.h"
 #include "shell/config.h"
 
 #include <cstdio>
@@ -49,7 +50,7 @@ std::string tex_basename(const char* name) {
 }
 
 bool tex_dump_on() {
-    const char* e = getenv("ZV_TEXDUMP");
+    const char* e = sw_value(SW_TEXDUMP);
     if (e && e[0] && e[0] != '0') return true;
     return g_cfg.texdump != 0;
 }

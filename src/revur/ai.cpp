@@ -2,6 +2,8 @@
 // from the moves' AI bytes, the distance, the opponent's move and the difficulty level, and starts the
 // chosen move directly. Every roll comes from rand().
 #include "revur/revur.h"
+
+#include "core/switches.h"
 #include "revur/tables.h"
 
 #include <algorithm>
@@ -221,7 +223,7 @@ int ai_think(Revur* f, int i) {
             start_move_t(f, i, ms_state(cur_moveset(&P), chosen.rec).tgt, i);
             P.ai_armed = 0;
             result = 1;
-            if (getenv("ZV_AITRACE"))
+            if (sw_value(SW_AITRACE))
                 fprintf(stderr, "AI P%d range %d slot %d score %d -> %s\n", i + 1, range, chosen.slot,
                         chosen.score, player_move_name(&P));
         }

@@ -1,5 +1,7 @@
 // Strike tests, damage and hit reactions, under the port rules and the DOS-accurate rules.
 #include "revur/revur.h"
+
+#include "core/switches.h"
 #include "revur/tables.h"
 
 #include <algorithm>
@@ -162,7 +164,7 @@ int hit_test(Revur* f, int i, int damage, int dir) {
         P.prev_raw = A;
     }
     P.have_prev_box = 1;
-    if (getenv("ZV_BOXTRACE")) trace_boxes(f, i, A, limbs);
+    if (sw_value(SW_BOXTRACE)) trace_boxes(f, i, A, limbs);
 
     if (!f->dos) {
         for (uint8_t v : VICTIM_PARTS) {
@@ -171,7 +173,7 @@ int hit_test(Revur* f, int i, int damage, int dir) {
             if (!boxes_overlap(A, b)) continue;
             int zone = hit_zone_of(b.c[2]);
             register_hit(f, i, damage, dir, zone, v);
-            if (getenv("ZV_TRACE"))
+            if (sw_value(SW_TRACE))
                 fprintf(stderr, "HIT P%d %s -> part %d zone %d dmg %d\n", i + 1, player_move_name(&P), v,
                         zone, damage);
             return 1;
@@ -198,7 +200,7 @@ int hit_test(Revur* f, int i, int damage, int dir) {
         }
         register_hit(f, i, damage, dir, zone, v);
         f->hit_react[i] = r;
-        if (getenv("ZV_TRACE"))
+        if (sw_value(SW_TRACE))
             fprintf(stderr, "HIT P%d %s -> part %d zone %d dmg %d react %d (cls %d op %x)\n", i + 1,
                     player_move_name(&P), v, zone, damage, r, vcls, guard_op);
         return 1;
@@ -269,7 +271,7 @@ void combo_tick(Revur* f, int i) {
         f->acombo_slide[i] = 0;
         f->acombo_phase[i] = 0;
         if (f->acombo_shown[i] >= f->best_combo[i]) f->best_combo[i] = f->acombo_shown[i] + 1;
-        if (getenv("ZV_COMBOTRACE")) printf("combo P%d: %d találat\n", i + 1, f->acombo_shown[i] + 1);
+        if (sw_value(SW_COMBOTRACE)) printf("combo P%d: %d találat\n", i + 1, f->acombo_shown[i] + 1);
     }
     if (f->acombo_shown[i] <= 0) return;
     if (--f->acombo_t[i] < 0) {

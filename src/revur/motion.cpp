@@ -2,6 +2,8 @@
 // spacing of the two fighters and stun decay.
 #include "revur/revur.h"
 
+#include "core/switches.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -115,7 +117,7 @@ void standing(Revur* f, int i) {
     P.vz = 0;
     bool lying_loser = f->dos && f->winner >= 0 && f->winner != i && (cur_stance(&P) & 0x1F) == 7;
     float low = lying_loser ? lowest_support(f, i) : lowest_joint(f, i);
-    if (f->winner >= 0 && f->winner != i && f->round_age % 20 == 0 && getenv("ZV_LIETRACE"))
+    if (f->winner >= 0 && f->winner != i && f->round_age % 20 == 0 && sw_value(SW_LIETRACE))
         lie_trace(f, i, low);
     if (low < 0) {
         P.z -= low;

@@ -1,6 +1,7 @@
 #include "shell/cmdline.h"
 
 #include "core/numbers.h"
+#include "core/switches.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -97,6 +98,8 @@ void cmdline_help(FILE* out) {
                                                 : "";
         fprintf(out, "  %s%-*s %s\n", o.name, int(20 - strlen(o.name)), v, o.help);
     }
+    fprintf(out, "Developer switches (environment variables, read once at start):\n");
+    for (const SwitchInfo& w : SWITCHES) fprintf(out, "  %-20s %s\n", w.name, w.help);
 }
 
 } // namespace zv

@@ -1,5 +1,6 @@
 #include "shell/state.h"
 
+#include "core/switches.h"
 #include "shell/config.h"
 
 #include <cmath>
@@ -34,10 +35,6 @@ double speed_factor(const char* value) {
     return v > SPEED_MAX ? SPEED_MAX : v;
 }
 
-bool env_set(const char* name) {
-    return getenv(name) != nullptr;
-}
-
 } // namespace zv
 
 #include "audio/music.h"
@@ -50,7 +47,7 @@ namespace zv {
 
 void set_state(Game& g, int s) {
     g.flow.state = s;
-    if (env_set("ZV_AUTOTEST")) {
+    if (sw_on(SW_AUTOTEST)) {
         printf("state %d round %d wins %d:%d ladder %d\n", s, g.match.round, g.revur.p[0].wins,
                g.revur.p[1].wins, g.ladder.ladder_pos);
         fflush(stdout);

@@ -40,9 +40,6 @@ double tick_secs();
 constexpr double SPEED_MAX = 64;
 double speed_factor(const char* value);
 
-// True when the environment variable is present, with any value.
-bool env_set(const char* name);
-
 } // namespace zv
 
 namespace zv {

@@ -1,5 +1,7 @@
 // The live sprites: triggers, scripts, emitters, attachments and the per-tick update, in a fixed pool.
 #include "revur/revur.h"
+
+#include "core/switches.h"
 #include "sprfx/sprfx.h"
 
 #include <bit>
@@ -216,7 +218,7 @@ void sprfx_trigger(const Revur* f, int player, int group, int id) {
         spr_init(&spawner, slot->lib, slot->start, player, group);
         run(f, &spawner, 0);
     }
-    if (getenv("ZV_SPRTRACE")) {
+    if (sw_value(SW_SPRTRACE)) {
         const char* name = sprfx_name(id, player);
         fprintf(stderr, "sprfx t%d P%d group %d id %d %s -> %d sprites\n", f ? f->round_age : -1,
                 (player & 1) + 1, group, id, name ? name : "?", sprfx_count());

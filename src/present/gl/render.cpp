@@ -2,6 +2,7 @@
 
 #include "core/files.h"
 #include "core/ppm.h"
+#include "core/switches.h"
 #include "match/match.h"
 #include "present/fighter.h"
 #include "present/scene.h"
@@ -92,7 +93,7 @@ void hl_set(int on, unsigned tex) {
         g_multi_tc = reinterpret_cast<MultiTexCoordFn>(SDL_GL_GetProcAddress("glMultiTexCoord2f"));
         if (!g_multi_tc)
             g_multi_tc = reinterpret_cast<MultiTexCoordFn>(SDL_GL_GetProcAddress("glMultiTexCoord2fARB"));
-        g_hl_ok = g_active_tex && g_multi_tc && !env_set("ZV_NOHIGHLIGHT");
+        g_hl_ok = g_active_tex && g_multi_tc && !sw_on(SW_NOHIGHLIGHT);
     }
     if (!g_hl_ok) return;
     if (on == g_hl_on && (!on || tex == g_hl_tex)) return;
@@ -268,7 +269,7 @@ void draw_model(const Model& md, unsigned tex, int tile) {
 
 // With ZV_MATTRACE the first fighter drawn lists, per part, its materials and how many faces use each.
 void mat_trace(const Fighter& f) {
-    static const bool want = env_set("ZV_MATTRACE");
+    static const bool want = sw_on(SW_MATTRACE);
     static bool done = false;
     if (!want || done) return;
     done = true;
@@ -486,7 +487,7 @@ void set_lights() {
     glEnable(GL_RESCALE_NORMAL);
     if (g_dos) {
         static float dir[3] = {0, 0, 0};
-        if (dir[0] == 0 && dir[1] == 0 && dir[2] == 0) dos_light_dir(getenv("ZV_LIGHTDIR"), dir);
+        if (dir[0] == 0 && dir[1] == 0 && dir[2] == 0) dos_light_dir(sw_value(SW_LIGHTDIR), dir);
         to_eye(g_view, dir, g_light_eye);
     } else {
         static const float UP[3] = {0, 0, 1};

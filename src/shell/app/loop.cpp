@@ -1,5 +1,7 @@
 // The frame loop: events, one accumulator for the fixed ticks of whichever state is active, the picture.
 #include "audio/mixer.h"
+
+#include "core/switches.h"
 #include "match/match.h"
 #include "present/fighter.h"
 #include "present/gl/render.h"
@@ -27,7 +29,7 @@ constexpr double FE_TICK = 1.0 / 15.0;
 const FightHooks FIGHT_HOOKS = {read_input, pad_rumble_hits, note_fight_tick};
 
 void update_title(const Game& g) {
-    static const bool debug = env_set("ZV_TITLE");
+    static const bool debug = sw_on(SW_TITLE);
     SDL_SetWindowTitle(g_win, title_text(g, debug).c_str());
 }
 
@@ -52,7 +54,7 @@ void key_down(Game& g, const SDL_KeyboardEvent& k, int* running) {
 
 // ZV_WDTEST: the first time a round runs past 100 ticks, the picture takes 4 s, so the watchdog reports.
 void wd_test_hook(const Game& g) {
-    static const bool on = env_set("ZV_WDTEST");
+    static const bool on = sw_on(SW_WDTEST);
     static bool done = false;
     if (!on || done || g.flow.state != ST_REVUR || g.revur.round_age <= 100) return;
     done = true;
@@ -62,7 +64,7 @@ void wd_test_hook(const Game& g) {
 // A developer's picture of the DOS continue prompt once it has been up for a while; the program ends with
 // the screenshot's result.
 void dcont_shot_hook(const Game& g) {
-    static const char* path = getenv("ZV_DCONT_SHOT");
+    static const char* path = sw_value(SW_DCONT_SHOT);
     if (path && g.dcont.on && g.dcont.left < 11.5) exit(screenshot_mode(g, path, g_win));
 }
 
@@ -73,7 +75,7 @@ void main_loop(Game& g) {
     Uint64 last = SDL_GetPerformanceCounter();
     double acc = 0;
     int frames = 0, drag = 0;
-    const char* speed_env = getenv("ZV_SPEED");
+    const char* speed_env = sw_value(SW_SPEED);
     const double speed = speed_factor(speed_env);
     g_match_read_input = read_input;
     g_match_menu_input = dos_menu_input;

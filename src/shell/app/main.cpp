@@ -1,9 +1,11 @@
 // The entry of zarvok: finds the archive, opens the window and the GL context, picks the data set, reads
 // the command line and settings, and starts the command-line fight or the front end of the data set.
 #include "assets/model.h"
+
 #include "assets/pac.h"
 #include "audio/music.h"
 #include "audio/platform/sdl_audio.h"
+#include "core/switches.h"
 #include "fe3d/fe_assets.h"
 #include "match/match.h"
 #include "present/fighter.h"
@@ -102,7 +104,7 @@ int start_fight(Game& g, const CmdLine& c) {
     }
     if (c.pitch > -90) g.cam.pitch = c.pitch;
     if (c.dist > 0) g.cam.dist = c.dist;
-    if (env_set("ZV_KEEP_YAW")) g.cam.yaw = yaw;
+    if (sw_on(SW_KEEP_YAW)) g.cam.yaw = yaw;
     g.flow.two_players = c.two_p;
     return 1;
 }
@@ -159,7 +161,7 @@ struct StuckWatch {
 int screenshot_run(Game& g, const CmdLine& c) {
     Revur& f = g.revur;
     StuckWatch stuck;
-    if (const char* e = getenv("ZV_STUCK")) stuck.mode = atoi(e) == 2 ? 2 : 1;
+    if (const char* e = sw_value(SW_STUCK)) stuck.mode = atoi(e) == 2 ? 2 : 1;
     if (stuck.mode == 2) f.p[0].cpu = 0;
     const FightHooks hooks = {nullptr, nullptr, note_fight_tick};
     int ran = 0;
@@ -170,8 +172,8 @@ int screenshot_run(Game& g, const CmdLine& c) {
     if (c.ticks > 0) {
         // ZV_COMBOSTOP / ZV_CAMSTOP: stop once the combo counter has been on screen, or the camera has framed
         // player 2, for that many ticks.
-        const char* combo_env = getenv("ZV_COMBOSTOP");
-        const char* cam_env = getenv("ZV_CAMSTOP");
+        const char* combo_env = sw_value(SW_COMBOSTOP);
+        const char* cam_env = sw_value(SW_CAMSTOP);
         const int combo_stop = combo_env ? atoi(combo_env) : 0, cam_stop = cam_env ? atoi(cam_env) : 0;
         int combo_ticks = 0, cam_ticks = 0;
         for (int t = 1; t <= c.ticks; ++t) {
@@ -186,7 +188,7 @@ int screenshot_run(Game& g, const CmdLine& c) {
         }
         if (stuck.mode) printf("rounds %d\n", stuck.rounds);
     } else if (c.ticks < 0) {
-        const bool any = env_set("ZV_KO");
+        const bool any = sw_on(SW_KO);
         int t = 0;
         while (t < SCREENSHOT_TICKS_MAX) {
             tick();
@@ -199,8 +201,7 @@ int screenshot_run(Game& g, const CmdLine& c) {
         for (int k = 0; k < -c.ticks && t < SCREENSHOT_TICKS_MAX; ++k, ++t) tick();
     }
     // ZV_CHECKSUM: the whole game's state after the run, comparable with zvfight's for the same fight.
-    if (env_set("ZV_CHECKSUM"))
-        printf("ticks %d checksum %016llx\n", ran, (unsigned long long)game_checksum(g));
+    if (sw_on(SW_CHECKSUM)) printf("ticks %d checksum %016llx\n", ran, (unsigned long long)game_checksum(g));
     fflush(stdout);
     return screenshot_mode(g, c.screenshot, g_win);
 }
@@ -212,7 +213,7 @@ int bench_run(Game& g, const CmdLine& c) {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(g_win, &w, &h);
     // ZV_SPRFILL keeps the sprite pool full with hit sparks on both fighters, to weigh the effects' cost.
-    const bool fill = env_set("ZV_SPRFILL");
+    const bool fill = sw_on(SW_SPRFILL);
     long live = 0;
     auto frame = [&] {
         for (int k = 0; fill && k < 64 && g_nspr < SPR_MAX; ++k) sprfx_trigger(&f, k & 1, 7, 24);
@@ -252,7 +253,7 @@ int run(int argc, char** argv) {
     SDL_SetHint("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0 && SDL_Init(SDL_INIT_VIDEO) != 0)
         return fail("SDL: %s\n", SDL_GetError());
-    const bool autotest = env_set("ZV_AUTOTEST");
+    const bool autotest = sw_on(SW_AUTOTEST);
     const Uint32 hidden = autotest ? SDL_WINDOW_HIDDEN : 0;
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -282,7 +283,7 @@ int run(int argc, char** argv) {
     unsigned seed = 1234;
     if (cl.screenshot || cl.bench_frames > 0) {
         // Only the fight's share: a screenshot run never changes the window or the sound.
-        if (env_set("ZV_PREFDIR")) cfg_load();
+        if (sw_on(SW_PREFDIR)) cfg_load();
         cfg_apply_game(g);
     } else {
         char* base = SDL_GetBasePath();
@@ -293,7 +294,7 @@ int run(int argc, char** argv) {
         const char* dirs[6];
         for (int i = 0; i < 6; ++i) dirs[i] = folders[i].c_str();
         audio_init(&g_pac, dirs, 6);
-        if (const char* t = getenv("ZV_MUSICTEST")) {
+        if (const char* t = sw_value(SW_MUSICTEST)) {
             const int ok = music_test_decode(atoi(t), 220500) > 0;
             audio_shutdown();
             return ok ? 0 : 1;
@@ -342,7 +343,7 @@ int run(int argc, char** argv) {
     if (cl.screenshot) return screenshot_run(g, cl);
     if (cl.bench_frames > 0) return bench_run(g, cl);
 
-    SDL_SetWindowTitle(g_win, title_text(g, env_set("ZV_TITLE")).c_str());
+    SDL_SetWindowTitle(g_win, title_text(g, sw_on(SW_TITLE)).c_str());
     watchdog_start(&g);
     main_loop(g);
 

@@ -2,6 +2,7 @@
 #include "shell/app/app.h"
 
 #include "audio/mixer.h"
+#include "core/switches.h"
 #include "shell/config.h"
 #include "shell/settings.h"
 #include "shell/state.h"
@@ -13,7 +14,7 @@
 namespace zv {
 
 std::string pref_file(const char* name) {
-    if (const char* dir = getenv("ZV_PREFDIR")) return pref_join(dir, nullptr, name);
+    if (const char* dir = sw_value(SW_PREFDIR)) return pref_join(dir, nullptr, name);
     char* p = SDL_GetPrefPath("Zarvok", g_dos ? "DOS" : "Vektra");
     std::string out = pref_join(nullptr, p, name);
     SDL_free(p);
@@ -29,7 +30,7 @@ void cfg_save() {
 }
 
 void cfg_apply(Game& g) {
-    if (g_win && !env_set("ZV_AUTOTEST")) {
+    if (g_win && !sw_on(SW_AUTOTEST)) {
         Uint32 fl = SDL_GetWindowFlags(g_win);
         int is_full = (fl & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
         if (is_full != (g_cfg.fullscreen != 0))

@@ -1,6 +1,8 @@
 // With ZV_STARTUP set, the first fight tick reports how long the process took to get there, counted from the
 // kernel's record of its start (so the dynamic loader and the GL driver's loading count too).
 #include "shell/app/app.h"
+
+#include "core/switches.h"
 #include "shell/state.h"
 
 #include <cstdio>
@@ -38,7 +40,7 @@ void note_fight_tick() {
     static bool done = false;
     if (done) return;
     done = true;
-    if (env_set("ZV_STARTUP")) printf("first fight tick: %.3f s after process start\n", process_age());
+    if (sw_on(SW_STARTUP)) printf("first fight tick: %.3f s after process start\n", process_age());
 }
 
 } // namespace zv

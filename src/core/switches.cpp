@@ -1,0 +1,71 @@
+#include "core/switches.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace zv {
+
+const SwitchInfo SWITCHES[SWITCH_COUNT] = {
+    {"ZV_AUTOTEST", "automated run: hidden window, CPU players, progress lines, no videos"},
+    {"ZV_AUTOWIN", "with ZV_AUTOTEST: player 2 stays human and idle, so player 1 wins"},
+    {"ZV_VIDEOTEST", "with ZV_AUTOTEST: the videos still play"},
+    {"ZV_NOVIDEO", "never play the intro, win or lose videos"},
+    {"ZV_SPEED", "every frame time is multiplied by this number (0 to 64)"},
+    {"ZV_PREFDIR", "the preferences folder; a screenshot run then reads its settings"},
+    {"ZV_TITLE", "a debug window title about the fight or the viewer"},
+    {"ZV_KEEP_YAW", "a command-line fight keeps the yaw given before it"},
+    {"ZV_MUSICTEST", "decode 220500 frames of music track N after audio start-up and exit"},
+    {"ZV_TEXDUMP", "DOS data: export every texture at start, unless the value begins with 0"},
+    {"ZV_WDTEST", "hold one picture for 4 s once a round is 100 ticks old (provokes the watchdog)"},
+    {"ZV_DCONT_SHOT", "a screenshot of the DOS continue prompt to this path, then exit"},
+    {"ZV_DOSCONT", "y...: answer the DOS continue prompt yes below 13 s left; n...: no at once"},
+    {"ZV_CHALLENGE", "seconds of ladder fighting after which a challenger joins"},
+    {"ZV_KO", "screenshot run with negative --ticks: any decision counts, not only a ring-out"},
+    {"ZV_STUCK",
+     "screenshot run: report stuck fighters and non-finite values; 2 also moves player 1 at random"},
+    {"ZV_COMBOSTOP", "screenshot run: stop once a combo counter has been shown for N ticks"},
+    {"ZV_CAMSTOP", "screenshot run: stop once the camera has framed player 2 for N ticks"},
+    {"ZV_CHECKSUM", "screenshot run: print the whole game state's checksum after the ticks"},
+    {"ZV_STARTUP", "report the time from the process start to the first fight tick"},
+    {"ZV_SPRFILL", "frame-rate run: keep the sprite pool full of hit sparks"},
+    {"ZV_LIGHTDIR", "DOS data: the light's direction as x,y,z"},
+    {"ZV_NOHIGHLIGHT", "no two-texture highlight on the fighters"},
+    {"ZV_MATTRACE", "print each fighter's materials and how they are drawn, once"},
+    {"ZV_CAMTRACE", "print the camera's move cameras and edge views"},
+    {"ZV_AITRACE", "print the CPU opponent's choices"},
+    {"ZV_BOXTRACE", "print the strike boxes tested"},
+    {"ZV_TRACE", "print every hit and block"},
+    {"ZV_COMBOTRACE", "print every combo hit"},
+    {"ZV_LIETRACE", "print the loser's pose while it lies"},
+    {"ZV_SPRTRACE", "print every sprite effect started"},
+};
+
+namespace {
+
+struct Value {
+    bool on = false;
+    std::string text;
+};
+Value g_switch[SWITCH_COUNT];
+
+// Tests and tools have no start-up of their own: the table is filled before main runs.
+const bool g_read_at_start = (switches_read(), true);
+
+} // namespace
+
+void switches_read() {
+    for (int i = 0; i < SWITCH_COUNT; ++i) {
+        const char* v = getenv(SWITCHES[i].name);
+        g_switch[i] = {v != nullptr, v ? v : ""};
+    }
+}
+
+bool sw_on(Switch s) {
+    return g_switch[s].on;
+}
+
+const char* sw_value(Switch s) {
+    return g_switch[s].on ? g_switch[s].text.c_str() : nullptr;
+}
+
+} // namespace zv
