@@ -2,7 +2,6 @@
 #include "assets/pac.h"
 #include "fixtures.h"
 #include "present/texture.h"
-#include "shell/config.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +27,8 @@ struct Hooks {
     ~Hooks() {
         g_tex_upload = nullptr;
         g_pac_dir.clear();
-        g_cfg = Config{};
+        g_tex_hd = 1;
+        g_tex_dump = 0;
     }
 };
 
@@ -136,7 +136,7 @@ TEST(PresentTga, ImageMagickReplacementIsScaledToPowersOfTwo) {
     tex_indexed("f3.cmp", px.data(), 256, 256, pal);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(g_uploads.back().w, 256);
-    g_cfg.texhd = 0;
+    g_tex_hd = 0;
     tex_indexed("f3.cmp", px.data(), 256, 256, pal);
     EXPECT_EQ(g_uploads.back().rgba[0], 0);
     EXPECT_EQ(g_uploads.back().mipmaps, 0);
@@ -170,7 +170,7 @@ TEST(PresentTga, ExportWritesOnceAndNeverOverwrites) {
     Hooks hooks;
     TempDir dir;
     g_pac_dir = dir.str() + "/";
-    g_cfg.texdump = 1;
+    g_tex_dump = 1;
     Rgb pal[256] = {};
     uint8_t px[4] = {1, 1, 1, 1};
     testing::internal::CaptureStdout();

@@ -3,10 +3,10 @@
 #include "assets/pac.h"
 #include "audio/mixer.h"
 #include "audio/music.h"
-#include "audio/platform/sdl_audio.h"
 #include "audio/sound_bank.h"
 #include "dataset.h"
 #include "fixtures.h"
+#include "platform/sdl_audio.h"
 #include "sound_asf.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,6 @@
 #include "assets/pac.h"
 #include "assets/pixmap.h"
 #include "present/texture.h"
-#include "shell/config.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,7 +121,7 @@ unsigned load_fighter_sheet(const Pac* pac, Fighter* f, int id, int alt, const R
         std::string out = g_pac_dir + "textures_dump/orig/" + tex_basename(name.c_str()) + ".tga";
         if (!std::filesystem::exists(out, ec)) tga_write(out.c_str(), px.data(), SHEET_W, SHEET_W, pal);
     }
-    if (full && (g_cfg.texhd || g_tex_noreplace)) repaint_flat_tiles(px.data(), f->parts, f->nparts);
+    if (full && (g_tex_hd || g_tex_noreplace)) repaint_flat_tiles(px.data(), f->parts, f->nparts);
     return upload_indexed(name, px.data(), px.size(), SHEET_W, pal);
 }
 

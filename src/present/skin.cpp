@@ -1,6 +1,6 @@
 #include "present/skin.h"
 
-#include "shell/state.h"
+#include "present/shading.h"
 
 #include <cctype>
 #include <cmath>
@@ -9,7 +9,7 @@
 namespace zv {
 
 int skin_bank0() {
-    return g_dos ? 0 : 10;
+    return g_bank0;
 }
 
 uint32_t noise_hash(uint32_t h) {

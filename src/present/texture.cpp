@@ -3,7 +3,6 @@
 #include "assets/pac.h"
 #include "core/bytes.h"
 #include "core/switches.h"
-#include "shell/config.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +16,8 @@ TexUploadFn g_tex_upload = nullptr;
 TexDeleteFn g_tex_delete = nullptr;
 int g_tex_max = 8192;
 int g_tex_noreplace = 0;
+int g_tex_hd = 1;
+int g_tex_dump = 0;
 
 namespace {
 
@@ -52,7 +53,7 @@ std::string tex_basename(const char* name) {
 bool tex_dump_on() {
     const char* e = sw_value(SW_TEXDUMP);
     if (e && e[0] && e[0] != '0') return true;
-    return g_cfg.texdump != 0;
+    return g_tex_dump != 0;
 }
 
 TexImage indexed_to_rgba(const uint8_t* px, int w, int h, const Rgb* pal) {
@@ -187,7 +188,7 @@ unsigned tex_indexed(const char* name, const uint8_t* px, int w, int h, const Rg
         if (!file_exists(out) && tga_write(out.c_str(), px, w, h, pal))
             printf("texture dumped: %s\n", out.c_str());
     }
-    if (g_cfg.texhd && !g_tex_noreplace) {
+    if (g_tex_hd && !g_tex_noreplace) {
         std::string path = g_pac_dir + "textures/" + base + ".tga";
         int tw = 0, th = 0;
         std::vector<uint8_t> rgba;

@@ -28,6 +28,10 @@ extern TexDeleteFn g_tex_delete;
 extern int g_tex_max;
 // Set while a bulk export runs: replacements are not looked up and flat tiles are repainted.
 extern int g_tex_noreplace;
+// The settings the game hands down: replacement textures from "textures" ("tex_hd"), and the export of every
+// texture as it is made ("tex_dump").
+extern int g_tex_hd;
+extern int g_tex_dump;
 
 int next_pot(int v);
 // The base name of an archive name: no folders, no last extension ("revur/fighters/f3.cmp" gives "f3").

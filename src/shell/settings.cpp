@@ -1,6 +1,7 @@
 #include "shell/settings.h"
 
 #include "match/match.h"
+#include "present/texture.h"
 #include "shell/config.h"
 #include "shell/game.h"
 #include "shell/keymap.h"
@@ -24,6 +25,8 @@ void cfg_apply_game(Game& g) {
     f.ring_guard = g_cfg.ring_guard;
     f.input_buffer = g_cfg.input_buffer;
     f.dos = g_dos;
+    g_tex_hd = g_cfg.texhd;
+    g_tex_dump = g_cfg.texdump;
     keys_apply();
 }
 

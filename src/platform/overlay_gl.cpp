@@ -1,6 +1,6 @@
-#include "ui/gl/overlay_gl.h"
+#include "platform/overlay_gl.h"
 
-#include "present/gl/render.h"
+#include "platform/render.h"
 #include "ui/layout.h"
 
 #include <SDL_opengl.h>

@@ -1,6 +1,6 @@
 // With ZV_STARTUP set, the first fight tick reports how long the process took to get there, counted from the
 // kernel's record of its start (so the dynamic loader and the GL driver's loading count too).
-#include "shell/app/app.h"
+#include "platform/app.h"
 
 #include "core/switches.h"
 #include "shell/state.h"

@@ -1,19 +1,19 @@
-#include "present/gl/render.h"
+#include "platform/render.h"
 
 #include "core/files.h"
 #include "core/ppm.h"
 #include "core/switches.h"
 #include "match/match.h"
+#include "platform/app.h"
+#include "platform/overlay_gl.h"
+#include "platform/sprfx_gl.h"
 #include "present/fighter.h"
 #include "present/scene.h"
 #include "present/texture.h"
 #include "present/view_math.h"
-#include "shell/app/app.h"
 #include "shell/config.h"
 #include "shell/overlay_view.h"
 #include "shell/state.h"
-#include "sprfx/platform/sprfx_gl.h"
-#include "ui/gl/overlay_gl.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>

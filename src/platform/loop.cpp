@@ -3,9 +3,9 @@
 
 #include "core/switches.h"
 #include "match/match.h"
+#include "platform/app.h"
+#include "platform/render.h"
 #include "present/fighter.h"
-#include "present/gl/render.h"
-#include "shell/app/app.h"
 #include "shell/config.h"
 #include "shell/fe_input.h"
 #include "shell/input.h"

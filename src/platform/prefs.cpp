@@ -1,5 +1,5 @@
 // The preferences folder and the settings put to work in the running program.
-#include "shell/app/app.h"
+#include "platform/app.h"
 
 #include "audio/mixer.h"
 #include "core/switches.h"

@@ -1,7 +1,7 @@
 // Game controllers: the two slots, hot-plug, menu steps of the stick, buttons as taps or synthetic keys,
 // rumble on hits; and the keyboard snapshot handed to the fight's input.
 #include "match/match.h"
-#include "shell/app/app.h"
+#include "platform/app.h"
 #include "shell/config.h"
 #include "shell/input.h"
 #include "shell/state.h"

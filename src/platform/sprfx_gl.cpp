@@ -1,6 +1,6 @@
 // Fixed-function OpenGL for the sprite effects: a thin layer over the pure pixels and quads.
-#include "sprfx/platform/sprfx_gl.h"
-#include "present/gl/render.h"
+#include "platform/sprfx_gl.h"
+#include "platform/render.h"
 #include "sprfx/sprfx.h"
 
 #include <GL/gl.h>

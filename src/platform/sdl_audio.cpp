@@ -1,4 +1,4 @@
-#include "audio/platform/sdl_audio.h"
+#include "platform/sdl_audio.h"
 
 #include "audio/mixer.h"
 #include "audio/music.h"
