@@ -98,6 +98,11 @@ TEST(ShellRun, BothEditionsStartInTheirMenuState) {
         EXPECT_NE(r.out.find("Loaded " + c.path), std::string::npos) << r.out;
         EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
     }
+    // The menus' state asks for the front end's music, which the open audio device plays.
+    Outcome r = run("env ZV_AUTOTEST=1 SDL_AUDIODRIVER=dummy xvfb-run -a sh -c \"timeout --preserve-status "
+                    "-s INT 3 " ZARVOK_BIN " '" +
+                    cases[0].path + "'\"");
+    EXPECT_NE(r.out.find("music: track 14 (ogg)"), std::string::npos) << r.out;
 }
 
 TEST(ShellRun, CommandLineFightRunsInTheWindowOnBothEditions) {
