@@ -142,6 +142,26 @@ struct FeVm {
     const char* last_err; // the message of the latest error, null before any
 };
 
+// One drawable actor of the menus' scene, for the renderer.
+struct FeNode {
+    int type = -1;       // model type 0 to 211, -1 for an actor that shows no model
+    float pos[3] = {};   // world units
+    float rot[3] = {};   // degrees
+    float scale[3] = {}; // 1.0 for 256
+    int parent = -1;     // the node of the transform parent, -1 none
+    int world = 0;       // scene layer 0 (the main view), 1 or 2 (the side panels)
+    int hidden = 0;
+};
+
+// The flat scene of one front-end frame: its nodes, and for each background layer the texture map it shows
+// (-1 when the layer was never set) and the layer's mode.
+struct FeScene {
+    FeNode n[FE_MAX_ACTORS];
+    int count = 0;
+    int face_src[4] = {-1, -1, -1, -1};
+    int face_mode[4] = {};
+};
+
 // Zeroes the machine, attaches the assets and empties the actor and trigger lists (no actor runs).
 void fe_vm_clear(FeVm* vm, const FeAssets* fe);
 // Applies one press (down) or release to an input state byte: a held key is not pressed again.
