@@ -1,0 +1,221 @@
+#include "platform/fe_gl.h"
+
+#include "fe3d/fe_assets.h"
+#include "fe3d/fe_vm.h"
+#include "present/fe_view.h"
+#include "present/shading.h"
+
+#include <SDL_opengl.h>
+
+namespace zv {
+
+namespace {
+
+// One texture per front-end texture map (0: none), and the background's.
+unsigned g_tex[256];
+unsigned g_back = 0;
+// The screen materials' arena pictures: front_mat, face_tex and face_mode are the renderer's g_front_mat,
+// g_face_tex and g_face_mode.
+FeFaceSwap g_faces;
+// Resolved with the textures, for the assets they came from.
+FeMatIndex g_mat_index;
+// The frame's models; kept here so that a frame allocates nothing.
+FeDrawList g_items;
+
+unsigned upload(const Pixmap& pm, const Rgb* pal, bool key0) {
+    const TexImage img = fe_map_image(pm, pal, key0);
+    if (img.w <= 0) return 0;
+    // Errors left by earlier calls must not be taken for this upload's.
+    for (int k = 0; k < 16 && glGetError() != GL_NO_ERROR; ++k) {
+    }
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, img.w, img.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+    // A picture the driver refuses (larger than its largest texture) has no upload: its faces show their
+    // material's colour instead of an empty texture.
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &t);
+        return 0;
+    }
+    return t;
+}
+
+void release(unsigned* t) {
+    if (!*t) return;
+    const GLuint g = *t;
+    glDeleteTextures(1, &g);
+    *t = 0;
+}
+
+void set_viewport(const FeViewport& v) {
+    glViewport(v.x, v.y, v.w, v.h);
+}
+
+void draw_background(const FeLayout& l, int h) {
+    set_viewport(fe_viewport(l, h, FE_AREA));
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 1, 1, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    if (g_back) {
+        glDisable(GL_LIGHTING);
+        glDisable(GL_ALPHA_TEST);
+        glDisable(GL_BLEND);
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, g_back);
+        glColor4f(1, 1, 1, 1);
+        glBegin(GL_QUADS);
+        glTexCoord2f(0, 0);
+        glVertex2f(0, 0);
+        glTexCoord2f(1, 0);
+        glVertex2f(1, 0);
+        glTexCoord2f(1, 1);
+        glVertex2f(1, 1);
+        glTexCoord2f(0, 1);
+        glVertex2f(0, 1);
+        glEnd();
+        glDisable(GL_TEXTURE_2D);
+    }
+    glEnable(GL_DEPTH_TEST);
+}
+
+// The faces of one model, batched between changes of texture.
+void draw_model(const FeAssets& fe, const FeDrawItem& it) {
+    const Model& md = *it.mesh;
+    const size_t nv = md.verts.size();
+    const bool has_uv = fe_has_uv(md);
+    FeLook looks[FE_MODEL_MATS + 1];
+    bool known[FE_MODEL_MATS + 1] = {};
+    unsigned cur = 0;
+    bool open = false;
+    for (const Face& fc : md.faces) {
+        if (fc.v[0] >= nv || fc.v[1] >= nv || fc.v[2] >= nv) continue;
+        // Slots past the model's names name no material: slot 0's look, grey.
+        const int k = fc.mat <= FE_MODEL_MATS ? fc.mat : 0;
+        if (!known[k]) {
+            looks[k] = fe_mat_look(fe, fe_index_mat(g_mat_index, it.model, k), has_uv, g_faces);
+            known[k] = true;
+        }
+        const FeLook& lk = looks[k];
+        const unsigned tex = lk.map >= 0 ? g_tex[lk.map] : 0;
+        if (!open || tex != cur) {
+            if (open) glEnd();
+            if (tex) {
+                glEnable(GL_TEXTURE_2D);
+                glBindTexture(GL_TEXTURE_2D, tex);
+                glEnable(GL_ALPHA_TEST);
+            } else {
+                glDisable(GL_TEXTURE_2D);
+                glDisable(GL_ALPHA_TEST);
+            }
+            glBegin(GL_TRIANGLES);
+            open = true;
+            cur = tex;
+        }
+        if (tex)
+            glColor3f(1, 1, 1);
+        else
+            glColor3fv(lk.rgb);
+        float n[3];
+        face_normal(md.verts[fc.v[0]], md.verts[fc.v[1]], md.verts[fc.v[2]], n);
+        glNormal3fv(n);
+        for (const uint16_t vi : fc.v) {
+            if (tex) {
+                float uv[2];
+                fe_look_uv(lk, md.uvs[vi], uv);
+                glTexCoord2fv(uv);
+            }
+            const Vec3& p = md.verts[vi];
+            glVertex3f(p.x, p.y, p.z);
+        }
+    }
+    if (open) glEnd();
+}
+
+void draw_world(const FeAssets& fe, int world) {
+    static const GLfloat DIR[4] = {0.5f, 0.5f, 0.7071f, 0}, AMB[4] = {0.5f, 0.5f, 0.5f, 1},
+                         DIF[4] = {0.6f, 0.6f, 0.6f, 1};
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glLightfv(GL_LIGHT0, GL_POSITION, DIR);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, AMB);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, DIF);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+    glEnable(GL_NORMALIZE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glAlphaFunc(GL_GREATER, 0.5f);
+    for (int i = 0; i < g_items.n; ++i) {
+        const FeDrawItem& it = g_items.item[i];
+        if (it.world != world) continue;
+        float m[16];
+        mat43_gl(it.m, m);
+        glPushMatrix();
+        glMultMatrixf(m);
+        draw_model(fe, it);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_ALPHA_TEST);
+        glPopMatrix();
+    }
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
+}
+
+void draw_view(const FeAssets& fe, const FeLayout& l, int h, const FeView& v) {
+    set_viewport(fe_viewport(l, h, v.rect));
+    // The viewport does not bound a clear: this empties the whole window's depth, which does no harm, as
+    // each view is drawn over everything before it.
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    if (v.ortho)
+        glOrtho(-v.half_w, v.half_w, -v.half_h, v.half_h, v.znear, v.zfar);
+    else
+        glFrustum(-v.half_w, v.half_w, -v.half_h, v.half_h, v.znear, v.zfar);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(v.shift[0], v.shift[1], v.shift[2]);
+    draw_world(fe, v.world);
+}
+
+} // namespace
+
+void fe_gl_init(const FeAssets& fe) {
+    fe_gl_free();
+    const int nmaps = fe.nmaps < 256 ? fe.nmaps : 256;
+    for (int k = 0; k < nmaps; ++k) g_tex[k] = upload(fe.maps[k], fe.pal, true);
+    g_back = upload(fe.back, fe.pal, false);
+    g_faces = FeFaceSwap{};
+    fe_mat_index(fe, &g_mat_index);
+}
+
+void fe_gl_free() {
+    for (unsigned& t : g_tex) release(&t);
+    release(&g_back);
+}
+
+void fe_gl_render(const FeAssets& fe, const FeScene& sc, int w, int h) {
+    const FeLayout l = fe_layout(w, h);
+    faces_update(fe, sc, &g_faces);
+    fe_draw_items(fe, sc, &g_items);
+    glViewport(0, 0, w, h);
+    glClearColor(0, 0, 0, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    draw_background(l, h);
+    for (const FeView& v : FE_VIEWS) draw_view(fe, l, h, v);
+    glViewport(0, 0, w, h);
+}
+
+} // namespace zv
