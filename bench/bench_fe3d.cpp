@@ -1,4 +1,5 @@
-// Front-end interpreter speed: raw instruction rate on a mixed script, and whole ticks with 200 actors.
+// Front-end interpreter speed: raw instruction rate on a mixed script, whole ticks with 200 actors, and the
+// host's frame of the demo menus (inputs, one tick, the interpolated scene, the sounds).
 #include "exe_image.h"
 #include "fe3d/fe_vm.h"
 
@@ -82,5 +83,49 @@ void BM_Fe3dTick200Actors(benchmark::State& state) {
     state.counters["actors"] = live;
 }
 BENCHMARK(BM_Fe3dTick200Actors)->Unit(benchmark::kMicrosecond);
+
+// What the host does each front-end frame, on the forge's demo menus started as the game starts them
+// (target: under 0.2 ms).
+void BM_Fe3dHostFrame(benchmark::State& state) {
+    Machine m(zvforge::FE_DEMO_STRATS);
+    zv::FeVm* vm = m.vm.get();
+    if (!zv::fe_vm_init(vm, m.fe.get())) abort();
+    auto sc = std::make_unique<zv::FeScene>();
+    unsigned k = 0;
+    for (auto _ : state) {
+        zv::fe_vm_set_input(vm, 0, ++k & 16);
+        zv::fe_vm_set_input(vm, 1, 0);
+        zv::fe_vm_key_esc(vm, 0);
+        zv::fe_vm_tick(vm);
+        zv::fe_vm_scene_lerp(vm, sc.get(), 0.5);
+        while (zv::fe_vm_pop_sound(vm) >= 0) {
+        }
+        benchmark::DoNotOptimize(sc->n[0]);
+    }
+    if (vm->errors) state.SkipWithError("the script reported errors");
+    state.counters["nodes"] = sc->count;
+}
+BENCHMARK(BM_Fe3dHostFrame)->Unit(benchmark::kMicrosecond);
+
+// The scene extraction alone with every actor slot in use, half of them hung on others, after two ticks
+// (every actor has a previous state to interpolate from).
+void BM_Fe3dScene512(benchmark::State& state) {
+    Machine m(ACTORS);
+    zv::FeVm* vm = m.vm.get();
+    int cam = zv::spawn(vm, 0, 0, 0, 0, 0, 0, 256, 255, 0, -1);
+    for (int k = 1; k < zv::FE_MAX_ACTORS; ++k) {
+        int a = zv::spawn(vm, k * 65536, 0, -k * 65536, 0, 0, 0, 256, k % 6, 1, k % 2 ? k - 1 : -1);
+        vm->a[a].target = cam;
+    }
+    zv::fe_vm_tick(vm);
+    zv::fe_vm_tick(vm);
+    auto sc = std::make_unique<zv::FeScene>();
+    for (auto _ : state) {
+        zv::fe_vm_scene_lerp(vm, sc.get(), 0.5);
+        benchmark::DoNotOptimize(sc->n[511]);
+    }
+    state.counters["nodes"] = sc->count;
+}
+BENCHMARK(BM_Fe3dScene512)->Unit(benchmark::kMicrosecond);
 
 } // namespace

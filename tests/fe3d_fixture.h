@@ -33,6 +33,10 @@ struct FeMachine {
         return true;
     }
 
+    // Starts the machine as the host does, from the loaded image (fe_vm_init).
+    int init() { return zv::fe_vm_init(vm.get(), fe.get()); }
+    // A byte of the loaded data section, by virtual address: the image can be changed before init.
+    uint8_t& exe_byte(uint32_t va) { return fe->exe.data[va - fe->exe.base]; }
     uint32_t label(const std::string& name) const { return code.labels.at(name); }
     // Starts an actor running strat s, without parent, at the origin, as a model of type 0.
     int start(int s, int model = 0) { return zv::spawn(vm.get(), 0, 0, 0, 0, 0, 0, 256, model, s, -1); }

@@ -658,8 +658,10 @@ TEST(Fe3dOps, SeekingATargetBelow) {
 }
 
 TEST(Fe3dOps, SoundsLayersAndTheHost) {
+    // What the host sees at each call: the code, and the option bytes it may read then.
     struct Log {
         std::vector<int> codes;
+        std::vector<std::vector<uint8_t>> cfg;
     } log;
     FeMachine m;
     ASSERT_TRUE(m.load(R"(
@@ -676,9 +678,8 @@ TEST(Fe3dOps, SoundsLayersAndTheHost) {
         layer F[104], F[108], F[112]
         sys 216
         sys 237
+        set G[21], 3
         savecfg
-        gtocfg
-        cfgtog
         defaults
         set G[48], 5
         svol
@@ -690,14 +691,12 @@ TEST(Fe3dOps, SoundsLayersAndTheHost) {
         musicoff
         idle
 )"));
-    static std::vector<std::string>* hooks_called;
-    std::vector<std::string> hooks;
-    hooks_called = &hooks;
-    m.vm->sys = [](FeVm*, int code, void* user) { static_cast<Log*>(user)->codes.push_back(code); };
+    m.vm->sys = [](FeVm* vm, int code, void* user) {
+        Log* l = static_cast<Log*>(user);
+        l->codes.push_back(code);
+        l->cfg.emplace_back(vm->cfg, vm->cfg + FE_CFG_SIZE);
+    };
     m.vm->sys_user = &log;
-    m.vm->hooks.g_to_cfg = [](FeVm*) { hooks_called->push_back("g_to_cfg"); };
-    m.vm->hooks.cfg_to_g = [](FeVm*) { hooks_called->push_back("cfg_to_g"); };
-    m.vm->hooks.cfg_defaults = [](FeVm*) { hooks_called->push_back("defaults"); };
     m.start(0);
     m.tick();
     FeVm* vm = m.vm.get();
@@ -709,19 +708,76 @@ TEST(Fe3dOps, SoundsLayersAndTheHost) {
     EXPECT_EQ(vm->bg[2].mode, 1);
     EXPECT_EQ(vm->bg[2].dirty, 1);
     EXPECT_EQ(vm->bg[0].dirty, 0);
-    EXPECT_EQ(log.codes, (std::vector<int>{216, 237, 217, 220, 223, 224, 233, 236, 234}));
-    EXPECT_EQ(hooks, (std::vector<std::string>{"g_to_cfg", "g_to_cfg", "cfg_to_g", "defaults"}));
+    ASSERT_EQ(log.codes, (std::vector<int>{216, 237, 217, 220, 223, 224, 233, 236, 234}));
+    // 217 calls the host with the block already taken from G, 220 with the defaults in place.
+    EXPECT_EQ(log.cfg[2][C_ROUNDS], 3);
+    EXPECT_EQ(log.cfg[2][C_SPEED], 1); // int(G[51]) + 1 with G[51] still 0
+    EXPECT_EQ(log.cfg[3][C_ROUNDS], 2);
+    EXPECT_EQ(log.cfg[3][C_SVOL], 7);
+    EXPECT_EQ(log.cfg[3][C_EXKEY], 88);
     EXPECT_EQ(vm->cfg[34], 5);
     EXPECT_EQ(vm->cfg[35], 6);
     EXPECT_EQ(vm->cfg[33], 3);
     EXPECT_EQ(vm->music, -2);
-    // Without a host the same code runs through.
+    // Without a host the same code runs through, with the same effects.
     FeMachine quiet;
-    ASSERT_TRUE(quiet.load(".strat 0\n sys 221\n savecfg\n defaults\n musicon\n idle\n"));
+    ASSERT_TRUE(quiet.load(".strat 0\n sys 221\n set G[21], 4\n savecfg\n musicon\n idle\n"));
     quiet.start(0);
     quiet.tick();
     EXPECT_EQ(quiet.vm->music, 2);
+    EXPECT_EQ(quiet.vm->cfg[C_ROUNDS], 4);
     EXPECT_EQ(quiet.vm->errors, 0);
+}
+
+TEST(Fe3dOps, OptionInstructionsConvertBetweenTheBlockAndTheRegisters) {
+    FeMachine m;
+    ASSERT_TRUE(m.load(R"(
+.strat 0
+        set G[21], 3
+        set G[22], 2
+        set G[38], 77
+        gtocfg
+        set G[21], 0
+        set G[22], 0
+        set G[38], 0
+        cfgtog
+        set F[100], G[21]
+        set F[104], G[22]
+        set F[108], G[38]
+        defaults
+        set F[112], G[21]
+        cfgtog
+        set F[116], G[21]
+        set F[120], G[38]
+        idle
+)"));
+    int calls = 0;
+    m.vm->sys = [](FeVm*, int code, void* user) { *static_cast<int*>(user) += code; };
+    m.vm->sys_user = &calls;
+    int a = m.start(0);
+    m.vm->G[53] = whole(9);
+    m.tick();
+    FeVm* vm = m.vm.get();
+    // 218 takes the registers into the block: difficulty 2 is byte 5, G[38] is key byte 3 (the third and
+    // fourth key bytes trade places).
+    EXPECT_EQ(vm->cfg[C_ROUNDS], 2); // the defaults came last
+    EXPECT_EQ(m.field(a, 100), whole(3));
+    EXPECT_EQ(m.field(a, 104), whole(2));
+    EXPECT_EQ(m.field(a, 108), whole(77));
+    // 220 sets the block only; the registers follow at the next 219.
+    EXPECT_EQ(m.field(a, 112), whole(3));
+    EXPECT_EQ(m.field(a, 116), whole(2));
+    EXPECT_EQ(m.field(a, 120), whole(vm->cfg[C_KEYS + 3]));
+    EXPECT_EQ(vm->G[53], 0);
+    EXPECT_EQ(calls, 220); // only 220 calls the host
+    // 218 alone: the bytes as the registers say.
+    FeMachine g;
+    ASSERT_TRUE(g.load(".strat 0\n set G[22], 2\n set G[38], 77\n set G[51], 1\n gtocfg\n idle\n"));
+    g.start(0);
+    g.tick();
+    EXPECT_EQ(g.vm->cfg[C_DIFF], 5);
+    EXPECT_EQ(g.vm->cfg[C_KEYS + 3], 77);
+    EXPECT_EQ(g.vm->cfg[C_SPEED], 2);
 }
 
 TEST(Fe3dOps, TheSoundQueueHoldsThirtyTwo) {

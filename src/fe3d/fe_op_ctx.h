@@ -101,7 +101,6 @@ void seek_target(Ctx& x);
 // Sounds and the host.
 void queue_sound(FeVm* vm, int n);
 void call_sys(FeVm* vm, int code);
-void call_hook(FeVm* vm, FeVmOptFn fn);
 void fight_request(Ctx& x);
 uint32_t raw_key(Ctx& x);
 

@@ -11,10 +11,6 @@ void call_sys(FeVm* vm, int code) {
     if (vm->sys) vm->sys(vm, code, vm->sys_user);
 }
 
-void call_hook(FeVm* vm, FeVmOptFn fn) {
-    if (fn) fn(vm);
-}
-
 void fight_request(Ctx& x) {
     FeVm* vm = x.vm;
     int m = int_of(x.F(1));

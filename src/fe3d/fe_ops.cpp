@@ -527,13 +527,13 @@ uint32_t exec(FeVm* vm, int i) {
     case 232:
     case 237: call_sys(vm, op); return ip + 1;
     case 217:
-        call_hook(vm, vm->hooks.g_to_cfg);
+        fe_vm_g_to_cfg(vm);
         call_sys(vm, 217);
         return ip + 1;
-    case 218: call_hook(vm, vm->hooks.g_to_cfg); return ip + 1;
-    case 219: call_hook(vm, vm->hooks.cfg_to_g); return ip + 1;
+    case 218: fe_vm_g_to_cfg(vm); return ip + 1;
+    case 219: fe_vm_cfg_to_g(vm); return ip + 1;
     case 220:
-        call_hook(vm, vm->hooks.cfg_defaults);
+        fe_vm_cfg_defaults(vm);
         call_sys(vm, 220);
         return ip + 1;
     case 223:

@@ -196,7 +196,6 @@ void fe_vm_clear(FeVm* vm, const FeAssets* fe) {
     vm->rng = 1;
     vm->focus = vm->last = vm->iter_next = vm->trig_cur = vm->trig_next = -1;
     vm->mode = -1;
-    vm->hooks = FeVmHooks{};
 }
 
 int spawn(FeVm* vm, int32_t x, int32_t y, int32_t z, int32_t rx, int32_t ry, int32_t rz, int scale, int model,

@@ -84,16 +84,34 @@ struct FeTrig {
 };
 
 struct FeVm;
+// The host's callback for the scripts' system instructions, called after the instruction's own effect.
 using FeVmSysFn = void (*)(FeVm* vm, int code, void* user);
-using FeVmOptFn = void (*)(FeVm* vm);
 
-// The option conversions the host provides (G to the option bytes, back, and the defaults). Each may
-// be null, in which case the instruction that asks for it does nothing beyond its own effect.
-struct FeVmHooks {
-    FeVmOptFn g_to_cfg = nullptr;
-    FeVmOptFn cfg_to_g = nullptr;
-    FeVmOptFn cfg_defaults = nullptr;
+// The option block in the DOS game's layout: 42 bytes, indexed by the C_* names. Bytes 5, 30, 40 and 41
+// have no name and are not touched by the defaults.
+constexpr int FE_CFG_SIZE = 42;
+// clang-format off
+enum : int {
+    C_HC = 0,        // four handicap bytes
+    C_DIFF = 4,      // difficulty: 0, 5 or 7
+    C_RTIME = 6,     // round time, 16-bit little-endian, one of round_time
+    C_ROUNDS = 8,    // rounds
+    C_JOY1 = 9,      // player 1 uses a joystick
+    C_JOY2 = 10,     // player 2 uses a joystick
+    C_DET = 11,      // seven detail levels
+    C_KEYS = 18,     // twelve key codes, six per player
+    C_AUTOSAVE = 31, // autosave
+    C_EXKEY = 32,    // extra key code, excluded from key capture
+    C_SPEED = 33,    // game speed: the scripts' speed choice + 1; 0 means no stored options
+    C_SVOL = 34,     // sound volume
+    C_CDVOL = 35,    // music volume
+    C_X24 = 36,      // cleared on every conversion
+    C_X25 = 37,      // option byte (38 and 39 are two more without a name)
 };
+// clang-format on
+// Register G[36 + i] holds key byte cfg[C_KEYS + key_g2c[i]]: the third and fourth of each player's six
+// key bytes trade places.
+inline constexpr int key_g2c[12] = {0, 1, 3, 2, 4, 5, 6, 7, 9, 8, 10, 11};
 
 struct FeBgLayer {
     int map, mode, dirty;
@@ -123,7 +141,7 @@ struct FeVm {
     int nsnd;
     int music;
     FeBgLayer bg[4];
-    uint8_t cfg[42];
+    uint8_t cfg[FE_CFG_SIZE];
     int32_t round_time[4];
     FeVmSysFn sys;
     void* sys_user;
@@ -133,7 +151,6 @@ struct FeVm {
     int debug;
     int errors;
 
-    FeVmHooks hooks;
     uint64_t steps;       // instructions executed
     uint64_t frame_steps; // instructions executed before the frame in progress
     uint64_t work;        // the frame's work other than instructions (see FE_FRAME_WORK)
@@ -161,6 +178,45 @@ struct FeScene {
     int face_src[4] = {-1, -1, -1, -1};
     int face_mode[4] = {};
 };
+
+// The host interface (fe_host.cpp). The host creates one machine with fe_vm_init, restarts it at each
+// entry into the menus, feeds it inputs, ticks it once per front-end frame, takes its sound requests and
+// reads back a flat scene. fe_vm_init, fe_vm_restart and fe_vm_tick must not be called from inside a tick
+// (from the sys callback); the option conversions, the sound queue and the scene may.
+
+// Zeroes the machine and attaches the assets; reads round_time (4 x uint32 at EXE_ROUND_TIMES) and the
+// option block (42 bytes at EXE_OPTIONS) from REVUR.EXE, applying the defaults when cfg[C_SPEED] is 0 (no
+// stored options); restarts at entry 0. 0 when the strat table is not readable (the host then runs without
+// the 3D menus), else 1 when an actor is running.
+int fe_vm_init(FeVm* vm, const FeAssets* fe);
+// Kills every actor, clears every trigger, sets G[58] = entry << 16, forgets the focus, the last actor,
+// the frame loop's and the trigger loop's places, the fight request (mode -1), a waiting key capture, the
+// sound queue and the frame count; converts cfg to G and spawns the root actor (strat 0, model 255, at the
+// origin, scale 256, no parent), which becomes the focus. G, OPT, serial and rng keep their values.
+void fe_vm_restart(FeVm* vm, int entry);
+void fe_vm_seed(FeVm* vm, uint32_t seed);
+// The number of live actors.
+int fe_vm_live(const FeVm* vm);
+// The oldest queued sound number, removed from the queue; -1 when the queue is empty.
+int fe_vm_pop_sound(FeVm* vm);
+// The scene of the present state (fe_vm_scene_lerp with t = 1).
+void fe_vm_scene(const FeVm* vm, FeScene* sc);
+// The scene between the previous tick's state (t = 0) and the present one (t >= 1): live actors become
+// nodes in slot order, each with its transform parent's node.
+void fe_vm_scene_lerp(const FeVm* vm, FeScene* sc, double t);
+
+// How one field is interpolated: rotations take the short way round and jump beyond 120 degrees, positions
+// jump beyond 0.4 world units, scales never jump.
+enum class FeLerp { ROT, POS, SCALE };
+// The value shown between the previous value p and the present c (in the field's own units): c when t >= 1
+// or there is no previous value, or when the step is a jump; else c - step x (1 - t).
+double lerp_field(int32_t c, int32_t p, int has_prev, double t, FeLerp kind);
+
+// The option conversions between cfg and the registers G[20] to G[57].
+void fe_vm_cfg_to_g(FeVm* vm);
+void fe_vm_g_to_cfg(FeVm* vm);
+// The default options (bytes 0 to 4, 6 to 29 and 31 to 39; the key codes from REVUR.EXE).
+void fe_vm_cfg_defaults(FeVm* vm);
 
 // Zeroes the machine, attaches the assets and empties the actor and trigger lists (no actor runs).
 void fe_vm_clear(FeVm* vm, const FeAssets* fe);
