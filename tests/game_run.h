@@ -18,11 +18,8 @@ struct Outcome {
     std::string out;
 };
 
-// Runs a shell command line, capturing standard output and error together. In sanitizer builds the game runs
-// without leak checking: the system's GL driver and D-Bus keep allocations past exit that are not ours.
-inline Outcome run(const std::string& cmd) {
-    static const bool quiet_leaks = setenv("ASAN_OPTIONS", "detect_leaks=0", 1) == 0;
-    (void)quiet_leaks;
+// Runs a shell command line once, capturing standard output and error together.
+inline Outcome run_once(const std::string& cmd) {
     Outcome r;
     FILE* p = popen((cmd + " 2>&1").c_str(), "r");
     if (!p) return r;
@@ -31,6 +28,21 @@ inline Outcome run(const std::string& cmd) {
     while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
     const int st = pclose(p);
     r.rc = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+// Runs a command line, capturing standard output and error together. In sanitizer builds the game runs
+// without leak checking: the system's GL driver and D-Bus keep allocations past exit that are not ours.
+// xvfb-run itself now and then fails around the program (two servers starting at once take the same display,
+// or its temporary folder cannot be removed); such a run says "xvfb-run: error" and is tried again.
+inline Outcome run(const std::string& cmd) {
+    static const bool quiet_leaks = setenv("ASAN_OPTIONS", "detect_leaks=0", 1) == 0;
+    (void)quiet_leaks;
+    Outcome r;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        r = run_once(cmd);
+        if (r.out.find("xvfb-run: error") == std::string::npos) break;
+    }
     return r;
 }
 

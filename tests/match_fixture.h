@@ -8,6 +8,7 @@
 #include "match/match.h"
 #include "present/fighter.h"
 #include "shell/config.h"
+#include "shell/host.h"
 #include "shell/step.h"
 #include "shell_forge.h"
 #include "sprfx/sprfx.h"
@@ -32,8 +33,8 @@ inline void reset_match_globals() {
     g_dos_fe = 0;
     g_fe_ok = 0;
     g_exit = ExitLog{};
-    g_match_read_input = nullptr;
-    g_match_menu_input = nullptr;
+    g_host.read_input = nullptr;
+    g_host.menu_input = nullptr;
 }
 
 class MatchTest : public ::testing::Test {

@@ -28,7 +28,7 @@ class MatchCont : public MatchTest {
     void SetUp() override {
         MatchTest::SetUp();
         g_keys_down = 0;
-        g_match_read_input = keys_reader;
+        g_host.read_input = keys_reader;
         g_fe_ok = 1;
         g.flow.state = ST_REVUR;
         g_f[0].id = 3;
@@ -146,10 +146,9 @@ TEST_F(MatchCont, LadderContinueRemembersTheBoutAndTheDeclineShowsTheLoseClip) {
         if (c.video) {
             EXPECT_STREQ(g_exit.video, "lose");
             EXPECT_EQ(g_exit.video_done, &after_lose_video);
-            EXPECT_EQ(g_exit.fe_entries, 0) << "the title comes after the clip";
-        } else {
-            EXPECT_EQ(g_exit.fe_entry, 0);
         }
+        EXPECT_EQ(g_exit.fe_entries, 1) << "the title comes after the clip, or at once";
+        EXPECT_EQ(g_exit.fe_entry, 0);
     }
     EnvVar autotest("ZV_AUTOTEST");
     EnvVar videotest("ZV_VIDEOTEST");
@@ -200,7 +199,7 @@ TEST_F(MatchCont, KeysPressedWhileTheDoorsCloseAreNotRead) {
     int reads = 0;
     static int* counter = nullptr;
     counter = &reads;
-    g_match_read_input = [](Game&) { ++*counter; };
+    g_host.read_input = [](Game&) { ++*counter; };
     cont_start(g, 0);
     shut_doors();
     EXPECT_EQ(reads, 0);
@@ -239,7 +238,7 @@ class MatchDosCont : public MatchTest {
     void SetUp() override {
         MatchTest::SetUp();
         g_menu_down = 0;
-        g_match_menu_input = menu_reader;
+        g_host.menu_input = menu_reader;
         g_dos_fe = 1;
         g.flow.fe_mode = 1;
         g_cfg.rounds = 3;

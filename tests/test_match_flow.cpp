@@ -80,13 +80,14 @@ TEST_F(MatchFlow, EndOfMatchTakesTheFirstExitThatApplies) {
         {"dos, p2 won", 1, 1, 0, 0, 0, 0, 1, 2, 1, D, -1, -1, -1, DOSFE_RES_P2, -1, -1, 0},
         {"dos demo", 0, 1, 0, 0, 0, 1, 1, 0, 1, D, -1, -1, -1, DOSFE_RES_P2, -1, -1, 0},
         {"debug before endurance", 3, 0, 1, 1, 0, 1, 1, 0, 1, R, -1, -1, -1, DOSFE_RES_NONE, -1, -1, 0},
-        {"endurance before tour", 4, 0, 0, 1, 1, 1, 1, 0, 1, R, -1, -1, -1, DOSFE_RES_NONE, -1, 1, 0},
+        {"endurance before tour", 4, 0, 0, 1, 1, 1, 1, 0, 1, F, 7, -1, -1, DOSFE_RES_NONE, -1, 1, 0},
         {"tournament", 4, 0, 0, 0, 1, 0, 1, 0, 0, R, -1, -1, -1, DOSFE_RES_NONE, 0, -1, 0},
         {"versus, human loser", 2, 0, 0, 0, 0, 0, 0, 0, 0, R, -1, 1, -1, DOSFE_RES_NONE, -1, -1, 0},
         {"versus, cpu loser", 2, 0, 0, 0, 0, 0, 1, 0, 0, F, 4, -1, -1, DOSFE_RES_NONE, -1, -1, 0},
         {"ladder lost by human", 1, 0, 0, 0, 0, 0, 1, 0, 1, R, -1, 0, -1, DOSFE_RES_NONE, -1, -1, 0},
         {"ladder lost by cpu", 1, 0, 0, 0, 0, 1, 1, 0, 1, F, 0, -1, -1, DOSFE_RES_NONE, -1, -1, 0},
-        {"ladder won", 1, 0, 0, 0, 0, 0, 1, 0, 0, R, -1, -1, -1, DOSFE_RES_NONE, -1, -1, 1},
+        // The last opponent beaten: the win clip and the credits, which end in the menus at entry 2.
+        {"ladder won", 1, 0, 0, 0, 0, 0, 1, 0, 0, F, 2, -1, -1, DOSFE_RES_NONE, -1, -1, 1},
         {"attract demo", 0, 0, 0, 0, 0, 1, 1, 0, 0, F, 0, -1, -1, DOSFE_RES_NONE, -1, -1, 0},
     };
     g_cfg.rounds = 3;

@@ -38,6 +38,12 @@ const SwitchInfo SWITCHES[SWITCH_COUNT] = {
     {"ZV_COMBOTRACE", "print every combo hit"},
     {"ZV_LIETRACE", "print the loser's pose while it lies"},
     {"ZV_SPRTRACE", "print every sprite effect started"},
+    {"ZV_FE_INPUT",
+     "scripted 3D menu input: \"T:P1UP T:P2KICK T:ESC T:RAWhh ...\", each held from tick T for 3 ticks"},
+    {"ZV_FE_ENTRY", "3D menu screenshot run: restart the menus at this entry"},
+    {"ZV_FE_G", "with ZV_FE_ENTRY: preset script registers, \"index=hexvalue,...\""},
+    {"ZV_FE_TICKS", "3D menu screenshot run: menu ticks before the picture (60)"},
+    {"ZV_FE_ALPHA", "3D menu screenshot run: the interpolation between the last two ticks (1.0)"},
 };
 
 namespace {

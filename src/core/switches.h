@@ -37,6 +37,11 @@ enum Switch : int {
     SW_COMBOTRACE,
     SW_LIETRACE,
     SW_SPRTRACE,
+    SW_FE_INPUT,
+    SW_FE_ENTRY,
+    SW_FE_G,
+    SW_FE_TICKS,
+    SW_FE_ALPHA,
     SWITCH_COUNT
 };
 

@@ -41,7 +41,7 @@ void challenger_join(Game& g) {
     }
     g.ladder.lad_resume = 0;
     g.versus.champ_keep = 0;
-    fe_global_set(67, 0);
+    fe_global_set(g, 67, 0);
     fe_enter_entry(g, 4);
 }
 

@@ -9,6 +9,7 @@
 #include "match/match.h"
 #include "present/fighter.h"
 #include "shell/config.h"
+#include "shell/host.h"
 #include "shell/state.h"
 
 #include <algorithm>
@@ -53,7 +54,7 @@ void count_step(Game& g, ContScreen& c) {
         c.n_last = n;
         sfx_play(0, n % 2 == 0 ? SND_EVEN : SND_ODD);
     }
-    if (g_match_read_input) g_match_read_input(g);
+    if (g_host.read_input) g_host.read_input(g);
     const unsigned bits = g.revur.p[c.side].in;
     const unsigned pressed = bits & ~c.prev;
     c.prev = bits;
@@ -71,7 +72,7 @@ void ladder_finish(Game& g, int r) {
     } else if (r == 1) {
         g.ladder.lad_old = g_f[0].id;
         g.ladder.lad_resume = 1;
-        fe_global_set(67, (g.ladder.ladder_pos + 1) * 65536);
+        fe_global_set(g, 67, (g.ladder.ladder_pos + 1) * 65536);
         fe_enter_entry(g, 3);
     } else if (g_f[0].id != 9 && videos_allowed()) {
         static const char* const LOSE[] = {"lose"};

@@ -7,6 +7,7 @@
 #include "core/switches.h"
 #include "match/exits.h"
 #include "match/match.h"
+#include "shell/host.h"
 #include "shell/state.h"
 #include "shell/step.h"
 #include "sprfx/sprfx.h"
@@ -74,7 +75,7 @@ void dcont_tick(Game& g) {
     const double t = tick_secs();
     d.left -= t;
     d.kick -= t;
-    const unsigned bits = g_match_menu_input ? g_match_menu_input(d.player) : 0;
+    const unsigned bits = g_host.menu_input ? g_host.menu_input(d.player) : 0;
     if (scripted_answer(g, d)) return;
     if (int(d.left) < 0) {
         dcont_finish(g, 0);

@@ -1,10 +1,16 @@
 #include "match/exits.h"
 
 #include "audio/mixer.h"
+#include "core/switches.h"
+#include "match/fe_bridge.h"
 #include "match/match.h"
 #include "shell/config.h"
+#include "shell/fe_input.h"
 #include "shell/state.h"
 #include "sprfx/sprfx.h"
+
+#include <cstdio>
+#include <cstring>
 
 namespace zv {
 
@@ -14,17 +20,25 @@ void fe_enter_entry(Game& g, int entry) {
     g_exit.fe_entries += 1;
     g_exit.fe_entry = entry;
     if (g_fe_ok) {
-        // The scripts' restart at the entry, the settings and high scores handed to them and their progress
-        // line come with the front end's host.
         g.flow.fe_mode = -1;
         g.endurance.endu = 0;
         g.tournament.tour = 0;
+        g.tournament.tour_vs = 0;
         g.flow.game = 1;
         g.flow.debug_revur = 0;
         g.flow.revur_paused = 0;
+        port_to_fecfg(&g.vm);
         g.cont.on = 0;
         music_set_volume(g_cfg.music / 10.0f);
-        set_state(g, ST_FE3D);
+        hs_to_opt(&g.vm);
+        if (sw_on(SW_AUTOTEST)) {
+            const int32_t* G = g.vm.G;
+            printf("fe3d entry %d G59 %x G60 %x G61 %x G62 %x\n", entry, unsigned(G[59]), unsigned(G[60]),
+                   unsigned(G[61]), unsigned(G[62]));
+            fflush(stdout);
+        }
+        g.fe.morvath[0] = g.fe.morvath[1] = 0;
+        fe_show_entry(g, entry);
     } else if (g_dos_fe) {
         dos_fe_return(g, DOSFE_RES_ABORT);
     }
@@ -46,35 +60,18 @@ void dos_fe_return(Game& g, int result) {
     set_state(g, ST_DOSFE);
 }
 
-void start_vs_revur(Game&) {
-    g_exit.vs_starts += 1;
-}
-
-void tour_result(Game&, int w) {
-    g_exit.tour_results += 1;
-    g_exit.tour_winner = w;
-}
-
-void ladder_advance(Game&) {
-    g_exit.ladder_advances += 1;
-}
-
-int endurance_rotate(Game&, int loser) {
-    g_exit.endu_rotations += 1;
-    g_exit.endu_loser = loser;
-    // No teams are kept yet, so the losing side has nobody to send in.
-    return 0;
-}
-
-void endurance_result(Game&, int w) {
-    g_exit.endu_results += 1;
-    g_exit.endu_winner = w;
-}
-
-void play_videos(Game&, const char* const* names, int n, void (*done)(Game& g)) {
+void play_videos(Game& g, const char* const* names, int n, void (*done)(Game& g)) {
     g_exit.videos += 1;
     g_exit.video = n > 0 ? names[0] : nullptr;
     g_exit.video_done = done;
+    // No clip plays yet: the queue is over at once, and what follows it comes now.
+    if (done) done(g);
+}
+
+void credits_start(Game& g) {
+    g_exit.credits += 1;
+    // No credits roll yet: the menus take over where they would after them.
+    fe_enter_entry(g, 2);
 }
 
 void after_lose_video(Game& g) {
@@ -87,11 +84,12 @@ void dosfe_combo_record(const int* best) {
     g_exit.combo[1] = best[1];
 }
 
-void fe_global_set(int index, int32_t value) {
+void fe_global_set(Game& g, int index, int32_t value) {
     if (index == 67) {
         g_exit.fe_g67_set = 1;
         g_exit.fe_g67 = value;
     }
+    if (index >= 0 && index < 256) g.vm.G[index] = value;
 }
 
 } // namespace zv

@@ -32,6 +32,7 @@ struct ExitLog {
     int endu_results = 0;
     int endu_winner = -1;
     int videos = 0;                        // play_videos calls
+    int credits = 0;                       // credits_start calls
     const char* video = nullptr;           // the first clip of the last queue
     void (*video_done)(Game& g) = nullptr; // its completion callback
     int combo_records = 0;
@@ -58,12 +59,17 @@ void ladder_advance(Game& g);
 int endurance_rotate(Game& g, int loser);
 // The endurance match is over; shows its result in the front end.
 void endurance_result(Game& g, int w);
-// Plays a queue of clips, then calls done.
+// Plays a queue of clips, then calls done. Until clips play in the game, done is called at once.
 void play_videos(Game& g, const char* const* names, int n, void (*done)(Game& g));
+// The credits. Until they roll in the game, the menus take over at entry 2 (after the credits).
+void credits_start(Game& g);
 void after_lose_video(Game& g);
 // Offers the sides' best combos of the match to the DOS menus' combo table.
 void dosfe_combo_record(const int* best);
 // Sets a global of the front-end scripts.
-void fe_global_set(int index, int32_t value);
+void fe_global_set(Game& g, int index, int32_t value);
+// Restarts the menus at an entry and shows them, the settings handed over; the mode records are left as they
+// are (a tournament shows its next bout and its standings this way).
+void fe_show_entry(Game& g, int entry);
 
 } // namespace zv

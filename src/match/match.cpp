@@ -19,9 +19,6 @@
 
 namespace zv {
 
-void (*g_match_read_input)(Game& g) = nullptr;
-unsigned (*g_match_menu_input)(int p) = nullptr;
-
 namespace {
 
 // The teleport-in effect: the ground spawner's group and the effect number.
@@ -126,12 +123,17 @@ int rounds_to_win(const Game& g) {
     return g.flow.fe_mode == 0 ? 1 : g_cfg.rounds / 2 + 1;
 }
 
-int begin_match(Game& g, int p1, int p2, int arena, int cpu1, int cpu2) {
+LoadOpts match_load_opts() {
     LoadOpts o;
     o.pac = &g_pac;
     o.dos = g_dos;
     o.floor_detail = g_cfg.det[5];
     o.lod[0] = g_cfg.lod[0], o.lod[1] = g_cfg.lod[1];
+    return o;
+}
+
+int begin_match(Game& g, int p1, int p2, int arena, int cpu1, int cpu2) {
+    const LoadOpts o = match_load_opts();
     std::string why;
     if (!fight_load(g_f, &g_arena, p1, p2, arena, o, &why)) {
         ui_free();

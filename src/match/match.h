@@ -3,17 +3,13 @@
 // continue offers and a second player joining a ladder bout. A command-line fight repeats its match forever.
 #pragma once
 
+#include "present/fighter.h"
 #include "shell/game.h"
 
 namespace zv {
 
 constexpr int MATCH_OVER_TICKS = 144;
 constexpr int START_DELAY_TICKS = 105;
-
-// The player input the continue offers read, which needs the platform: the game points these at its keyboard
-// and controller readers (read_input, dos_menu_input). Without them nobody presses anything.
-extern void (*g_match_read_input)(Game& g);
-extern unsigned (*g_match_menu_input)(int p);
 
 // Loads the fighters and the arena and starts the match; 0 (with the reason on standard error) when they
 // cannot be set up, and nothing is changed then but the loaded assets.
@@ -57,5 +53,7 @@ namespace zv {
 int fighter_exists(int id);
 // The next existing fighter after id, stepping 13 to 1, at most 20 steps; the last id tried otherwise.
 int next_existing_fighter(int id);
+// Where and how a match loads its fighters: the program's archive, the data set, the detail settings.
+LoadOpts match_load_opts();
 
 } // namespace zv

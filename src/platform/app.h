@@ -36,6 +36,8 @@ void pad_close_all();
 void push_key(int keycode);
 void pad_rumble_hits(const Game& g);
 void read_input(Game& g);
+// The 3D menus' input for one tick: keyboard, controllers, or the ZV_FE_INPUT script.
+void fe_input(Game& g);
 unsigned dos_menu_input(int p);
 
 // The watchdog: the main thread's stack access (on the main thread) and the thread itself.

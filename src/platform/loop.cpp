@@ -2,6 +2,8 @@
 #include "audio/mixer.h"
 
 #include "core/switches.h"
+#include "match/exits.h"
+#include "match/fe_bridge.h"
 #include "match/match.h"
 #include "platform/app.h"
 #include "platform/render.h"
@@ -34,7 +36,7 @@ void update_title(const Game& g) {
 }
 
 // The key dispatch of a fight: player 2's punch lets a challenger join a ladder bout; a bound key records a
-// tap; Escape leaves when no menus are loaded.
+// tap; Escape goes back to the 3D menus, or leaves when no menus are loaded.
 void key_down(Game& g, const SDL_KeyboardEvent& k, int* running) {
     if (g.flow.state == ST_FE3D) {
         // Controller mappings send key codes without a scan code.
@@ -48,7 +50,13 @@ void key_down(Game& g, const SDL_KeyboardEvent& k, int* running) {
     if (g.flow.state == ST_REVUR && k.keysym.sym != SDLK_ESCAPE &&
         player_key(&g.revur, sc, g.flow.game, g_dos))
         return;
-    if (k.keysym.sym == SDLK_ESCAPE && !g_fe_ok && !g_dos_fe) *running = 0;
+    if (k.keysym.sym == SDLK_ESCAPE && !g_dos_fe) {
+        if (g_fe_ok)
+            fe_enter_entry(g, 0);
+        else
+            *running = 0;
+        return;
+    }
     if (k.keysym.sym == SDLK_p && g.flow.state == ST_REVUR) g.flow.revur_paused = !g.flow.revur_paused;
 }
 
@@ -77,8 +85,6 @@ void main_loop(Game& g) {
     int frames = 0, drag = 0;
     const char* speed_env = sw_value(SW_SPEED);
     const double speed = speed_factor(speed_env);
-    g_match_read_input = read_input;
-    g_match_menu_input = dos_menu_input;
     for (;;) {
         g_wd_beat = g_wd_beat + 1;
         g_wd_stage = "ciklus";
@@ -124,10 +130,15 @@ void main_loop(Game& g) {
         case ST_FE3D:
             acc += dt;
             while (acc >= FE_TICK) {
+                fe_tick(g);
                 acc -= FE_TICK;
-                memset(g_fe_latch, 0, sizeof g_fe_latch);
+                if (g.flow.state != ST_FE3D) {
+                    acc = 0;
+                    break;
+                }
             }
-            g.flow.fe_alpha = float(acc / FE_TICK);
+            g.flow.fe_alpha = g.flow.state == ST_FE3D ? float(acc / FE_TICK) : 0.0f;
+            if (g.flow.quit) running = 0;
             if (++frames % 30 == 0) SDL_SetWindowTitle(g_win, "Zarvok Vektra (open port)");
             break;
         case ST_REVUR:

@@ -6,8 +6,11 @@
 #include "audio/music.h"
 #include "core/switches.h"
 #include "fe3d/fe_assets.h"
+#include "match/exits.h"
+#include "match/fe_bridge.h"
 #include "match/match.h"
 #include "platform/app.h"
+#include "platform/fe_gl.h"
 #include "platform/render.h"
 #include "platform/sdl_audio.h"
 #include "present/fighter.h"
@@ -17,6 +20,8 @@
 #include "shell/archive_search.h"
 #include "shell/cmdline.h"
 #include "shell/config.h"
+#include "shell/fe_input.h"
+#include "shell/host.h"
 #include "shell/keymap.h"
 #include "shell/settings.h"
 #include "shell/state.h"
@@ -234,6 +239,67 @@ int bench_run(Game& g, const CmdLine& c) {
     return 0;
 }
 
+// The 3D menus from REVUR.EXE beside the archive: their data, their script machine (restarted at the title)
+// with its system calls, the best ladder times and the menus' textures. 0, with the reason in *err, when
+// they cannot be loaded.
+int load_front_end(Game& g, const char** err) {
+    *err = "VM init failed";
+    const std::string exe = g_pac_dir + "REVUR.EXE";
+    if (!fe_assets_load(&g_fe, &g_pac, exe.c_str(), err)) {
+        if (!*err) *err = "VM init failed";
+        return 0;
+    }
+    if (!fe_vm_init(&g.vm, &g_fe)) {
+        *err = "VM init failed";
+        return 0;
+    }
+    g.vm.sys = fe_sys;
+    g.vm.sys_user = &g;
+    hs_load_file(pref_file("hiscores.dat").c_str());
+    hs_to_opt(&g.vm);
+    fe_gl_init(g_fe);
+    return 1;
+}
+
+// ZV_FE_G: "index=hexvalue" items separated by commas preset the script registers; the first item without
+// "=" ends the list.
+void preset_registers(FeVm* vm, const char* list) {
+    for (const char* s = list; s && *s;) {
+        char* end = nullptr;
+        const long index = strtol(s, &end, 10);
+        if (end == s || *end != '=') return;
+        const unsigned long value = strtoul(end + 1, &end, 16);
+        if (index >= 0 && index < 256) vm->G[index] = int32_t(uint32_t(value));
+        s = *end == ',' ? end + 1 : end;
+    }
+}
+
+// A picture of the 3D menus: loaded, optionally restarted at an entry with registers preset, run for some
+// ticks with scripted input until they choose a mode, then drawn and written.
+int fe_screenshot_run(Game& g, const CmdLine& c) {
+    const char* err = nullptr;
+    if (!load_front_end(g, &err)) {
+        fprintf(stderr, "3D front end: %s\n", err);
+        return 1;
+    }
+    g_fe_ok = 1;
+    if (const char* entry = sw_value(SW_FE_ENTRY)) {
+        preset_registers(&g.vm, sw_value(SW_FE_G));
+        fe_vm_restart(&g.vm, atoi(entry));
+    }
+    const char* ticks_env = sw_value(SW_FE_TICKS);
+    const int ticks = ticks_env ? atoi(ticks_env) : 60;
+    const char* script = sw_value(SW_FE_INPUT);
+    for (int t = 0; t < ticks && g.vm.mode < 0; ++t) {
+        fe_script_input(&g.vm, script, t);
+        fe_vm_tick(&g.vm);
+    }
+    const char* alpha_env = sw_value(SW_FE_ALPHA);
+    g.flow.fe_alpha = alpha_env ? float(atof(alpha_env)) : 1.0f;
+    g.flow.state = ST_FE3D;
+    return screenshot_mode(g, c.screenshot, g_win);
+}
+
 int fail(const char* fmt, const char* what) {
     fprintf(stderr, fmt, what);
     return 1;
@@ -274,6 +340,13 @@ int run(int argc, char** argv) {
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     gl_textures_init();
+    g_host.read_input = read_input;
+    g_host.menu_input = dos_menu_input;
+    g_host.fe_input = fe_input;
+    g_host.cfg_load = cfg_load;
+    g_host.cfg_save = cfg_save;
+    g_host.cfg_apply = cfg_apply;
+    g_host.hs_save = [] { hs_save_file(pref_file("hiscores.dat").c_str()); };
 
     choose_data_set();
     g.flow.debug_revur = cl.debug_fight;
@@ -303,14 +376,11 @@ int run(int argc, char** argv) {
         cfg_apply(g);
         for (int i = 0; i < SDL_NumJoysticks(); ++i) pad_added(i);
         if (!g_dos && !g.flow.debug_revur) {
-            // The scripts' interpreter host arrives later; for now loading the menus' data is the test.
-            const char* err = "VM init failed";
-            std::string exe = g_pac_dir + "REVUR.EXE";
-            if (fe_assets_load(&g_fe, &g_pac, exe.c_str(), &err)) {
-                hs_load_file(pref_file("hiscores.dat").c_str());
+            const char* err = nullptr;
+            if (load_front_end(g, &err))
                 g_fe_ok = 1;
-            } else
-                fprintf(stderr, "3D front end unavailable (%s)\n", err ? err : "VM init failed");
+            else
+                fprintf(stderr, "3D front end unavailable (%s)\n", err);
         }
         const std::string vid[VIDEO_DIRS] = {b + "video/", b + "../video/", g_pac_dir + "port/video/",
                                              g_pac_dir + "video/", g_pac_dir + "REVUR/VIDEO/"};
@@ -327,11 +397,14 @@ int run(int argc, char** argv) {
         // The DOS menus arrive later: their state is entered and shows an empty screen.
         set_state(g, ST_DOSFE);
     } else if (cl.screenshot) {
-        fprintf(stderr, "3D front end: VM init failed\n");
-        return 1;
+        return fe_screenshot_run(g, cl);
     } else if (g_fe_ok) {
-        // The intro clips and the menus' scripts arrive later: the menu state is entered and shows nothing.
-        set_state(g, ST_FE3D);
+        if ((sw_on(SW_AUTOTEST) && !sw_on(SW_VIDEOTEST)) || sw_on(SW_NOVIDEO)) {
+            fe_enter_entry(g, 0);
+        } else {
+            static const char* const INTRO[] = {"hollogo", "vorlix", "zvlogo", "zvintro"};
+            play_videos(g, INTRO, 4, fe_enter);
+        }
     } else {
         SDL_ShowSimpleMessageBox(
             SDL_MESSAGEBOX_ERROR, TITLE_VEKTRA,
@@ -351,6 +424,7 @@ int run(int argc, char** argv) {
     audio_shutdown();
     for (Fighter& f : g_f) fighter_free(&f);
     arena_free(&g_arena);
+    fe_gl_free();
     SDL_GL_DeleteContext(gl);
     SDL_DestroyWindow(g_win);
     SDL_Quit();

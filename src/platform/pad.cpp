@@ -1,8 +1,10 @@
 // Game controllers: the two slots, hot-plug, menu steps of the stick, buttons as taps or synthetic keys,
 // rumble on hits; and the keyboard snapshot handed to the fight's input.
+#include "core/switches.h"
 #include "match/match.h"
 #include "platform/app.h"
 #include "shell/config.h"
+#include "shell/fe_input.h"
 #include "shell/input.h"
 #include "shell/state.h"
 
@@ -132,6 +134,13 @@ unsigned dos_menu_input(int p) {
     int n = 0;
     const Uint8* keys = SDL_GetKeyboardState(&n);
     return dos_menu_bits(p, keys, n, snapshot(g_pad[p & 1]));
+}
+
+void fe_input(Game& g) {
+    int n = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&n);
+    PadState pads[2] = {snapshot(g_pad[0]), snapshot(g_pad[1])};
+    fe_read_input(&g.vm, keys, n, pads, sw_value(SW_FE_INPUT), g.fe.ticks);
 }
 
 void read_input(Game& g) {

@@ -5,6 +5,7 @@
 #include "core/switches.h"
 #include "match/match.h"
 #include "platform/app.h"
+#include "platform/fe_gl.h"
 #include "platform/overlay_gl.h"
 #include "platform/sprfx_gl.h"
 #include "present/fighter.h"
@@ -556,7 +557,14 @@ void render(const Game& g, int w, int h) {
     glClearColor(0, 0, 0, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // The clips, the credits and the 3D menus have no drawing code yet: their states show the cleared window.
+    if (g.flow.state == ST_FE3D && g_fe_ok) {
+        // One scene buffer for the program: extracting a frame allocates nothing.
+        static FeScene scene;
+        fe_vm_scene_lerp(&g.vm, &scene, g.flow.fe_alpha);
+        fe_gl_render(g_fe, scene, w, h);
+        return;
+    }
+    // The clips and the credits have no drawing code yet: their states show the cleared window.
     if (g.flow.state != ST_REVUR) return;
     render_fight(g, w, h);
 }

@@ -9,18 +9,20 @@ namespace {
 
 // Trip-wires: a field added to a record changes its size, and the build stops here until the field is hashed
 // below and the size is brought up to date.
-static_assert(sizeof(Flow) == 36, "a Flow field is not in game_checksum");
+static_assert(sizeof(Flow) == 40, "a Flow field is not in game_checksum");
 static_assert(sizeof(MatchRec) == 200, "a MatchRec field is not in game_checksum");
-static_assert(sizeof(Ladder) == 24, "a Ladder field is not in game_checksum");
+static_assert(sizeof(Ladder) == 104, "a Ladder field is not in game_checksum");
 static_assert(sizeof(Versus) == 12, "a Versus field is not in game_checksum");
-static_assert(sizeof(Endurance) == 4, "an Endurance field is not in game_checksum");
-static_assert(sizeof(Tournament) == 4, "a Tournament field is not in game_checksum");
+static_assert(sizeof(Endurance) == 84, "an Endurance field is not in game_checksum");
+static_assert(sizeof(Tournament) == 248, "a Tournament field is not in game_checksum");
 static_assert(sizeof(ContScreen) == 40, "a ContScreen field is not in game_checksum");
 static_assert(sizeof(DosContPrompt) == 32, "a DosContPrompt field is not in game_checksum");
 static_assert(sizeof(Camera) == 260, "a Camera field is not in game_checksum");
 static_assert(sizeof(WdStall) == 32, "a WdStall field is not in game_checksum");
+static_assert(sizeof(FrontEnd) == 20, "a FrontEnd field is not in game_checksum");
+static_assert(sizeof(FeVm) == 385704, "a field of the menus' machine is not in hash_vm");
 // The fight itself is hashed by revur_checksum; a new record in Game shows here.
-static_assert(sizeof(Game) == 1528, "a Game record is not in game_checksum");
+static_assert(sizeof(Game) == 387648, "a Game record is not in game_checksum");
 
 template <size_t N> void ints(Hasher& h, const int (&v)[N]) {
     for (int x : v) h.i(x);
@@ -41,6 +43,41 @@ void hash_camera(Hasher& h, const Camera& c) {
     for (const auto& row : c.fixed) floats(h, row);
     floats(h, c.eye);
     floats(h, c.cdir);
+}
+
+// The menus' machine: every actor's state, the triggers in use, the registers, inputs and requests; the
+// pointers to the assets and the host are left out.
+void hash_vm(Hasher& h, const FeVm& vm) {
+    for (int i = 0; i < FE_MAX_ACTORS; ++i) {
+        const FeActor& a = vm.a[i];
+        h.i(a.live);
+        if (!a.live) continue;
+        for (int32_t v : a.f) h.i(v);
+        for (int v : {a.next, a.prev, a.parent, a.child, a.sib_next, a.sib_prev, a.target, a.hit, a.trig,
+                      a.sp, a.kvtype, a.model, a.rstyle, a.rworld, a.rparent, a.strat, a.defer})
+            h.i(v);
+        h.u32(a.ip), h.u32(a.defer_ip);
+        for (int k = 0; k < a.sp && k < FE_STACK; ++k) h.i(a.stack[k]);
+        for (int32_t v : vm.prev[i]) h.i(v);
+        h.i(vm.has_prev[i]);
+    }
+    for (const FeTrig& t : vm.t) {
+        h.i(t.used);
+        if (t.used) h.i(t.type), h.i(t.count), h.i(t.key), h.u32(t.target), h.i(t.next), h.i(t.prev);
+    }
+    for (int32_t v : vm.G) h.i(v);
+    for (int32_t v : vm.OPT) h.i(v);
+    for (int v : {vm.head, vm.focus, vm.last, vm.yield, vm.in_trig, vm.iter_next, vm.trig_cur, vm.trig_next,
+                  vm.mode, vm.p1, vm.p2, vm.arena, vm.hc1, vm.hc2, vm.nsnd, vm.music, vm.raw_wait, vm.nest})
+        h.i(v);
+    h.u32(vm.frame), h.i(vm.serial), h.u32(vm.rng), h.u32(vm.with_save), h.u32(vm.with_ret);
+    for (const auto& p : vm.pad)
+        for (uint8_t b : p) h.byte(b);
+    for (uint8_t b : vm.keys) h.byte(b);
+    for (int k = 0; k < vm.nsnd && k < FE_MAX_SOUNDS; ++k) h.i(vm.snd[k]);
+    for (const FeBgLayer& b : vm.bg) h.i(b.map), h.i(b.mode), h.i(b.dirty);
+    for (uint8_t b : vm.cfg) h.byte(b);
+    for (int32_t v : vm.round_time) h.i(v);
 }
 
 } // namespace
@@ -72,6 +109,17 @@ uint64_t game_checksum(const Game& g) {
     hash_camera(h, g.cam);
     const WdStall& s = g.stall;
     ints(h, s.move), ints(h, s.sp), ints(h, s.frame), h.i(s.count), h.i(s.reported);
+    const Ladder& l = g.ladder;
+    ints(h, l.pick), ints(h, l.ladder), h.i(l.nladder), h.i(l.arena_sel);
+    const Endurance& e = g.endurance;
+    for (int k = 0; k < 2; ++k) ints(h, e.endu_id[k]), ints(h, e.endu_human[k]);
+    ints(h, e.endu_n), ints(h, e.endu_pos);
+    const Tournament& t = g.tournament;
+    ints(h, t.tour_f), ints(h, t.tour_h), ints(h, t.tn_win), ints(h, t.tn_lose);
+    for (int v : {t.tour_node, t.tour_a, t.tour_b, t.tour_first, t.tour_vs}) h.i(v);
+    ints(h, g.fe.morvath), h.u32(g.fe.prev_bits[0]), h.u32(g.fe.prev_bits[1]), h.i(g.fe.ticks);
+    h.i(g.flow.quit);
+    hash_vm(h, g.vm);
     return h.h;
 }
 

@@ -4,6 +4,7 @@
 // window are not in it: they are set up once per match and only read while it runs.
 #pragma once
 
+#include "fe3d/fe_vm.h"
 #include "present/camera.h"
 #include "revur/revur.h"
 
@@ -24,6 +25,7 @@ struct Flow {
     int revur_paused = 0; // the fight's ticks are frozen
     int show_bg = 1;
     float fe_alpha = 0; // between the last two front-end ticks
+    int quit = 0;       // the menus asked to end the program
 };
 
 constexpr int FLOOR_ANIMS = 18;
@@ -45,10 +47,15 @@ struct MatchRec {
     int fa_n[FLOOR_ANIMS] = {};
 };
 
-// The arcade ladder: the bout reached, its clock, and a continue taken through the selection screen.
+// The arcade ladder and versus: the picked fighters, the ladder's opponents and the bout reached, its clock,
+// the versus arena, and a continue taken through the selection screen.
 struct Ladder {
+    int pick[2] = {};
+    int ladder[16] = {};
+    int nladder = 0;
     int ladder_pos = 0;
     double ladder_time = 0;
+    int arena_sel = 0;
     int lad_resume = 0;
     int lad_old = 0; // the fighter used before the continue
 };
@@ -60,12 +67,35 @@ struct Versus {
     int champ_keep = 0;
 };
 
+// Endurance: the two teams (fighter ids and human flags), their sizes and the member of each in the ring.
 struct Endurance {
     int endu = 0; // an endurance match is running
+    int endu_id[2][4] = {};
+    int endu_human[2][4] = {};
+    int endu_n[2] = {};
+    int endu_pos[2] = {};
 };
 
+// The tournament: the entrants, the node being played and its two entrants, whether the next bout starts
+// without a versus screen, whether the menus show that screen now, and the tree's slots (-1 empty).
 struct Tournament {
     int tour = 0; // a tournament is running
+    int tour_f[8] = {};
+    int tour_h[8] = {};
+    int tour_node = -1;
+    int tour_a = 0, tour_b = 0;
+    int tour_first = 0;
+    int tour_vs = 0;
+    int tn_win[20] = {};
+    int tn_lose[20] = {};
+};
+
+// The 3D menus' side of the game between ticks: the boss flags (punch pressed while kick held), each
+// player's menu bits of the previous tick, and the ticks since the menus were entered.
+struct FrontEnd {
+    int morvath[2] = {};
+    unsigned prev_bits[2] = {};
+    int ticks = 0;
 };
 
 // The continue screen of the 3D front end's modes.
@@ -108,6 +138,8 @@ struct Game {
     DosContPrompt dcont;
     Camera cam;
     WdStall stall;
+    FrontEnd fe;
+    FeVm vm{}; // the 3D menus' script machine; empty (no assets) until the menus load
 };
 
 // A checksum over the whole game state: the fight's own checksum and every other field, one by one.

@@ -2,6 +2,7 @@
 
 #include "core/switches.h"
 #include "shell/config.h"
+#include "shell/host.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -17,6 +18,7 @@ volatile int g_wd_on = 0;
 const char* volatile g_wd_stage = "";
 
 AniSet g_generic;
+GameHost g_host;
 
 int speed_pit(int sp) {
     int i = sp < 0 ? 0 : sp > 3 ? 3 : sp;

@@ -1,0 +1,22 @@
+// What the game asks of the program around it: the players' input, the settings file and the window's and
+// the sound's share of applying settings. The program fills this in at start-up; a headless run or a test
+// leaves what it does not need empty, and an empty entry does nothing.
+#pragma once
+
+#include "shell/game.h"
+
+namespace zv {
+
+struct GameHost {
+    void (*read_input)(Game& g) = nullptr;   // the human fighters' input bits for this tick
+    unsigned (*menu_input)(int p) = nullptr; // a player's DOS menu bits
+    void (*fe_input)(Game& g) = nullptr;     // the 3D menus' input for this tick
+    void (*cfg_load)() = nullptr;            // reads options.cfg
+    void (*cfg_save)() = nullptr;            // writes options.cfg
+    void (*cfg_apply)(Game& g) = nullptr;    // applies the settings to the window, the sound and the fight
+    void (*hs_save)() = nullptr;             // writes hiscores.dat
+};
+
+extern GameHost g_host;
+
+} // namespace zv

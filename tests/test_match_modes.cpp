@@ -1,0 +1,180 @@
+// The modes around single matches: the arcade ladder and its clock, endurance teams, and the tournament tree
+// played bout by bout to its standings.
+#include "match/fe_bridge.h"
+#include "match/modes.h"
+#include "match_fixture.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+using namespace zv;
+using namespace matchtest;
+
+namespace {
+
+class MatchModes : public MatchTest {
+  protected:
+    FeAssets assets;
+    void SetUp() override {
+        MatchTest::SetUp();
+        const std::string exe = zvtest::demo_dir() + "/vektra/REVUR.EXE";
+        const char* err = nullptr;
+        ASSERT_EQ(fe_assets_load(&assets, &g_pac, exe.c_str(), &err), 1);
+        ASSERT_EQ(fe_vm_init(&g.vm, &assets), 1);
+        g_fe_ok = 1;
+    }
+    // The entrants word of a tournament or team: bytes from the top, id in the low bits, 0x20 for a human.
+    static int32_t word(std::vector<int> bytes) {
+        uint32_t w = 0;
+        for (size_t k = 0; k < bytes.size() && k < 4; ++k) w |= uint32_t(bytes[k]) << (24 - 8 * k);
+        return int32_t(w);
+    }
+};
+
+} // namespace
+
+TEST_F(MatchModes, LaddersFollowTheTableAndNeverHoldThePlayer) {
+    for (int p = 1; p <= 12; ++p) {
+        SCOPED_TRACE(p);
+        build_ladder(g, p);
+        const Ladder& l = g.ladder;
+        ASSERT_GT(l.nladder, 0);
+        std::vector<int> got(l.ladder, l.ladder + l.nladder);
+        EXPECT_EQ(std::count(got.begin(), got.end(), p), 0);
+        // One of the four variants of the player's row (the boss takes fighter 1's), less the player.
+        bool matches = false;
+        for (int v = 0; v < 4 && !matches; ++v) {
+            std::vector<int> want;
+            for (int k = 0; k < 10; ++k) {
+                const int o = LADDER[p == 12 ? 0 : p - 1][v][k];
+                if (o != p && fighter_exists(o)) want.push_back(o);
+            }
+            matches = want == got;
+        }
+        EXPECT_TRUE(matches);
+        if (p < 9 || p == 12) {
+            EXPECT_EQ(got.back(), 9) << "fighter 9 comes last";
+        }
+        EXPECT_EQ(l.ladder_pos, 0);
+    }
+    // Any other fighter meets every regular fighter once, in random order.
+    build_ladder(g, 0);
+    std::set<int> all(g.ladder.ladder, g.ladder.ladder + g.ladder.nladder);
+    EXPECT_EQ(int(all.size()), g.ladder.nladder);
+    EXPECT_EQ(g.ladder.nladder, 11);
+}
+
+TEST_F(MatchModes, AContinueSwapsThePlayersNewFighterForTheOldOne) {
+    g.flow.fe_mode = 1;
+    ladder_start(g, 3);
+    Ladder& l = g.ladder;
+    ASSERT_GE(l.nladder, 4);
+    l.ladder_pos = 1;
+    const int ahead = l.ladder[3];
+    l.lad_resume = 1;
+    l.lad_old = 3;
+    ladder_start(g, ahead);
+    EXPECT_EQ(l.ladder[3], 3) << "the new fighter's place goes to the one played before";
+    EXPECT_EQ(l.ladder_pos, 1) << "the position is kept";
+    EXPECT_EQ(l.lad_resume, 0);
+    EXPECT_EQ(g_f[0].id, ahead);
+    EXPECT_EQ(g_f[1].id, l.ladder[1]);
+}
+
+TEST_F(MatchModes, ABeatenLadderReportsItsClockForTheBestTimes) {
+    struct Case {
+        double secs;
+        uint32_t clock;
+    } cases[] = {{754.9, 0x01020304}, {6000, 0x09090000}, {59, 0x00000509}};
+    for (const Case& c : cases) {
+        g.flow.fe_mode = 1;
+        build_ladder(g, 2);
+        g.ladder.pick[0] = 2;
+        g.ladder.ladder_pos = g.ladder.nladder - 1;
+        g.ladder.ladder_time = c.secs;
+        ladder_advance(g);
+        EXPECT_EQ(uint32_t(g.vm.G[61]), c.clock) << c.secs;
+        EXPECT_EQ(g.vm.G[62], 2 * 65536);
+        EXPECT_EQ(g.flow.state, ST_FE3D) << "the credits' place: the menus after them";
+        EXPECT_EQ(g.vm.G[58], 2 << 16);
+    }
+}
+
+TEST_F(MatchModes, EnduranceCarriesTheWinnersDamageIntoTheNextBout) {
+    g.vm.p1 = word({0x23, 4}); // a human 3, then a CPU 4
+    g.vm.p2 = word({5, 6, 7}); // three CPU fighters
+    g.vm.arena = 0;
+    endurance_start(g);
+    const Endurance& e = g.endurance;
+    EXPECT_EQ(e.endu, 1);
+    EXPECT_EQ(e.endu_n[0], 2);
+    EXPECT_EQ(e.endu_n[1], 3);
+    EXPECT_EQ(g_f[0].id, 3);
+    EXPECT_EQ(g_f[1].id, 5);
+    EXPECT_EQ(g_arena.id, 5) << "team 2's first fighter's arena";
+    EXPECT_EQ(g.revur.p[0].wins, 1) << "the wins show the members left";
+    EXPECT_EQ(g.revur.p[1].wins, 2);
+    EXPECT_EQ(g.revur.round_secs, -1) << "no clock";
+    g.revur.p[0].health = 37;
+    ASSERT_EQ(endurance_rotate(g, 1), 1);
+    EXPECT_EQ(g_f[1].id, 6) << "the next member comes in";
+    EXPECT_EQ(g.revur.p[0].health, 37) << "the winner keeps its damage";
+    EXPECT_EQ(g.match.hidden[1], 1) << "only the newcomer beams in";
+    EXPECT_EQ(g.match.hidden[0], 0);
+    EXPECT_EQ(g.revur.p[1].wins, 1);
+    EXPECT_EQ(g.match.round, 2);
+    ASSERT_EQ(endurance_rotate(g, 1), 1);
+    EXPECT_EQ(endurance_rotate(g, 1), 0) << "team 2 has nobody left";
+    endurance_result(g, 0);
+    EXPECT_EQ(g.vm.G[59], g_f[0].id * 65536);
+    EXPECT_EQ(g.vm.G[61], 0);
+    EXPECT_EQ(g.vm.G[62], 65536);
+    EXPECT_EQ(g.vm.G[58], 7 << 16) << "the result shows at entry 7";
+    // An empty team gets one random member, human for team 1.
+    g.vm.p1 = 0, g.vm.p2 = 0;
+    endurance_start(g);
+    EXPECT_EQ(g.endurance.endu_n[0], 1);
+    EXPECT_EQ(g.endurance.endu_human[0][0], 1);
+    EXPECT_EQ(g.endurance.endu_human[1][0], 0);
+}
+
+TEST_F(MatchModes, TournamentsPlayEveryBoutAndRankEverybody) {
+    struct Case {
+        std::vector<int> p1, p2;
+        std::vector<int> nodes;
+    } cases[] = {
+        {{1, 3}, {2, 4}, {4, 5, 1, 0}},
+        {{1, 3, 5, 7}, {2, 4, 6, 8}, {8, 9, 10, 11, 6, 7, 4, 5, 3, 2, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        const int entrants = int(c.p1.size() + c.p2.size());
+        SCOPED_TRACE(entrants);
+        g.vm.p1 = word(c.p1);
+        g.vm.p2 = word(c.p2);
+        ASSERT_EQ(tour_start(g), 1);
+        std::vector<int> played;
+        for (int bout = 0; bout < 20 && g.tournament.tour; ++bout) {
+            played.push_back(g.tournament.tour_node);
+            if (g.tournament.tour_vs) {
+                // The next bout is announced in the menus first; their mode 6 starts it.
+                EXPECT_EQ(g.vm.G[58], 1 << 16);
+                g.tournament.tour_vs = 0;
+                tour_revur(g);
+            }
+            EXPECT_EQ(g_f[0].id, g.tournament.tour_f[g.tournament.tour_a]);
+            tour_result(g, bout % 2);
+        }
+        EXPECT_EQ(played, c.nodes);
+        EXPECT_EQ(g.vm.G[58], 6 << 16) << "the standings show at entry 6";
+        // Every entrant has a place; all are CPU (8) here, empty places are 255.
+        const uint32_t places[2] = {uint32_t(g.vm.G[64]), uint32_t(g.vm.G[65])};
+        int ranked = 0;
+        for (int p = 0; p < 8; ++p) ranked += (places[p / 4] >> (24 - 8 * (p % 4)) & 0xFF) == 8;
+        EXPECT_EQ(ranked, entrants);
+    }
+    // Neither four nor eight entrants: no tournament.
+    g.vm.p1 = word({1, 3, 5});
+    g.vm.p2 = word({2, 4});
+    EXPECT_EQ(tour_start(g), 0);
+}
