@@ -9,8 +9,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -347,6 +349,72 @@ TEST(ShellRun, WatchdogReportsAFrozenLoopWithTheMainThreadsStack) {
     EXPECT_NE(report.find("  a főszál hívási lánca:\n    #0  "), std::string::npos) << report;
     EXPECT_NE(report.find(" zarvok+0x"), std::string::npos) << "the program's own frames: " << report;
     EXPECT_NE(report.find("(addr2line: 0x"), std::string::npos) << report;
+}
+
+// The 3D menus are what the Vektra edition starts into: entered at the title with the autotest line.
+TEST(ShellRun, TheVektraEditionStartsAtItsMenus) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string pac = shelltest::forge_dir() + "/vektra/REVUR.PAC";
+    Outcome r = run("env ZV_AUTOTEST=1 xvfb-run -a sh -c \"timeout --preserve-status -s INT 3 " ZARVOK_BIN " '" +
+                    pac + "'\"");
+    EXPECT_EQ(r.rc, 0) << r.out;
+    EXPECT_NE(r.out.find("fe3d entry 0 G59 0 G60 0 G61 0 G62 0\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("unavailable"), std::string::npos) << r.out;
+}
+
+// A REVUR.EXE that is missing, damaged or another program's: the menus are unavailable, said on standard
+// error; without them there is nothing to start (exit 1), but a fight from the command line still runs.
+TEST(ShellRun, MenusWithoutAUsableRevurExe) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string demo = shelltest::forge_dir() + "/vektra";
+    struct Case {
+        const char* what;
+        std::string exe; // written as REVUR.EXE; empty: no file
+    } cases[] = {
+        {"missing", ""},
+        {"damaged", std::string(3000, 'x')},
+        {"a short start of the real one", std::string("MZ\x90\0\x03\0\0\0", 8)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        zvtest::TempDir dir;
+        std::filesystem::create_symlink(demo + "/REVUR.PAC", dir.path / "REVUR.PAC");
+        if (!c.exe.empty()) std::ofstream(dir.path / "REVUR.EXE", std::ios::binary) << c.exe;
+        const std::string pac = dir.str() + "/REVUR.PAC";
+        Outcome menus = run("env ZV_AUTOTEST=1 xvfb-run -a " ZARVOK_BIN " '" + pac + "'");
+        EXPECT_EQ(menus.rc, 1) << menus.out;
+        EXPECT_NE(menus.out.find("3D front end unavailable ("), std::string::npos) << menus.out;
+        EXPECT_NE(menus.out.find("The menus need the original REVUR.EXE next to REVUR.PAC"), std::string::npos)
+            << menus.out;
+        Outcome shot = run(headless("", "'" + pac + "' --screen fe3d --screenshot '" + dir.str() + "/m.ppm'"));
+        EXPECT_EQ(shot.rc, 1) << shot.out;
+        EXPECT_NE(shot.out.find("3D front end: "), std::string::npos) << shot.out;
+        Outcome fight = run("env ZV_AUTOTEST=1 xvfb-run -a sh -c \"timeout --preserve-status -s INT 2 " ZARVOK_BIN
+                            " '" + pac + "' --p1 3 --p2 5\"");
+        EXPECT_EQ(fight.rc, 0) << fight.out;
+        EXPECT_NE(fight.out.find("state 0 round 1"), std::string::npos) << fight.out;
+    }
+}
+
+// Every entry of the menus draws something: a picture of each, at the window's size.
+TEST(ShellRun, EveryMenuEntryDraws) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string pac = shelltest::forge_dir() + "/vektra/REVUR.PAC";
+    zvtest::TempDir out;
+    for (int entry = 0; entry <= 7; ++entry) {
+        SCOPED_TRACE(entry);
+        const std::string shot = out.str() + "/e.ppm";
+        Outcome r = run(headless("ZV_FE_ENTRY=" + std::to_string(entry) + " ZV_FE_TICKS=30",
+                                 "'" + pac + "' --screen fe3d --screenshot '" + shot + "'"));
+        ASSERT_EQ(r.rc, 0) << r.out;
+        const gametest::Picture p = gametest::read_ppm(shot);
+        ASSERT_EQ(p.w, 1280);
+        ASSERT_EQ(p.h, 960);
+        std::set<gametest::Colour> colours;
+        for (int y = 0; y < p.h; y += 8)
+            for (int x = 0; x < p.w; x += 8) colours.insert(p.rgb(x, y));
+        EXPECT_GT(colours.size(), 50u) << "a picture, not a blank window";
+    }
 }
 
 #endif

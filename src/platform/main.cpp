@@ -50,13 +50,20 @@ namespace {
 constexpr const char* TITLE_VEKTRA = "Zarvok Vektra";
 constexpr int MATERIALS_MAX = 256;
 
+// A start-up error in a message box. An automated run has nobody to close it, so there the text goes to
+// standard error alone (where the callers have already written their line).
+void error_box(const char* title, const char* text) {
+    if (sw_on(SW_AUTOTEST)) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr);
+}
+
 int open_archive(const char* first) {
     char* base = SDL_GetBasePath();
     const ArchiveSearch found = archive_search(&g_pac, archive_places(first, base ? base : ""));
     SDL_free(base);
     fputs(found.err.c_str(), stderr);
     if (!found.ok) {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zarvok", found.box.c_str(), nullptr);
+        error_box("Zarvok", found.box.c_str());
         return 0;
     }
     fputs(found.out.c_str(), stdout);
@@ -406,11 +413,11 @@ int run(int argc, char** argv) {
             play_videos(g, INTRO, 4, fe_enter);
         }
     } else {
-        SDL_ShowSimpleMessageBox(
-            SDL_MESSAGEBOX_ERROR, TITLE_VEKTRA,
+        static const char* const NO_MENUS =
             "The menus need the original REVUR.EXE next to REVUR.PAC (see README.md).\nA "
-            "single fight without menus: zarvok REVUR.PAC --p1 1 --p2 2",
-            nullptr);
+            "single fight without menus: zarvok REVUR.PAC --p1 1 --p2 2";
+        fprintf(stderr, "%s\n", NO_MENUS);
+        error_box(TITLE_VEKTRA, NO_MENUS);
         return 1;
     }
     if (cl.screenshot) return screenshot_run(g, cl);
