@@ -39,6 +39,26 @@ back:   trig 15, back, 45
     EXPECT_EQ(a.code, want);
 }
 
+TEST(Fe3dAsm, NamedOperandsAndLabelDifferencesAsImmediates) {
+    StratAsm a = strat_assemble(R"(
+.equ SEL, F[100]
+.equ MENU, G[70]
+.equ ITEMS, 7
+pool:   .text "AB"
+str:    .text "C"
+start:  set SEL, ITEMS        ; the names stand for F[100] and 7
+        set MENU, str-pool    ; a label difference as an immediate
+        jeq SEL, MENU, start
+)",
+                                0x2000);
+    ASSERT_TRUE(a.ok) << a.error;
+    const Bytes want = {'A', 'B', 0,  'C',  0,     // the texts
+                        9,   100, 7,  0,           // set F[100], 7
+                        12,  70,  3,  0,           // set G[70], 3
+                        142, 100, 70, 0xF8, 0xFF}; // jeq F[100], G[70] back to start
+    EXPECT_EQ(a.code, want);
+}
+
 TEST(Fe3dAsm, ReportsMistakesWithTheirLine) {
     struct Case {
         const char* src;
@@ -54,6 +74,11 @@ TEST(Fe3dAsm, ReportsMistakesWithTheirLine) {
         {"face 300", "line 1: byte operand out of range"},
         {"sys 215", "line 1: sys wants one of 216, 221, 222, 232, 237"},
         {"set F[300], 1", "line 1: field offset out of range: F[300]"},
+        {".equ A, 1\n.equ A, 2", "line 2: name defined twice: A"},
+        {"A: halt\n.equ A, 2", "line 2: name defined twice: A"},
+        {".equ A", "line 1: .equ wants a name and a value"},
+        {"set X, A\n.equ A, 2", "line 1: operands do not fit set"},
+        {"set X, a-zz\na: halt", "line 1: unknown label in a-zz"},
     };
     for (const Case& c : cases) {
         StratAsm a = strat_assemble(c.src, 0x1000);
