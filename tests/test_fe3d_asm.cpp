@@ -3,6 +3,7 @@
 #include "dataset.h"
 #include "exe_asm.h"
 #include "exe_image.h"
+#include "exe_types.h"
 #include "fe3d/fe_vm.h"
 
 #include <gtest/gtest.h>
@@ -104,7 +105,7 @@ TEST(Fe3dAsm, DataImageRefusesOverlappingTables) {
 
 TEST(Fe3dAsm, TheDemoProgramRunsWithoutErrors) {
     std::string err;
-    ExeImage img = fe_data_image(FE_DEMO_STRATS, &err);
+    ExeImage img = fe_data_image(fe_demo_strats(), &err);
     ASSERT_EQ(err, "");
     Bytes pe = pe_file(img, EXE_BSS);
     auto fe = std::make_unique<zv::FeAssets>();
@@ -117,15 +118,13 @@ TEST(Fe3dAsm, TheDemoProgramRunsWithoutErrors) {
     for (int k = 0; k < 100; ++k) zv::fe_vm_tick(vm.get());
     EXPECT_EQ(vm->errors, 0);
     EXPECT_EQ(vm->focus, root);
-    int live = 0;
-    for (const zv::FeActor& a : vm->a) live += a.live;
-    EXPECT_EQ(live, 3);
-    // The ship turns and banks; it was born in the first frame and has lived the other 99.
-    int ship = -1;
-    for (int k = 0; k < zv::FE_MAX_ACTORS; ++k)
-        if (vm->a[k].live && vm->a[k].strat == 1) ship = k;
-    ASSERT_GE(ship, 0);
-    EXPECT_EQ(zv::fget(&vm->a[ship], zv::O_TICK), 99);
-    EXPECT_NE(zv::fget(&vm->a[ship], zv::O_RY), 0);
-    EXPECT_EQ(vm->a[ship].model, 3);
+    // The title stands: the director, its screen, texts and their character tiles, one of them showing a
+    // letter of the logo.
+    int texts = 0, letters = 0;
+    for (const zv::FeActor& a : vm->a) {
+        texts += a.live && a.strat == 2;
+        letters += a.live && a.strat == 1 && a.model == zvforge::FT_GLYPH_LIT + 'Z' - zvforge::GLYPH_FIRST;
+    }
+    EXPECT_GT(texts, 7);
+    EXPECT_EQ(letters, 1);
 }
