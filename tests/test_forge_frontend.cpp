@@ -450,7 +450,9 @@ TEST(ForgeFrontend, EveryEntryRunsWithoutErrors) {
         EXPECT_FALSE(m.texts().empty()) << entry;
         for (int k = 0; k < 300 && m.vm->mode < 0; ++k) m.tick();
         EXPECT_EQ(m.vm->errors, 0) << entry;
-        if (m.vm->mode < 0) EXPECT_GT(m.live(), 20) << entry;
+        if (m.vm->mode < 0) {
+            EXPECT_GT(m.live(), 20) << entry;
+        }
     }
 }
 
