@@ -87,7 +87,7 @@ BENCHMARK(BM_Fe3dTick200Actors)->Unit(benchmark::kMicrosecond);
 // What the host does each front-end frame, on the forge's demo menus started as the game starts them
 // (target: under 0.2 ms).
 void BM_Fe3dHostFrame(benchmark::State& state) {
-    Machine m(zvforge::FE_DEMO_STRATS);
+    Machine m(zvforge::fe_demo_strats());
     zv::FeVm* vm = m.vm.get();
     if (!zv::fe_vm_init(vm, m.fe.get())) abort();
     auto sc = std::make_unique<zv::FeScene>();

@@ -52,6 +52,10 @@ Colour lerp(Colour a, Colour b, float t) {
 
 } // namespace
 
+Colour bank_colour(int bank) {
+    return BANK_COLOURS[std::clamp(bank, 1, 8) - 1];
+}
+
 Palette arena_palette(int arena, bool dos) {
     const ArenaLook& look = ARENA_LOOKS[arena];
     Palette pal{};

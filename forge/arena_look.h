@@ -52,6 +52,8 @@ inline int ui_colour(bool dos, int k) {
 }
 
 Palette arena_palette(int arena, bool dos);
+// The full-brightness colour of bank n (1 to 8).
+Colour bank_colour(int bank);
 // Palette index of shade s (0 dark to 15 bright) of bank n.
 inline uint8_t bank_index(bool dos, int bank, int shade) {
     return uint8_t(bank0(dos) + 16 * (bank - 1) + shade);

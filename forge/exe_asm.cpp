@@ -203,7 +203,7 @@ bool kind_matches(char k, const Operand& o) {
     switch (k) {
     case 'f': return o.kind == K_FIELD;
     case 'g': return o.kind == K_GLOBAL;
-    case 'i':
+    case 'i': return o.kind == K_NUM || o.kind == K_DIFF;
     case 'b': return o.kind == K_NUM;
     case 'r': return o.kind == K_LABEL || o.kind == K_NUM;
     case 't': return o.kind == K_TEXT;
@@ -276,6 +276,7 @@ StratAsm strat_assemble(const std::string& source, uint32_t base) {
     };
 
     // Pass 1: parse, choose forms, size and place.
+    std::map<std::string, std::string> equs; // .equ names and the operand text they stand for
     uint32_t addr = base;
     size_t pos = 0;
     for (int number = 1; pos <= source.size(); ++number) {
@@ -302,14 +303,25 @@ StratAsm strat_assemble(const std::string& source, uint32_t base) {
         size_t sp = text.find_first_of(" \t");
         ln.word = text.substr(0, sp);
         std::string rest = sp == std::string::npos ? "" : trim(text.substr(sp));
-        for (const std::string& s : split_operands(rest)) {
+        std::vector<std::string> words = split_operands(rest);
+        if (ln.word == ".equ") {
+            if (words.size() != 2 || !is_ident(words[0]) || words[1].empty())
+                return fail(number, ".equ wants a name and a value");
+            if (equs.count(words[0]) || out.labels.count(words[0]))
+                return fail(number, "name defined twice: " + words[0]);
+            equs[words[0]] = words[1];
+            continue;
+        }
+        for (std::string s : words) {
+            if (auto e = equs.find(s); e != equs.end()) s = e->second;
             Operand o;
             std::string err;
             if (!parse_operand(s, &o, &err)) return fail(number, err);
             ln.ops.push_back(o);
         }
         if (!ln.label.empty()) {
-            if (out.labels.count(ln.label)) return fail(number, "label defined twice: " + ln.label);
+            if (out.labels.count(ln.label) || equs.count(ln.label))
+                return fail(number, "label defined twice: " + ln.label);
             out.labels[ln.label] = addr;
         }
         ln.addr = addr;
@@ -406,10 +418,18 @@ StratAsm strat_assemble(const std::string& source, uint32_t base) {
                 if (o.value < 0 || o.value > 255) return fail(ln.number, "byte operand out of range");
                 w.u8(unsigned(o.value));
                 break;
-            case 'i':
-                if (o.value < -32768 || o.value > 32767) return fail(ln.number, "immediate out of range");
-                w.u16le(unsigned(o.value));
+            case 'i': {
+                long v = o.value;
+                if (o.kind == K_DIFF) {
+                    uint32_t a, b;
+                    if (!label_addr(o.name, &a) || !label_addr(o.name2, &b))
+                        return fail(ln.number, "unknown label in " + o.name + "-" + o.name2);
+                    v = long(int64_t(a) - int64_t(b));
+                }
+                if (v < -32768 || v > 32767) return fail(ln.number, "immediate out of range");
+                w.u16le(unsigned(v));
                 break;
+            }
             case 'r': {
                 long rel = o.value;
                 if (o.kind == K_LABEL) {

@@ -4,9 +4,11 @@
 //
 // Operands: field names (X, RY, FLAGS, ...) or F[n] for any byte offset of the field block, G[n] for a
 // global register, numbers (decimal or 0x hex, may be negative), labels (relative addresses resolved
-// against the instruction) and "text". Directives: .strat N (this address is strat N's entry),
-// .db / .dw / .dd (bytes, 16-bit and 32-bit little-endian values; .dw takes label-label differences,
-// .dd takes label addresses), .text "..." (NUL-terminated), .align N.
+// against the instruction), label differences (a-b, as a 16-bit immediate) and "text". Directives:
+// .strat N (this address is strat N's entry), .db / .dw / .dd (bytes, 16-bit and 32-bit little-endian
+// values; .dw takes label-label differences, .dd takes label addresses), .text "..." (NUL-terminated),
+// .align N, and .equ NAME, operand: from there on NAME stands for the operand's text wherever a whole
+// operand is written (a number, F[n], G[n], a field name, a label difference).
 #pragma once
 
 #include "byte_writer.h"

@@ -1,7 +1,8 @@
-// The demo front-end assets and REVUR.EXE: simple lit meshes for the menu objects, their materials
-// and texture maps, a palette, a background and the credits font sheet.
+// The demo front-end assets and REVUR.EXE: the model, material and texture map files of the menus, their
+// palette and background, the credits font sheet, and the program file with the strats.
 #include "exe_assets.h"
 
+#include "arena_look.h"
 #include "content.h"
 #include "exe_image.h"
 #include "formats.h"
@@ -15,89 +16,6 @@ namespace {
 
 constexpr uint32_t ID_END = 0, ID_MATERIAL = 4, ID_MATERIAL_INDEX = 22, ID_VERTICES = 23, ID_VERTEX_UV = 24,
                    ID_FACE_MATERIAL = 26, ID_COLOUR_MAP_REF = 28, ID_FACES = 53, ID_MODEL = 54;
-
-FeMesh box(const std::string& name, float sx, float sy, float sz, const std::string& mat) {
-    FeMesh m;
-    m.name = name;
-    m.mats = {mat};
-    // Four vertices per side so that every side carries the whole texture.
-    const int axes[6][3] = {{0, 1, 2}, {0, 1, 2}, {1, 2, 0}, {1, 2, 0}, {2, 0, 1}, {2, 0, 1}};
-    const float half[3] = {sx / 2, sy / 2, sz / 2};
-    for (int side = 0; side < 6; ++side) {
-        float sign = side % 2 ? -1.0f : 1.0f;
-        const int* ax = axes[side];
-        uint16_t first = uint16_t(m.verts.size());
-        const float corner[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-        for (auto& c : corner) {
-            std::array<float, 3> v{};
-            v[ax[0]] = c[0] * half[ax[0]] * sign;
-            v[ax[1]] = c[1] * half[ax[1]];
-            v[ax[2]] = half[ax[2]] * sign;
-            m.verts.push_back(v);
-            m.uvs.push_back({(c[0] + 1) / 2, (1 - c[1]) / 2});
-        }
-        m.faces.push_back({first, uint16_t(first + 1), uint16_t(first + 2)});
-        m.faces.push_back({first, uint16_t(first + 2), uint16_t(first + 3)});
-    }
-    m.face_mats.assign(m.faces.size(), 1);
-    return m;
-}
-
-FeMesh sphere(const std::string& name, float r, int rings, int segs, const std::string& mat) {
-    FeMesh m;
-    m.name = name;
-    m.mats = {mat};
-    for (int i = 0; i <= rings; ++i)
-        for (int j = 0; j <= segs; ++j) {
-            double th = M_PI * i / rings, ph = 2 * M_PI * j / segs;
-            m.verts.push_back(
-                {float(r * sin(th) * cos(ph)), float(r * cos(th)), float(r * sin(th) * sin(ph))});
-            m.uvs.push_back({float(j) / segs, float(i) / rings});
-        }
-    for (int i = 0; i < rings; ++i)
-        for (int j = 0; j < segs; ++j) {
-            uint16_t a = uint16_t(i * (segs + 1) + j), b = uint16_t(a + segs + 1);
-            m.faces.push_back({a, b, uint16_t(a + 1)});
-            m.faces.push_back({uint16_t(a + 1), b, uint16_t(b + 1)});
-        }
-    m.face_mats.assign(m.faces.size(), 1);
-    return m;
-}
-
-FeMesh ship() {
-    FeMesh m;
-    m.name = "SHIP";
-    m.mats = {"SHIPSKIN", "CANOPY"};
-    m.verts = {{0, 0, 0.6f}, {-0.45f, 0, -0.3f}, {0.45f, 0, -0.3f}, {0, 0.15f, -0.2f}, {0, -0.08f, -0.2f}};
-    m.uvs = {{0.5f, 0}, {0, 1}, {1, 1}, {0.5f, 0.8f}, {0.5f, 0.9f}};
-    m.faces = {{0, 1, 3}, {0, 3, 2}, {1, 2, 3}, {0, 4, 1}, {0, 2, 4}, {1, 4, 2}};
-    m.face_mats = {1, 1, 2, 1, 1, 1};
-    return m;
-}
-
-FeMesh pyramid() {
-    FeMesh m;
-    m.name = "PYRAMID";
-    m.mats = {"GOLD"};
-    m.verts = {
-        {0, 0.5f, 0}, {-0.4f, -0.3f, -0.4f}, {0.4f, -0.3f, -0.4f}, {0.4f, -0.3f, 0.4f}, {-0.4f, -0.3f, 0.4f}};
-    m.faces = {{0, 2, 1}, {0, 3, 2}, {0, 4, 3}, {0, 1, 4}, {1, 2, 3}, {1, 3, 4}};
-    m.face_mats.assign(m.faces.size(), 1);
-    return m;
-}
-
-Palette demo_palette() {
-    Palette pal{};
-    for (int i = 0; i < 256; ++i) {
-        int band = i / 32, l = (i % 32) * 8 + 7;
-        const int tint[8][3] = {{1, 1, 1}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1},
-                                {1, 1, 0}, {0, 1, 1}, {1, 0, 1}, {1, 1, 1}};
-        pal[i] = {uint8_t(tint[band][0] ? l : l / 4), uint8_t(tint[band][1] ? l : l / 4),
-                  uint8_t(tint[band][2] ? l : l / 4)};
-    }
-    pal[0] = {0, 0, 0};
-    return pal;
-}
 
 Bytes pattern(int w, int h, int band, int kind) {
     Bytes px(size_t(w) * h);
@@ -191,54 +109,64 @@ Bytes fe_material_file(const std::vector<FeMaterialDesc>& mats) {
     return w.b;
 }
 
-std::vector<FeMesh> fe_demo_meshes() {
-    // Index i carries the name of object type i.
-    std::vector<FeMesh> m = {
-        box(fe_type_name(0), 0.5f, 0.5f, 0.5f, "CRATE"),   pyramid(),
-        box(fe_type_name(2), 1.2f, 0.8f, 0.05f, "FRONTA"), ship(),
-        sphere(fe_type_name(4), 0.5f, 8, 12, "PLANET"),    box(fe_type_name(5), 0.8f, 0.1f, 0.8f, "STAND")};
-    return m;
-}
-
 void forge_fe3d(DataSet& ds) {
     const std::string dir = "revur/frontend/";
     ds.add(dir + "crshipl1.dat", fe_model_file(fe_demo_meshes()), VEKTRA);
 
-    std::vector<FeMaterialDesc> mats = {
-        {"CRATE", 200, 150, 90, "crate"},        {"GOLD", 230, 190, 40, ""},
-        {"SHIPSKIN", 180, 180, 200, "hull"},     {"CANOPY", 40, 80, 200, ""},
-        {"PLANET", 90, 140, 220, "planet"},      {"STAND", 120, 120, 120, ""},
-        {"FRONTA", 255, 255, 255, "screen"},     {"FRONTB", 255, 255, 255, "screen"},
-        {"FRONTC", 255, 255, 255, "screen"},     {"FRONTD", 255, 255, 255, "screen"},
-        {"FRONTBACKUP", 255, 255, 255, "backup"}};
-    for (int a = 0; a < 4; ++a) {
+    std::vector<FeMaterialDesc> mats = {{"CRATE", 200, 150, 90, "crate"},
+                                        {"GOLD", 230, 190, 40, ""},
+                                        {"SHIPSKIN", 180, 180, 200, "hull"},
+                                        {"CANOPY", 40, 80, 200, ""},
+                                        {"PLANET", 90, 140, 220, "planet"},
+                                        {"STAND", 120, 120, 140, ""},
+                                        {"FRAME", 200, 170, 60, ""},
+                                        {"RINGGLOW", 120, 200, 255, ""},
+                                        {"FONT", 255, 255, 255, "font"},
+                                        {"FONTLIT", 255, 255, 255, "fontlit"},
+                                        {"FRONTA", 255, 255, 255, "screen"},
+                                        {"FRONTB", 255, 255, 255, "screen"},
+                                        {"FRONTC", 255, 255, 255, "screen"},
+                                        {"FRONTD", 255, 255, 255, "screen"},
+                                        {"FRONTBACKUP", 255, 255, 255, "backup"}};
+    for (int a = 0; a < ARENAS; ++a) {
         char name[16], map[16];
         snprintf(name, sizeof name, "ARENA%d", a);
         snprintf(map, sizeof map, "arena%d", a);
         mats.push_back({name, 255, 255, 255, map});
     }
+    // The fighters stand untextured in their banks' colours, under the material names of their parts.
+    for (const char* family : {"BANK", "2BANK", "FBANK", "TXBANK"})
+        for (int bank = 1; bank <= 8; ++bank) {
+            Colour c = bank_colour(bank);
+            float k = family[0] == 'T' ? 0.8f : family[0] == 'F' ? 0.9f : 1.0f;
+            mats.push_back(
+                {family + std::to_string(bank), uint8_t(c.r * k), uint8_t(c.g * k), uint8_t(c.b * k), ""});
+        }
     ds.add(dir + "demo.mat", fe_material_file(mats), VEKTRA);
 
     Bytes maps;
-    auto add_map = [&](const std::string& name, int band, int kind) {
-        Bytes f = pixelmap_file(name, 64, 64, pattern(64, 64, band, kind));
+    auto add_map = [&](const std::string& name, int w, int h, const Bytes& px) {
+        Bytes f = pixelmap_file(name, w, h, px);
         maps.insert(maps.end(), f.begin(), f.end());
     };
-    add_map("crate", 4, 0);
-    add_map("hull", 0, 2);
-    add_map("planet", 3, 1);
-    add_map("screen", 5, 2);
-    add_map("backup", 7, 0);
-    for (int a = 0; a < 4; ++a) add_map("arena" + std::to_string(a), 1 + a, a % 3);
+    add_map("crate", 64, 64, pattern(64, 64, 4, 0));
+    add_map("hull", 64, 64, pattern(64, 64, 0, 2));
+    add_map("planet", 64, 64, pattern(64, 64, 3, 1));
+    add_map("screen", 64, 64, pattern(64, 64, 5, 2));
+    add_map("backup", 64, 64, pattern(64, 64, 7, 0));
+    add_map("font", FONT_SHEET_W, FONT_SHEET_H, fe_font_sheet(false));
+    add_map("fontlit", FONT_SHEET_W, FONT_SHEET_H, fe_font_sheet(true));
+    for (int a = 0; a < ARENAS; ++a)
+        add_map("arena" + std::to_string(a), 64, 48, fe_arena_picture(a, 64, 48));
     ds.add(dir + "demo.pix", maps, VEKTRA);
 
-    Palette pal = demo_palette();
+    Palette pal = fe_demo_palette();
     ds.add(dir + "demo.pal", palette_file("demo", pal), VEKTRA);
-    ds.add(dir + "back1.pix", pixelmap_file("back1", 320, 240, pattern(320, 240, 3, 1), &pal), VEKTRA);
+    ds.add(dir + "back1.pix", pixelmap_file("back1", 320, 240, fe_background(320, 240), &pal), VEKTRA);
     ds.add(dir + "text.pix", pixelmap_file("text", 640, 72, font_sheet(640, 72), &pal), VEKTRA);
 
     std::string err;
-    ExeImage img = fe_data_image(FE_DEMO_STRATS, &err);
+    ExeImage img = fe_data_image(fe_demo_strats(), &err);
     if (!err.empty()) {
         fprintf(stderr, "zvforge: demo strats: %s\n", err.c_str());
         return;

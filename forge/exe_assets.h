@@ -3,21 +3,14 @@
 #pragma once
 
 #include "dataset.h"
+#include "exe_models.h"
+#include "formats.h"
 
 #include <array>
 #include <string>
 #include <vector>
 
 namespace zvforge {
-
-struct FeMesh {
-    std::string name;
-    std::vector<std::array<float, 3>> verts;
-    std::vector<std::array<float, 2>> uvs; // empty, or one per vertex
-    std::vector<std::array<uint16_t, 3>> faces;
-    std::vector<uint16_t> face_mats; // per face, index into mats
-    std::vector<std::string> mats;
-};
 
 struct FeMaterialDesc {
     std::string name;
@@ -31,7 +24,11 @@ Bytes fe_model_file(const std::vector<FeMesh>& meshes);
 // A material file: one material chunk per entry, each followed by its colour map reference.
 Bytes fe_material_file(const std::vector<FeMaterialDesc>& mats);
 
-// The front-end meshes of the demo, whose names are those of the first object types.
-std::vector<FeMesh> fe_demo_meshes();
+// The menus' pictures (exe_pictures.cpp): palette, background, the lettering's font sheet in its plain or
+// highlight face, and an arena's small view, all in the front-end palette.
+Palette fe_demo_palette();
+Bytes fe_background(int w, int h);
+Bytes fe_font_sheet(bool lit);
+Bytes fe_arena_picture(int arena, int w, int h);
 
 } // namespace zvforge

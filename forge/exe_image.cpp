@@ -3,6 +3,7 @@
 #include "exe_image.h"
 
 #include "exe_asm.h"
+#include "exe_types.h"
 
 #include <cmath>
 #include <cstdio>
@@ -27,10 +28,6 @@ constexpr char SCAN_CHARS[] = "\0\0"
 // Default keys in the option block's order: forward, back, up, down, punch, kick.
 constexpr uint8_t KEYS1[6] = {32, 31, 30, 44, 45, 46};
 constexpr uint8_t KEYS2[6] = {35, 36, 37, 50, 49, 48};
-
-constexpr uint32_t ROUND_TIME_CHOICES[4] = {20, 30, 60, 99};
-
-constexpr const char* MODEL_TYPES[] = {"CUBE", "PYRAMID", "PANEL", "SHIP", "PLANET", "STAND"};
 
 constexpr const char* PLANETS[9][2] = {
     {"Vulkara  :", "A world of ash plains and glass rivers; its champions fight on cooling lava."},
@@ -91,8 +88,8 @@ void ExeImage::put_u32(uint32_t va, uint32_t v) {
 }
 
 std::string fe_type_name(int type) {
-    constexpr int nmodel = int(sizeof MODEL_TYPES / sizeof *MODEL_TYPES);
-    if (type >= 0 && type < nmodel) return MODEL_TYPES[type];
+    std::string model = fe_model_name(type);
+    if (!model.empty()) return model;
     char name[16];
     snprintf(name, sizeof name, "OBJ%03d", type);
     return name;
@@ -167,8 +164,7 @@ ExeImage fe_data_image(const std::string& strat_source, std::string* err) {
     for (int c = 'A'; c <= 'Z'; ++c) font.u16le(16 * (c - 'A')).u16le(16);
     img.put(FONT_TABLE + 4 * 'A', font.b);
 
-    img.put(ROUND_TIMES, u32s({ROUND_TIME_CHOICES[0], ROUND_TIME_CHOICES[1], ROUND_TIME_CHOICES[2],
-                               ROUND_TIME_CHOICES[3]}));
+    img.put(ROUND_TIMES, u32s({FE_ROUND_TIMES[0], FE_ROUND_TIMES[1], FE_ROUND_TIMES[2], FE_ROUND_TIMES[3]}));
 
     ByteWriter planets;
     for (auto& p : PLANETS) planets.fixed(std::string(p[0]) + " " + p[1], 256);

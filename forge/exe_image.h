@@ -16,6 +16,10 @@ constexpr uint32_t EXE_PLANETS_VA = 0x4A9000; // nine planet descriptions of 256
 constexpr uint32_t EXE_CODE_VA = 0x4AA000;    // the strats
 constexpr uint32_t EXE_BSS = 0x2000;          // zero bytes beyond the raw data
 
+// The round-time choices of the options, in seconds. The game takes 30, 60 and 90 seconds as they are and
+// a value that reads as -1 in 16 bits as a round without clock; any other time it would play as 60.
+constexpr uint32_t FE_ROUND_TIMES[4] = {30, 60, 90, 0xFFFF};
+
 // A data section under construction: bytes from a base address, written at addresses; overlapping
 // writes are layout mistakes and are reported.
 struct ExeImage {
@@ -43,7 +47,8 @@ Bytes pe_file(const ExeImage& data, uint32_t bss);
 // The 5 x 7 credits face: glyph 0-25 for A-Z, 26-35 for 0-9; seven rows, bit 4 leftmost.
 const uint8_t* fe_glyph(int index);
 
-// The strats of the demo menus.
-extern const char* const FE_DEMO_STRATS;
+// The source of the demo menus' strats: the screen families' texts and the tables made from the demo
+// content, assembled together.
+std::string fe_demo_strats();
 
 } // namespace zvforge

@@ -81,7 +81,7 @@ void check_scene(const zv::FeVm* vm, const zv::FeScene* sc) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const zvforge::Bytes demo = [] {
         std::string err;
-        return zvforge::pe_file(zvforge::fe_data_image(zvforge::FE_DEMO_STRATS, &err), zvforge::EXE_BSS);
+        return zvforge::pe_file(zvforge::fe_data_image(zvforge::fe_demo_strats(), &err), zvforge::EXE_BSS);
     }();
     static auto fe = std::make_unique<zv::FeAssets>();
     static auto vm = std::make_unique<zv::FeVm>();

@@ -3,6 +3,7 @@
 #include "dataset.h"
 #include "exe_asm.h"
 #include "exe_image.h"
+#include "exe_types.h"
 #include "fe3d/fe_vm.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,26 @@ back:   trig 15, back, 45
     EXPECT_EQ(a.code, want);
 }
 
+TEST(Fe3dAsm, NamedOperandsAndLabelDifferencesAsImmediates) {
+    StratAsm a = strat_assemble(R"(
+.equ SEL, F[100]
+.equ MENU, G[70]
+.equ ITEMS, 7
+pool:   .text "AB"
+str:    .text "C"
+start:  set SEL, ITEMS        ; the names stand for F[100] and 7
+        set MENU, str-pool    ; a label difference as an immediate
+        jeq SEL, MENU, start
+)",
+                                0x2000);
+    ASSERT_TRUE(a.ok) << a.error;
+    const Bytes want = {'A', 'B', 0,  'C',  0,     // the texts
+                        9,   100, 7,  0,           // set F[100], 7
+                        12,  70,  3,  0,           // set G[70], 3
+                        142, 100, 70, 0xF8, 0xFF}; // jeq F[100], G[70] back to start
+    EXPECT_EQ(a.code, want);
+}
+
 TEST(Fe3dAsm, ReportsMistakesWithTheirLine) {
     struct Case {
         const char* src;
@@ -54,6 +75,11 @@ TEST(Fe3dAsm, ReportsMistakesWithTheirLine) {
         {"face 300", "line 1: byte operand out of range"},
         {"sys 215", "line 1: sys wants one of 216, 221, 222, 232, 237"},
         {"set F[300], 1", "line 1: field offset out of range: F[300]"},
+        {".equ A, 1\n.equ A, 2", "line 2: name defined twice: A"},
+        {"A: halt\n.equ A, 2", "line 2: name defined twice: A"},
+        {".equ A", "line 1: .equ wants a name and a value"},
+        {"set X, A\n.equ A, 2", "line 1: operands do not fit set"},
+        {"set X, a-zz\na: halt", "line 1: unknown label in a-zz"},
     };
     for (const Case& c : cases) {
         StratAsm a = strat_assemble(c.src, 0x1000);
@@ -79,7 +105,7 @@ TEST(Fe3dAsm, DataImageRefusesOverlappingTables) {
 
 TEST(Fe3dAsm, TheDemoProgramRunsWithoutErrors) {
     std::string err;
-    ExeImage img = fe_data_image(FE_DEMO_STRATS, &err);
+    ExeImage img = fe_data_image(fe_demo_strats(), &err);
     ASSERT_EQ(err, "");
     Bytes pe = pe_file(img, EXE_BSS);
     auto fe = std::make_unique<zv::FeAssets>();
@@ -92,15 +118,13 @@ TEST(Fe3dAsm, TheDemoProgramRunsWithoutErrors) {
     for (int k = 0; k < 100; ++k) zv::fe_vm_tick(vm.get());
     EXPECT_EQ(vm->errors, 0);
     EXPECT_EQ(vm->focus, root);
-    int live = 0;
-    for (const zv::FeActor& a : vm->a) live += a.live;
-    EXPECT_EQ(live, 3);
-    // The ship turns and banks; it was born in the first frame and has lived the other 99.
-    int ship = -1;
-    for (int k = 0; k < zv::FE_MAX_ACTORS; ++k)
-        if (vm->a[k].live && vm->a[k].strat == 1) ship = k;
-    ASSERT_GE(ship, 0);
-    EXPECT_EQ(zv::fget(&vm->a[ship], zv::O_TICK), 99);
-    EXPECT_NE(zv::fget(&vm->a[ship], zv::O_RY), 0);
-    EXPECT_EQ(vm->a[ship].model, 3);
+    // The title stands: the director, its screen, texts and their character tiles, one of them showing a
+    // letter of the logo.
+    int texts = 0, letters = 0;
+    for (const zv::FeActor& a : vm->a) {
+        texts += a.live && a.strat == 2;
+        letters += a.live && a.strat == 1 && a.model == zvforge::FT_GLYPH_LIT + 'Z' - zvforge::GLYPH_FIRST;
+    }
+    EXPECT_GT(texts, 7);
+    EXPECT_EQ(letters, 1);
 }

@@ -18,7 +18,7 @@ namespace {
 
 Bytes demo_exe() {
     std::string err;
-    zvforge::ExeImage img = zvforge::fe_data_image(zvforge::FE_DEMO_STRATS, &err);
+    zvforge::ExeImage img = zvforge::fe_data_image(zvforge::fe_demo_strats(), &err);
     EXPECT_EQ(err, "");
     return zvforge::pe_file(img, zvforge::EXE_BSS);
 }
@@ -55,7 +55,7 @@ TEST(Fe3dExe, ForgedProgramMapsItsDataSectionWithZeroesBeyondTheRawBytes) {
                         EXE_KEY_NAMES + 2 * 255, EXE_WOBBLE + 8 * 31 + 4, EXE_OPTIONS + 41, EXE_KEYS_P2 + 5,
                         EXE_ARENA_LIGHT + 60, EXE_FONT_TABLE + 104 + 4 * 'Z' + 3})
         EXPECT_NE(exe_ptr(&x, va, 1), nullptr) << std::hex << va;
-    EXPECT_EQ(exe_u32(&x, EXE_ROUND_TIMES + 4), 30u);
+    EXPECT_EQ(exe_u32(&x, EXE_ROUND_TIMES + 4), zvforge::FE_ROUND_TIMES[1]);
     // Past the raw bytes the section reads as zeroes, up to its virtual size and no further.
     EXPECT_EQ(exe_u32(&x, x.base + raw + 16), 0u);
     ASSERT_NE(exe_ptr(&x, x.base + x.size - 1, 1), nullptr);
@@ -151,15 +151,17 @@ TEST(Fe3dAssets, LoadsTheForgedFrontEnd) {
     auto fe = std::make_unique<FeAssets>();
     const char* err = "unset";
     ASSERT_EQ(files.load(fe.get(), &err), 1) << err;
-    EXPECT_EQ(fe->nmodels, 6);
+    EXPECT_EQ(fe->nmodels, int(zvforge::fe_demo_meshes().size()));
     EXPECT_GE(fe->nmats, 15);
-    EXPECT_EQ(fe->nmaps, 9);
     EXPECT_EQ(fe->back.width, 320);
     EXPECT_EQ(std::string(fe->type_name[3]), "SHIP");
-    EXPECT_EQ(std::string(fe->type_name[100]), "OBJ100");
+    EXPECT_EQ(std::string(fe->type_name[200]), "OBJ200");
     ASSERT_NE(fe_type_model(fe.get(), 3), nullptr);
     EXPECT_EQ(std::string(fe_type_model(fe.get(), 3)->name), "SHIP");
-    EXPECT_EQ(fe_type_model(fe.get(), 100), nullptr);
+    EXPECT_EQ(fe_type_model(fe.get(), 200), nullptr);
+    // Every material that names a colour map finds it among the forged texture maps.
+    for (int m = 0; m < fe->nmats; ++m)
+        EXPECT_EQ(fe->mat_map[m] >= 0, fe->mats[m].colour_map[0] != 0) << fe->mats[m].name;
     EXPECT_EQ(fe_type_model(fe.get(), 212), nullptr);
     EXPECT_EQ(fe_type_model(fe.get(), -1), nullptr);
     for (int s = 0; s < EXE_NSTRATS; ++s) EXPECT_NE(exe_ptr(&fe->exe, fe->strat[s], 1), nullptr);
@@ -233,7 +235,7 @@ TEST(Fe3dAssets, EachMissingPieceHasItsMessage) {
         const char* err = nullptr;
         EXPECT_EQ(files.load(fe.get(), &err), 0);
         EXPECT_STREQ(err, "REVUR.EXE missing or unreadable");
-        EXPECT_EQ(fe->nmodels, 6); // what was loaded stays until freed
+        EXPECT_EQ(fe->nmodels, int(zvforge::fe_demo_meshes().size())); // what was loaded stays until freed
     }
 }
 
@@ -253,7 +255,7 @@ TEST(Fe3dAssets, StratTableOutsideTheDataIsAnotherVersion) {
 TEST(Fe3dAssets, TypeNamesAreCutAt31AndMissingOnesStayEmpty) {
     zvforge::ExeImage img;
     std::string err;
-    img = zvforge::fe_data_image(zvforge::FE_DEMO_STRATS, &err);
+    img = zvforge::fe_data_image(zvforge::fe_demo_strats(), &err);
     // Type 7 gets a 40-character name, type 8 an address outside the data.
     const uint32_t at = img.base + uint32_t(img.bytes.size());
     std::vector<uint8_t> tail(64, 0);

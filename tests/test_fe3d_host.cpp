@@ -41,8 +41,9 @@ TEST(Fe3dHost, InitReadsTheTablesAndStartsTheRoot) {
     EXPECT_EQ(vm->fe, m.fe.get());
     EXPECT_EQ(vm->G[70], 0); // zeroed
     EXPECT_EQ(vm->rng, 1u);
+    // The demo's choices: 30, 60 and 90 seconds, and no clock.
     EXPECT_EQ(std::vector<int32_t>(vm->round_time, vm->round_time + 4),
-              (std::vector<int32_t>{20, 30, 60, 99}));
+              (std::vector<int32_t>{30, 60, 90, 0xFFFF}));
     EXPECT_EQ(cfg_of(vm), stored);
     // The root: slot 0, strat 0 at its entry, no model, at the origin, the focus.
     EXPECT_EQ(fe_vm_live(vm), 1);
@@ -66,7 +67,11 @@ TEST(Fe3dHost, InitReadsTheTablesAndStartsTheRoot) {
     EXPECT_EQ(vm->mode, -1);
     EXPECT_EQ(vm->frame, 0u);
     // The registers hold the stored options.
-    EXPECT_EQ(vm->G[20], whole(1)); // 30 seconds is the second choice
+    const int stored_time = stored[C_RTIME] | stored[C_RTIME + 1] << 8;
+    int choice = 1; // a time that is not a choice counts as the second
+    for (int k = 3; k >= 0; --k)
+        if (vm->round_time[k] == stored_time) choice = k;
+    EXPECT_EQ(vm->G[20], whole(choice));
     EXPECT_EQ(vm->G[21], whole(2));
     EXPECT_EQ(vm->G[22], whole(1)); // byte 2 is neither 0 nor 5
     EXPECT_EQ(vm->G[51], 0);        // speed byte 1
@@ -99,7 +104,7 @@ TEST(Fe3dHost, DefaultsReplaceAStoredBlockWithoutSpeed) {
     // clang-format on
     EXPECT_EQ(cfg_of(m.vm.get()), want);
     EXPECT_EQ(m.vm->G[51], 0);
-    EXPECT_EQ(m.vm->G[20], whole(1));
+    EXPECT_EQ(m.vm->G[20], whole(0)) << "30 seconds, the demo's first choice";
     // The instruction's defaults are the same.
     FeVm* vm = m.vm.get();
     for (uint8_t& b : vm->cfg) b = 0xAB;
@@ -132,8 +137,7 @@ TEST(Fe3dHost, RoundTimes) {
     fe_vm_cfg_to_g(vm);
     EXPECT_EQ(vm->G[20], whole(1));
     fe_vm_g_to_cfg(vm);
-    EXPECT_EQ(vm->cfg[C_RTIME], 30);
-    EXPECT_EQ(vm->cfg[C_RTIME + 1], 0);
+    EXPECT_EQ(vm->cfg[C_RTIME] | vm->cfg[C_RTIME + 1] << 8, vm->round_time[1]);
     // Each choice is found by its 16-bit value.
     for (int k = 0; k < 4; ++k) {
         vm->cfg[C_RTIME] = uint8_t(vm->round_time[k]);
@@ -151,7 +155,7 @@ TEST(Fe3dHost, RoundTimes) {
     // The register's choice is taken modulo 4.
     vm->G[20] = whole(6);
     fe_vm_g_to_cfg(vm);
-    EXPECT_EQ(vm->cfg[C_RTIME], 60);
+    EXPECT_EQ(vm->cfg[C_RTIME] | vm->cfg[C_RTIME + 1] << 8, vm->round_time[2]);
 }
 
 TEST(Fe3dHost, Difficulty) {
@@ -605,22 +609,22 @@ TEST(Fe3dHost, TheDemoMenus) {
     ASSERT_EQ(fe_vm_init(vm.get(), fe.get()), 1);
     for (int k = 0; k < 3; ++k) fe_vm_tick(vm.get());
     EXPECT_EQ(vm->errors, 0);
+    // The title screen: the root first, then the scene's actors; the main view shows models, and every parent
+    // is a node of the scene.
     auto sc = std::make_unique<FeScene>();
     fe_vm_scene_lerp(vm.get(), sc.get(), 0.5);
-    ASSERT_EQ(sc->count, 3);
-    EXPECT_EQ(sc->n[0].type, -1); // the root
-    EXPECT_EQ(sc->n[1].type, 3);  // the ship
-    EXPECT_EQ(sc->n[2].type, 5);  // its stand
-    EXPECT_NE(fe_type_model(fe.get(), sc->n[1].type), nullptr);
-    EXPECT_NE(fe_type_model(fe.get(), sc->n[2].type), nullptr);
-    EXPECT_FLOAT_EQ(sc->n[1].pos[2], -1.0f);
-    EXPECT_FLOAT_EQ(sc->n[2].pos[1], -0.3f);
-    EXPECT_FLOAT_EQ(sc->n[2].pos[2], -1.2f);
-    for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(sc->n[k].parent, -1);
-        EXPECT_EQ(sc->n[k].world, 0);
-        EXPECT_EQ(sc->n[k].hidden, 0);
+    ASSERT_GT(sc->count, 3);
+    EXPECT_EQ(sc->n[0].type, -1);
+    int worlds[3] = {};
+    for (int k = 0; k < sc->count; ++k) {
+        const FeNode& n = sc->n[k];
+        EXPECT_GE(n.parent, -1);
+        EXPECT_LT(n.parent, sc->count);
+        ASSERT_GE(n.world, 0);
+        ASSERT_LE(n.world, 2);
+        worlds[n.world] += fe_type_model(fe.get(), n.type) && !n.hidden;
     }
+    EXPECT_GT(worlds[0], 0) << "the main view shows models";
     EXPECT_EQ(vm->focus, 0);
     fe_assets_free(fe.get());
     pac_close(&pac);

@@ -27,7 +27,7 @@ bool have_mingw() {
 TEST(Fe3dMingw, ThirdPartyProgramReadsLikeTheForgedOne) {
     if (!have_mingw()) GTEST_SKIP() << MINGW << " is not installed (scripts/setup-deps installs it)";
     std::string err;
-    zvforge::ExeImage img = zvforge::fe_data_image(zvforge::FE_DEMO_STRATS, &err);
+    zvforge::ExeImage img = zvforge::fe_data_image(zvforge::fe_demo_strats(), &err);
     ASSERT_EQ(err, "");
 
     // Without the C runtime the program's only data is ours, so it starts the section.
@@ -60,5 +60,5 @@ TEST(Fe3dMingw, ThirdPartyProgramReadsLikeTheForgedOne) {
     ASSERT_EQ(zv::fe_assets_resolve_exe(ours.get(), &msg), 1) << msg;
     for (int s = 0; s < zv::EXE_NSTRATS; ++s) EXPECT_EQ(theirs->strat[s], ours->strat[s]) << s;
     for (int t = 0; t < zv::EXE_NTYPES; ++t) EXPECT_STREQ(theirs->type_name[t], ours->type_name[t]) << t;
-    EXPECT_EQ(zv::exe_u32(&theirs->exe, zv::EXE_ROUND_TIMES + 4), 30u);
+    EXPECT_EQ(zv::exe_u32(&theirs->exe, zv::EXE_ROUND_TIMES + 4), zvforge::FE_ROUND_TIMES[1]);
 }

@@ -355,8 +355,9 @@ TEST(ShellRun, WatchdogReportsAFrozenLoopWithTheMainThreadsStack) {
 TEST(ShellRun, TheVektraEditionStartsAtItsMenus) {
     if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     const std::string pac = shelltest::forge_dir() + "/vektra/REVUR.PAC";
-    Outcome r = run("env ZV_AUTOTEST=1 xvfb-run -a sh -c \"timeout --preserve-status -s INT 3 " ZARVOK_BIN " '" +
-                    pac + "'\"");
+    Outcome r =
+        run("env ZV_AUTOTEST=1 xvfb-run -a sh -c \"timeout --preserve-status -s INT 3 " ZARVOK_BIN " '" +
+            pac + "'\"");
     EXPECT_EQ(r.rc, 0) << r.out;
     EXPECT_NE(r.out.find("fe3d entry 0 G59 0 G60 0 G61 0 G62 0\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("unavailable"), std::string::npos) << r.out;
@@ -384,13 +385,16 @@ TEST(ShellRun, MenusWithoutAUsableRevurExe) {
         Outcome menus = run("env ZV_AUTOTEST=1 xvfb-run -a " ZARVOK_BIN " '" + pac + "'");
         EXPECT_EQ(menus.rc, 1) << menus.out;
         EXPECT_NE(menus.out.find("3D front end unavailable ("), std::string::npos) << menus.out;
-        EXPECT_NE(menus.out.find("The menus need the original REVUR.EXE next to REVUR.PAC"), std::string::npos)
+        EXPECT_NE(menus.out.find("The menus need the original REVUR.EXE next to REVUR.PAC"),
+                  std::string::npos)
             << menus.out;
-        Outcome shot = run(headless("", "'" + pac + "' --screen fe3d --screenshot '" + dir.str() + "/m.ppm'"));
+        Outcome shot =
+            run(headless("", "'" + pac + "' --screen fe3d --screenshot '" + dir.str() + "/m.ppm'"));
         EXPECT_EQ(shot.rc, 1) << shot.out;
         EXPECT_NE(shot.out.find("3D front end: "), std::string::npos) << shot.out;
-        Outcome fight = run("env ZV_AUTOTEST=1 xvfb-run -a sh -c \"timeout --preserve-status -s INT 2 " ZARVOK_BIN
-                            " '" + pac + "' --p1 3 --p2 5\"");
+        Outcome fight =
+            run("env ZV_AUTOTEST=1 xvfb-run -a sh -c \"timeout --preserve-status -s INT 2 " ZARVOK_BIN " '" +
+                pac + "' --p1 3 --p2 5\"");
         EXPECT_EQ(fight.rc, 0) << fight.out;
         EXPECT_NE(fight.out.find("state 0 round 1"), std::string::npos) << fight.out;
     }

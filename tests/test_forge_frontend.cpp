@@ -1,0 +1,587 @@
+// The demo's 3D menus, played: the forged REVUR.EXE and front-end assets are loaded as the game loads
+// them, the machine is started at an entry as the host starts it, and scripted input walks the screens
+// to every fight request, option change and result screen.
+#include "arena_look.h"
+#include "exe_image.h"
+#include "exe_types.h"
+#include "fe3d/fe_vm.h"
+#include "fighter_body.h"
+#include "fixtures.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace zv;
+using namespace zvtest;
+
+namespace {
+
+constexpr unsigned RIGHT = 1, LEFT = 2, DOWN = 4, UP = 8, PUNCH = 16, KICK = 32;
+constexpr int SETTLE = 4;
+
+int32_t whole(int v) {
+    return int32_t(uint32_t(v) << 16);
+}
+
+// The assets of the forged demo set, loaded once.
+const FeAssets* demo_assets() {
+    static std::unique_ptr<FeAssets> fe = [] {
+        auto a = std::make_unique<FeAssets>();
+        Pac pac;
+        std::string dir = demo_dir() + "/vektra/";
+        EXPECT_EQ(pac_open(&pac, (dir + "REVUR.PAC").c_str()), 1);
+        const char* err = nullptr;
+        EXPECT_EQ(fe_assets_load(a.get(), &pac, (dir + "REVUR.EXE").c_str(), &err), 1) << err;
+        return a;
+    }();
+    return fe.get();
+}
+
+// The menus on one machine, driven like the host drives them.
+struct Menus {
+    std::unique_ptr<FeVm> vm = std::make_unique<FeVm>();
+    std::vector<int> sounds; // every sound asked for, in order
+    std::vector<int> sys;    // every host call, in order
+
+    explicit Menus(int entry) {
+        fe_vm_clear(vm.get(), demo_assets());
+        // The registers the host converts from its settings (the forged option block).
+        const uint8_t keys[12] = {32, 31, 44, 30, 45, 46, 35, 36, 50, 37, 49, 48};
+        const std::pair<int, int> regs[] = {{20, 1},  {21, 2}, {22, 1}, {23, 2}, {24, 2}, {34, 1}, {57, 1},
+                                            {35, 88}, {48, 7}, {49, 3}, {51, 0}, {52, 0}, {55, 0}};
+        for (auto [g, v] : regs) vm->G[g] = whole(v);
+        for (int k = 0; k < 12; ++k) vm->G[36 + k] = whole(keys[k]);
+        vm->cfg[32] = 88;
+        vm->G[58] = whole(entry);
+        vm->mode = -1;
+        vm->sys_user = this;
+        vm->sys = [](FeVm*, int code, void* user) { static_cast<Menus*>(user)->sys.push_back(code); };
+        EXPECT_GE(spawn(vm.get(), 0, 0, 0, 0, 0, 0, 256, 255, 0, -1), 0);
+    }
+
+    void tick(int n = 1) {
+        for (int k = 0; k < n; ++k) {
+            fe_vm_tick(vm.get());
+            sounds.insert(sounds.end(), vm->snd, vm->snd + vm->nsnd);
+            vm->nsnd = 0;
+        }
+    }
+    // One press of a player's inputs, released the next frame; a few frames more let a new screen
+    // lay out its texts.
+    void press(unsigned bits, int player = 0) {
+        fe_vm_set_input(vm.get(), player, bits);
+        tick();
+        fe_vm_set_input(vm.get(), player, 0);
+        tick(SETTLE);
+    }
+    void presses(unsigned bits, int n, int player = 0) {
+        for (int k = 0; k < n; ++k) press(bits, player);
+    }
+    void escape() {
+        fe_vm_key_esc(vm.get(), 1);
+        tick();
+        fe_vm_key_esc(vm.get(), 0);
+        tick(SETTLE);
+    }
+    void key(int scancode) {
+        fe_vm_key_raw(vm.get(), scancode, 1);
+        tick();
+        fe_vm_key_raw(vm.get(), scancode, 0);
+        tick(SETTLE);
+    }
+    int live() const {
+        int n = 0;
+        for (const FeActor& a : vm->a) n += a.live;
+        return n;
+    }
+    int g(int r) const { return vm->G[r] >> 16; }
+
+    // What the screen reads: every text actor's characters from its tiles, left to right.
+    std::vector<std::string> texts() const {
+        std::vector<std::string> out;
+        for (int t = 0; t < FE_MAX_ACTORS; ++t) {
+            const FeActor& a = vm->a[t];
+            if (!a.live || a.strat != 2 || a.rstyle == 1) continue;
+            std::vector<std::pair<int32_t, char>> tiles;
+            for (int c = a.child; c >= 0; c = vm->a[c].sib_next) {
+                int m = vm->a[c].model, ch = ' ';
+                if (m >= zvforge::FT_GLYPH_LIT) m -= zvforge::FT_GLYPH_LIT - zvforge::FT_GLYPH;
+                if (m > zvforge::FT_GLYPH && m < zvforge::FT_GLYPH + zvforge::GLYPH_COUNT)
+                    ch = m - zvforge::FT_GLYPH + zvforge::GLYPH_FIRST;
+                tiles.push_back({fget(&vm->a[c], O_X), char(ch)});
+            }
+            std::sort(tiles.begin(), tiles.end());
+            std::string s;
+            for (auto& [x, ch] : tiles) s += ch;
+            while (!s.empty() && s.back() == ' ') s.pop_back();
+            out.push_back(s);
+        }
+        return out;
+    }
+    bool shows(const std::string& text) const {
+        for (const std::string& s : texts())
+            if (s == text) return true;
+        return false;
+    }
+    // The fighter standing in a side panel's world, 0 for none.
+    int panel_fighter(int world) const {
+        for (const FeActor& a : vm->a)
+            if (a.live && a.rworld == world && a.rstyle != 1 && a.model > zvforge::FT_FIGHTER &&
+                a.model <= zvforge::FT_FIGHTER + zvforge::FIGHTERS)
+                return a.model - zvforge::FT_FIGHTER;
+        return 0;
+    }
+};
+
+std::string upper(std::string s) {
+    for (char& c : s) c = char(toupper(c));
+    return s;
+}
+
+std::string name_of(int id) {
+    return upper(zvforge::LOOKS[size_t(id)].name);
+}
+
+} // namespace
+
+TEST(ForgeFrontend, EveryModeIsReachedFromTheTitle) {
+    struct Case {
+        const char* what;
+        void (*play)(Menus&);
+        int mode, p1, p2, arena;
+    } cases[] = {
+        {"arcade with the third fighter",
+         [](Menus& m) {
+             m.press(PUNCH);
+             m.presses(RIGHT, 2);
+             m.press(PUNCH);
+         },
+         1, 3, 0, 0},
+        {"arcade going round the cast backwards",
+         [](Menus& m) {
+             m.press(PUNCH);
+             m.press(LEFT);
+             m.press(PUNCH);
+         },
+         1, 11, 0, 0},
+        {"versus in the second arena",
+         [](Menus& m) {
+             m.press(DOWN);
+             m.press(PUNCH);
+             m.press(RIGHT);      // player 1: fighter 2
+             m.press(PUNCH);      // taken
+             m.presses(RIGHT, 2); // handicap 3 -> 5
+             m.press(PUNCH);      // ready
+             m.press(LEFT, 1);    // player 2: fighter 1
+             m.press(PUNCH, 1);
+             m.press(PUNCH, 1); // ready with handicap 3
+             m.press(RIGHT);    // arena 2
+             m.press(PUNCH);
+         },
+         2, 2, 1, 2},
+        {"endurance with a second member",
+         [](Menus& m) {
+             m.presses(DOWN, 2);
+             m.press(PUNCH);
+             m.press(DOWN);
+             m.presses(RIGHT, 3); // team 1's second member: fighter 3, computer
+             m.presses(DOWN, 7);  // to START
+             m.press(PUNCH);
+         },
+         3, 0x21030000, 0x02000000, 0},
+        {"endurance with a human second team",
+         [](Menus& m) {
+             m.presses(DOWN, 2);
+             m.press(PUNCH);
+             m.presses(DOWN, 4);
+             m.press(KICK);  // team 2's first member is played by a person
+             m.press(PUNCH); // punch goes on a line
+             m.press(RIGHT); // the second member, fighter 1
+             m.presses(DOWN, 3);
+             m.press(PUNCH);
+         },
+         3, 0x21000000, 0x22010000, 0},
+        {"tournament of eight",
+         [](Menus& m) {
+             m.presses(DOWN, 3);
+             m.press(PUNCH);
+             m.press(UP); // line 1 wraps to START
+             m.press(PUNCH);
+         },
+         4, 0x21030507, 0x02040608, 0x02040608},
+        {"tournament of four",
+         [](Menus& m) {
+             m.presses(DOWN, 3);
+             m.press(PUNCH);
+             m.press(PUNCH);     // eight becomes four
+             m.presses(DOWN, 5); // entrants 1-4, then over the hidden lines to START
+             m.press(PUNCH);
+         },
+         4, 0x21030000, 0x02040000, 0x02040000},
+        {"quit",
+         [](Menus& m) {
+             m.press(UP);
+             m.press(PUNCH);
+         },
+         6, 0, 0, 0},
+        {"escape goes to quit first",
+         [](Menus& m) {
+             m.escape();
+             m.press(PUNCH);
+         },
+         6, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Menus m(0);
+        m.tick(5);
+        c.play(m);
+        EXPECT_EQ(m.vm->mode, c.mode) << c.what;
+        if (c.mode != 6) {
+            EXPECT_EQ(m.vm->p1, c.p1) << c.what;
+            EXPECT_EQ(m.vm->p2, c.p2) << c.what;
+            EXPECT_EQ(m.vm->arena, c.arena) << c.what;
+        }
+        EXPECT_EQ(m.vm->errors, 0) << c.what;
+        ASSERT_FALSE(m.sys.empty()) << c.what;
+        EXPECT_EQ(m.sys.back(), 215) << c.what;
+        // A fight request is the screen's last word: nothing else follows it.
+        int mode = m.vm->mode;
+        m.tick(30);
+        EXPECT_EQ(m.sys.back(), 215) << c.what;
+        EXPECT_EQ(m.vm->mode, mode) << c.what;
+    }
+}
+
+TEST(ForgeFrontend, VersusCarriesTheHandicapsAndTheTitleSoundsAndRequestsMusic) {
+    Menus m(0);
+    m.tick(2);
+    EXPECT_EQ(m.vm->music, 2); // the title asks for its music once
+    EXPECT_NE(std::find(m.sounds.begin(), m.sounds.end(), 6), m.sounds.end()); // and says its name
+    m.press(DOWN);
+    EXPECT_EQ(m.sounds.back(), 1); // moving
+    m.press(PUNCH);
+    EXPECT_TRUE(m.shows("VERSUS"));
+    m.press(PUNCH);
+    m.presses(LEFT, 2); // handicap 3 -> 1
+    m.press(PUNCH);
+    m.press(PUNCH, 1);
+    m.presses(RIGHT, 6, 1); // handicap 3 up to 8, then round to 1
+    m.press(PUNCH, 1);
+    EXPECT_TRUE(m.shows("CHOOSE ARENA"));
+    m.press(PUNCH);
+    EXPECT_EQ(m.vm->mode, 2);
+    EXPECT_EQ(m.vm->hc1, 1);
+    EXPECT_EQ(m.vm->hc2, 1);
+    EXPECT_EQ(m.vm->music, -2); // a fight stops the menu music
+    EXPECT_EQ(m.vm->errors, 0);
+}
+
+TEST(ForgeFrontend, SelectionShowsTheFighterByNameAndOnItsStand) {
+    Menus m(0);
+    m.tick(3);
+    m.press(PUNCH);
+    EXPECT_TRUE(m.shows("CHOOSE YOUR FIGHTER"));
+    for (int id : {1, 2, 3}) {
+        EXPECT_TRUE(m.shows(name_of(id))) << id;
+        EXPECT_EQ(m.panel_fighter(2), id);
+        m.press(RIGHT);
+    }
+    // The arena screen shows the chosen arena on the big face and its neighbours on the small ones.
+    Menus v(0);
+    v.tick(3);
+    v.press(DOWN);
+    v.press(PUNCH);
+    v.presses(PUNCH, 2);
+    v.presses(PUNCH, 2, 1);
+    EXPECT_TRUE(v.shows("CHOOSE ARENA"));
+    v.press(LEFT); // arena 1 -> 11
+    for (int layer = 0; layer < 3; ++layer) EXPECT_EQ(v.vm->bg[layer].dirty, 1);
+    EXPECT_EQ(v.vm->bg[0].map, 11);
+    EXPECT_EQ(v.vm->bg[1].map, 10);
+    EXPECT_EQ(v.vm->bg[2].map, 1);
+    EXPECT_EQ(v.vm->bg[0].mode, 1);
+    EXPECT_TRUE(v.shows(upper(zvforge::ARENA_LOOKS[11].name)));
+    v.escape(); // back to the players
+    EXPECT_TRUE(v.shows("VERSUS"));
+    EXPECT_EQ(v.vm->errors, 0);
+}
+
+TEST(ForgeFrontend, OptionsChangeTheRegistersAndAskTheHost) {
+    Menus m(0);
+    m.tick(3);
+    m.presses(DOWN, 4);
+    m.press(PUNCH); // options
+    EXPECT_TRUE(m.shows("OPTIONS"));
+    m.press(PUNCH); // game page
+    EXPECT_TRUE(m.shows("GAME OPTIONS"));
+    EXPECT_TRUE(m.shows("60")); // round time choice 1
+    m.press(RIGHT);
+    EXPECT_EQ(m.g(20), 2);
+    EXPECT_TRUE(m.shows("90"));
+    m.press(DOWN);
+    m.press(RIGHT); // rounds 2 -> 3
+    EXPECT_EQ(m.g(21), 3);
+    m.press(DOWN);
+    m.press(RIGHT); // difficulty: expert (1) -> easy (0)
+    EXPECT_EQ(m.g(22), 0);
+    EXPECT_TRUE(m.shows("EASY"));
+    m.press(DOWN);
+    m.press(RIGHT); // speed
+    EXPECT_EQ(m.g(51), 1);
+    EXPECT_EQ(m.sys.back(), 236);
+    m.press(DOWN);
+    m.press(LEFT); // handicap P1 2 -> 1, shown plus one
+    EXPECT_EQ(m.g(23), 1);
+    m.presses(DOWN, 4);
+    m.press(PUNCH); // autosave on
+    EXPECT_EQ(m.g(52), 1);
+    m.press(DOWN);
+    m.press(RIGHT); // quick continue
+    EXPECT_EQ(m.g(55), 1);
+    m.escape();
+    m.press(DOWN);
+    m.press(PUNCH); // detail page
+    m.press(RIGHT); // P1 textures off -> on
+    EXPECT_EQ(m.g(27), 1);
+    m.escape();
+    m.press(DOWN);
+    m.press(PUNCH); // sound page
+    m.press(RIGHT);
+    EXPECT_EQ(m.g(48), 8);
+    EXPECT_EQ(m.sys.back(), 223);
+    m.press(DOWN);
+    m.press(LEFT);
+    EXPECT_EQ(m.g(49), 2);
+    EXPECT_EQ(m.sys.back(), 224);
+    m.press(DOWN);
+    m.press(RIGHT); // music on
+    EXPECT_EQ(m.vm->music, 2);
+    m.escape();
+    m.presses(DOWN, 3);
+    m.press(PUNCH); // save
+    EXPECT_EQ(m.sys.back(), 217);
+    EXPECT_TRUE(m.shows("SAVED"));
+    m.press(DOWN);
+    m.press(PUNCH); // reload
+    EXPECT_EQ(m.sys.back(), 216);
+    m.press(DOWN);
+    m.press(PUNCH); // defaults
+    EXPECT_EQ(m.sys.back(), 220);
+    m.press(DOWN);
+    m.press(PUNCH); // back to the title
+    EXPECT_TRUE(m.shows("ZARVOK"));
+    EXPECT_EQ(m.vm->errors, 0);
+    EXPECT_EQ(m.vm->mode, -1);
+}
+
+TEST(ForgeFrontend, KeyCaptureTakesAFreeKeyAndSkipsTheExtraKey) {
+    Menus m(0);
+    m.tick(3);
+    m.presses(DOWN, 4);
+    m.press(PUNCH);
+    m.presses(DOWN, 3);
+    m.press(PUNCH); // player 1's controls
+    EXPECT_TRUE(m.shows("PLAYER 1 CONTROLS"));
+    EXPECT_TRUE(m.shows("D")); // the right key, scan code 32
+    m.press(PUNCH);            // capture the right key
+    EXPECT_TRUE(m.shows("PRESS A KEY - ESC: KEEP"));
+    m.key(88); // the extra key is not captured
+    m.key(31); // player 1's left key is taken
+    EXPECT_TRUE(m.shows("PRESS A KEY - ESC: KEEP"));
+    m.key(20); // T
+    EXPECT_EQ(m.g(36), 20);
+    EXPECT_TRUE(m.shows("T"));
+    EXPECT_FALSE(m.shows("PRESS A KEY - ESC: KEEP"));
+    m.press(DOWN);
+    m.press(PUNCH);
+    m.escape(); // Escape keeps the left key
+    EXPECT_EQ(m.g(37), 31);
+    // The pause key line shows the key's number when it has no character.
+    m.presses(DOWN, 6);
+    m.press(PUNCH);
+    m.key(72);
+    EXPECT_EQ(m.g(35), 72);
+    EXPECT_TRUE(m.shows("72"));
+    EXPECT_EQ(m.vm->errors, 0);
+    EXPECT_EQ(m.vm->mode, -1);
+}
+
+TEST(ForgeFrontend, IdleTitleRunsTheAttractCycle) {
+    Menus m(0);
+    m.tick(320);
+    EXPECT_TRUE(m.shows("HIGH SCORES"));
+    EXPECT_EQ(m.vm->mode, -1);
+    m.tick(200);
+    EXPECT_EQ(m.vm->mode, 0);
+    EXPECT_GE(m.vm->p1, 1);
+    EXPECT_LE(m.vm->p1, 11);
+    EXPECT_GE(m.vm->p2, 1);
+    EXPECT_LE(m.vm->p2, 11);
+    EXPECT_GE(m.vm->arena, 1);
+    EXPECT_LE(m.vm->arena, 11);
+    // A press during the table goes back to the title instead.
+    Menus n(0);
+    n.tick(320);
+    n.press(KICK);
+    n.tick(200);
+    EXPECT_EQ(n.vm->mode, -1);
+    EXPECT_TRUE(n.shows("ZARVOK"));
+    EXPECT_EQ(m.vm->errors + n.vm->errors, 0);
+}
+
+TEST(ForgeFrontend, EveryEntryRunsWithoutErrors) {
+    for (int entry = 0; entry <= 7; ++entry) {
+        Menus m(entry);
+        // Results the game would have left for the entries that show them.
+        m.vm->G[59] = entry == 6 ? 0x03010502 : whole(4);
+        m.vm->G[60] = entry == 6 ? 0x06070804 : whole(7);
+        m.vm->G[61] = entry == 2 ? 0x00010203 : whole(1);
+        m.vm->G[62] = entry == 2 ? whole(5) : 0;
+        m.vm->G[63] = int32_t(0x00080000u);
+        m.vm->G[64] = int32_t(0x08000808u);
+        m.vm->G[65] = int32_t(0x08080108u);
+        m.vm->G[67] = whole(3);
+        m.tick(SETTLE); // the director starts the screen, the screen its texts, the texts their tiles
+        EXPECT_GT(m.live(), 20) << entry;
+        EXPECT_FALSE(m.texts().empty()) << entry;
+        for (int k = 0; k < 300 && m.vm->mode < 0; ++k) m.tick();
+        EXPECT_EQ(m.vm->errors, 0) << entry;
+        if (m.vm->mode < 0) {
+            EXPECT_GT(m.live(), 20) << entry;
+        }
+    }
+}
+
+TEST(ForgeFrontend, ResultEntriesShowWhatTheGameLeft) {
+    { // 1: the next tournament bout; punch hands it back with mode 6.
+        Menus m(1);
+        m.vm->G[59] = whole(4);
+        m.vm->G[60] = whole(12);
+        m.vm->G[63] = int32_t(0x00080000u);
+        m.tick(SETTLE);
+        EXPECT_TRUE(m.shows(name_of(4)));
+        EXPECT_TRUE(m.shows(name_of(12)));
+        EXPECT_TRUE(m.shows("PLAYER 1"));
+        EXPECT_TRUE(m.shows("CPU"));
+        EXPECT_EQ(m.vm->bg[0].map, 1); // the boss has no arena: the first
+        EXPECT_EQ(m.panel_fighter(2), 4);
+        EXPECT_EQ(m.panel_fighter(1), 12);
+        m.press(PUNCH);
+        EXPECT_EQ(m.vm->mode, 6);
+    }
+    { // ... or after five seconds by itself.
+        Menus m(1);
+        m.vm->G[59] = whole(2);
+        m.vm->G[60] = whole(3);
+        m.tick(100);
+        EXPECT_EQ(m.vm->mode, 6);
+    }
+    { // 3: a continue picks a fighter for the ladder, with the stage reached.
+        Menus m(3);
+        m.vm->G[67] = whole(4);
+        m.tick(SETTLE);
+        EXPECT_TRUE(m.shows("CONTINUE?"));
+        EXPECT_TRUE(m.shows("4"));
+        m.press(RIGHT);
+        m.press(PUNCH);
+        EXPECT_EQ(m.vm->mode, 1);
+        EXPECT_EQ(m.vm->p1, 2);
+        EXPECT_EQ(m.vm->G[11] >> 16, 2);
+    }
+    { // ... and a continue left alone runs out and goes back to the title.
+        Menus m(3);
+        m.tick(15 * 10 + 10);
+        EXPECT_EQ(m.vm->mode, -1);
+        EXPECT_TRUE(m.shows("ZARVOK"));
+    }
+    { // 4: after a challenger, both players choose again.
+        Menus m(4);
+        m.tick(SETTLE);
+        EXPECT_TRUE(m.shows("A NEW CHALLENGER"));
+        m.presses(PUNCH, 2);
+        m.presses(PUNCH, 2, 1);
+        m.press(PUNCH);
+        EXPECT_EQ(m.vm->mode, 2);
+        EXPECT_EQ(m.vm->p1, 1);
+        EXPECT_EQ(m.vm->p2, 2);
+    }
+    { // 6: the standings of a tournament of four.
+        Menus m(6);
+        m.vm->G[59] = 0x03010502;
+        m.vm->G[60] = 0;
+        m.vm->G[64] = int32_t(0x08000801u);
+        m.vm->G[65] = int32_t(0xFFFFFFFFu);
+        m.tick(SETTLE);
+        EXPECT_TRUE(m.shows("FINAL STANDINGS"));
+        EXPECT_TRUE(m.shows("4TH"));
+        EXPECT_FALSE(m.shows("5TH"));
+        EXPECT_TRUE(m.shows(name_of(3)));
+        EXPECT_EQ(m.panel_fighter(2), 3);
+        EXPECT_TRUE(m.shows("PLAYER 2"));
+        m.press(PUNCH);
+        EXPECT_TRUE(m.shows("ZARVOK"));
+    }
+    { // 7: team 2 won the endurance match with fighter 6.
+        Menus m(7);
+        m.vm->G[59] = whole(6);
+        m.vm->G[60] = whole(9);
+        m.vm->G[61] = whole(1);
+        m.vm->G[62] = whole(0);
+        m.tick(SETTLE);
+        EXPECT_TRUE(m.shows("TEAM 2 WINS"));
+        EXPECT_TRUE(m.shows(name_of(6)));
+        EXPECT_EQ(m.panel_fighter(1), 6);
+        EXPECT_EQ(m.panel_fighter(2), 9);
+        m.press(PUNCH);
+        EXPECT_TRUE(m.shows("ZARVOK"));
+    }
+}
+
+TEST(ForgeFrontend, ABeatenLadderEntersItsInitialsIntoTheTable) {
+    struct Case {
+        const char* what;
+        int32_t old_time; // of every line of the table
+        int place;        // -1 none
+    } cases[] = {
+        {"empty table", 0, 0},
+        {"slower times", 0x00020000, 0},
+        {"faster times", 0x00000001, -1},
+    };
+    for (const Case& c : cases) {
+        Menus m(2);
+        for (int i = 0; i < 10; ++i) {
+            m.vm->OPT[i] = c.old_time ? (2 << 24 | 2 << 16 | 2 << 8 | 7) : 0; // "CCC" with fighter 7
+            m.vm->OPT[10 + i] = c.old_time;
+        }
+        m.vm->G[61] = 0x00010203; // 01:23
+        m.vm->G[62] = whole(5);
+        m.tick(SETTLE);
+        if (c.place < 0) {
+            EXPECT_TRUE(m.shows("HIGH SCORES")) << c.what;
+            EXPECT_EQ(std::count(m.sys.begin(), m.sys.end(), 222), 0) << c.what;
+            continue;
+        }
+        EXPECT_TRUE(m.shows("NEW RECORD!")) << c.what;
+        EXPECT_TRUE(m.shows("01:23")) << c.what;
+        m.press(UP); // B
+        m.press(PUNCH);
+        m.presses(DOWN, 2); // Y
+        m.press(PUNCH);
+        m.press(PUNCH); // A
+        EXPECT_EQ(m.sys.back(), 222) << c.what;
+        EXPECT_EQ(m.vm->OPT[c.place], 1 << 24 | 24 << 16 | 0 << 8 | 5) << c.what;
+        EXPECT_EQ(m.vm->OPT[10 + c.place], 0x00010203) << c.what;
+        if (c.old_time) {
+            EXPECT_EQ(m.vm->OPT[1], 2 << 24 | 2 << 16 | 2 << 8 | 7) << c.what; // moved down
+            EXPECT_EQ(m.vm->OPT[11], c.old_time) << c.what;
+        }
+        EXPECT_TRUE(m.shows("HIGH SCORES")) << c.what;
+        EXPECT_TRUE(m.shows("BYA")) << c.what;
+        EXPECT_TRUE(m.shows(name_of(5))) << c.what;
+        EXPECT_EQ(m.vm->errors, 0) << c.what;
+    }
+}
