@@ -15,6 +15,7 @@
 #include <set>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <vector>
 
 #ifdef ZARVOK_BIN
 
@@ -419,6 +420,71 @@ TEST(ShellRun, EveryMenuEntryDraws) {
             for (int x = 0; x < p.w; x += 8) colours.insert(p.rgb(x, y));
         EXPECT_GT(colours.size(), 50u) << "a picture, not a blank window";
     }
+}
+
+// A player's way through the menus of the real game, from the title to each mode: scripted presses
+// ("tick:P1DOWN ..."), eight front-end ticks apart, at four times the normal speed.
+std::string presses(const std::vector<const char*>& keys, int first = 5) {
+    std::string script;
+    int t = first;
+    for (const char* k : keys) {
+        script += (script.empty() ? "" : " ") + std::to_string(t) + ":" + k;
+        t += 8;
+    }
+    return script;
+}
+
+TEST(ShellRun, TheMenusLeadToEveryMode) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string pac = shelltest::forge_dir() + "/vektra/REVUR.PAC";
+    struct Case {
+        const char* what;
+        std::vector<const char*> keys;
+        std::vector<const char*> lines;
+    } cases[] = {
+        {"arcade",
+         {"P1PUNCH", "P1RIGHT", "P1RIGHT", "P1PUNCH"},
+         {"fe3d mode 1 p1 3 p2 0 arena 0\n", "match: p1 3 p2 ", "state 0 round 1 wins 0:0 ladder 0\n"}},
+        {"versus",
+         {"P1DOWN", "P1PUNCH", "P1RIGHT", "P1PUNCH", "P1RIGHT", "P1RIGHT", "P1PUNCH", "P2LEFT", "P2PUNCH",
+          "P2PUNCH", "P1RIGHT", "P1PUNCH"},
+         {"fe3d mode 2 p1 2 p2 1 arena 2\n", "match: p1 2 p2 1\n", "state 0 round 1"}},
+        {"endurance",
+         {"P1DOWN", "P1DOWN", "P1PUNCH", "P1DOWN", "P1RIGHT", "P1RIGHT", "P1RIGHT", "P1DOWN", "P1DOWN",
+          "P1DOWN", "P1DOWN", "P1DOWN", "P1DOWN", "P1DOWN", "P1PUNCH"},
+         {"fe3d mode 3 p1 553844736 p2 33554432 arena 0\n", "state 0 round 1"}},
+        {"tournament",
+         {"P1DOWN", "P1DOWN", "P1DOWN", "P1PUNCH", "P1UP", "P1PUNCH"},
+         {"fe3d mode 4 ", "tournament: node 8: entrant 0 (f1 human) vs 1 (f2)\n", "state 0 round 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Outcome r =
+            run("env ZV_AUTOTEST=1 ZV_SPEED=4 ZV_FE_INPUT='" + presses(c.keys) +
+                "' xvfb-run -a sh -c \"timeout --preserve-status -s INT 8 " ZARVOK_BIN " '" + pac + "'\"");
+        EXPECT_EQ(r.rc, 0) << r.out;
+        for (const char* line : c.lines)
+            EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    }
+}
+
+// Quit on the title ends the program by itself; options saved in the menus are in the settings file.
+TEST(ShellRun, TheMenusQuitAndSaveTheOptions) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string pac = shelltest::forge_dir() + "/vektra/REVUR.PAC";
+    zvtest::TempDir prefs;
+    // Options, the game page, the round time from 60 to 90 s, back, down to Save, save; then Escape to the
+    // title's Quit, and quit.
+    const std::string script =
+        presses({"P1DOWN", "P1DOWN", "P1DOWN", "P1DOWN", "P1PUNCH", "P1PUNCH", "P1RIGHT", "ESC", "P1DOWN",
+                 "P1DOWN", "P1DOWN", "P1DOWN", "P1DOWN", "P1PUNCH", "ESC", "ESC", "P1PUNCH"});
+    Outcome r = run("env ZV_AUTOTEST=1 ZV_SPEED=4 ZV_PREFDIR='" + prefs.str() + "' ZV_FE_INPUT='" + script +
+                    "' xvfb-run -a sh -c \"timeout -s INT 30 " ZARVOK_BIN " '" + pac + "'\"");
+    EXPECT_EQ(r.rc, 0) << "the program ended by itself: " << r.out;
+    EXPECT_NE(r.out.find("fe3d mode 6 "), std::string::npos) << r.out;
+    std::ifstream in(prefs.str() + "/options.cfg");
+    const std::string cfg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(cfg.find("round_time=90\n"), std::string::npos) << cfg;
 }
 
 #endif

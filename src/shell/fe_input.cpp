@@ -49,6 +49,18 @@ unsigned pad_bits(const PadState& c, bool* escape) {
 
 void fe_read_input(FeVm* vm, const uint8_t* keys, int nkeys, const PadState pads[2], const char* script,
                    int tick) {
+    for (int s = 1; s < FE_LATCH_KEYS; ++s) {
+        const int d = di_scan(s);
+        if (d >= 2) fe_vm_key_raw(vm, d, key_down(keys, nkeys, s));
+    }
+    // A script replaces the players' bits and Escape: each is handed to the machine once a tick, or a held
+    // scripted press would be released and pressed again every tick.
+    if (script) {
+        fe_script_input(vm, script, tick);
+        g_fe_bits[0] = g_script_bits[0];
+        g_fe_bits[1] = g_script_bits[1];
+        return;
+    }
     bool escape = key_down(keys, nkeys, SC_ESCAPE) || key_down(keys, nkeys, SC_BACKSPACE);
     for (int p = 0; p < 2; ++p) {
         unsigned bits = 0;
@@ -61,16 +73,7 @@ void fe_read_input(FeVm* vm, const uint8_t* keys, int nkeys, const PadState pads
         fe_vm_set_input(vm, p, bits);
         g_fe_bits[p] = bits;
     }
-    for (int s = 1; s < FE_LATCH_KEYS; ++s) {
-        const int d = di_scan(s);
-        if (d >= 2) fe_vm_key_raw(vm, d, key_down(keys, nkeys, s));
-    }
     fe_vm_key_esc(vm, escape);
-    if (script) {
-        fe_script_input(vm, script, tick);
-        g_fe_bits[0] = g_script_bits[0];
-        g_fe_bits[1] = g_script_bits[1];
-    }
 }
 
 void fe_script_input(FeVm* vm, const char* script, int tick) {
