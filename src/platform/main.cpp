@@ -307,6 +307,45 @@ int fe_screenshot_run(Game& g, const CmdLine& c) {
     return screenshot_mode(g, c.screenshot, g_win);
 }
 
+// Developer timing of the menus: frames of the title (a menu tick, the scene and the picture each) against
+// empty frames of the same window (clear and swap), both as fast as the driver goes; the ratio is the figure.
+int fe_bench_run(Game& g, const CmdLine& c) {
+    const char* err = nullptr;
+    if (!load_front_end(g, &err)) {
+        fprintf(stderr, "3D front end: %s\n", err);
+        return 1;
+    }
+    g_fe_ok = 1;
+    g.flow.state = ST_FE3D;
+    SDL_GL_SetSwapInterval(0);
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(g_win, &w, &h);
+    auto rate = [&](bool menu) {
+        auto frame = [&] {
+            if (menu) {
+                fe_vm_tick(&g.vm);
+                render(g, w, h);
+            } else {
+                glViewport(0, 0, w, h);
+                glClearColor(0, 0, 0, 1);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            }
+            SDL_GL_SwapWindow(g_win);
+        };
+        for (int i = 0; i < 10; ++i) frame();
+        glFinish();
+        const Uint64 t0 = SDL_GetPerformanceCounter();
+        for (int i = 0; i < c.bench_frames; ++i) frame();
+        glFinish();
+        const double secs = double(SDL_GetPerformanceCounter() - t0) / double(SDL_GetPerformanceFrequency());
+        return secs > 0 ? c.bench_frames / secs : 0.0;
+    };
+    const double menus = rate(true), empty = rate(false);
+    printf("menu frames %d at %dx%d: %.1f fps; empty frames: %.1f fps; ratio %.2f\n", c.bench_frames, w, h,
+           menus, empty, empty > 0 ? menus / empty : 0.0);
+    return 0;
+}
+
 int fail(const char* fmt, const char* what) {
     fprintf(stderr, fmt, what);
     return 1;
@@ -397,8 +436,12 @@ int run(int argc, char** argv) {
     srand(seed);
     if (g_dos && tex_dump_on()) dump_all_textures();
 
-    const bool fe_shot = cl.screenshot && cl.screen && strcmp(cl.screen, "fe3d") == 0;
-    if (g.flow.debug_revur || (cl.screenshot && !fe_shot)) {
+    const bool fe_screen = cl.screen && strcmp(cl.screen, "fe3d") == 0;
+    const bool fe_shot = cl.screenshot && fe_screen,
+               fe_bench = cl.bench_frames > 0 && fe_screen && !cl.screenshot;
+    if (fe_bench) {
+        return fe_bench_run(g, cl);
+    } else if (g.flow.debug_revur || (cl.screenshot && !fe_shot)) {
         if (!start_fight(g, cl)) return 1;
     } else if (g_dos) {
         // The DOS menus arrive later: their state is entered and shows an empty screen.
