@@ -468,6 +468,19 @@ TEST(ShellRun, TheMenusLeadToEveryMode) {
     }
 }
 
+// Left alone, the title shows the best times and then a demonstration fight of two CPU players.
+TEST(ShellRun, TheIdleMenusPlayADemonstration) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string pac = shelltest::forge_dir() + "/vektra/REVUR.PAC";
+    Outcome r = run(
+        "env ZV_AUTOTEST=1 ZV_SPEED=10 xvfb-run -a sh -c \"timeout --preserve-status -s INT 10 " ZARVOK_BIN
+        " '" +
+        pac + "'\"");
+    EXPECT_EQ(r.rc, 0) << r.out;
+    EXPECT_NE(r.out.find("fe3d mode 0 "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("state 0 round 1"), std::string::npos) << r.out;
+}
+
 // Quit on the title ends the program by itself; options saved in the menus are in the settings file.
 TEST(ShellRun, TheMenusQuitAndSaveTheOptions) {
     if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
