@@ -143,6 +143,15 @@ TEST_F(OverlayLayout, PlatesAndHumanOrComputerTags) {
     lay();
     EXPECT_EQ(of(ui_bout("pan_pl2")).size(), 1u);
     EXPECT_FLOAT_EQ(of(ui_bout("pan_cpu"))[0].x, 16);
+    // A human tournament entrant's plate is its entrant number: entrant 6 as player 2 shows "pan_pl7" at the
+    // name's place and its tag "pan_pl2" below.
+    v.entrant[1] = 6;
+    lay();
+    ASSERT_EQ(of(ui_bout("pan_pl7")).size(), 1u);
+    EXPECT_FLOAT_EQ(of(ui_bout("pan_pl7"))[0].x, 496);
+    EXPECT_FLOAT_EQ(of(ui_bout("pan_pl7"))[0].y, 48);
+    EXPECT_TRUE(of(ui_bout("pan_cr5")).empty());
+    EXPECT_EQ(of(ui_bout("pan_cr3")).size(), 1u) << "the computer's side keeps its character's plate";
 }
 
 TEST_F(OverlayLayout, ClockSecondsAndDigits) {

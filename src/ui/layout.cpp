@@ -113,7 +113,10 @@ void full_plates(Builder& b, const OverlayView& v) {
     for (int i = 0; i < 2; ++i) {
         const float x = i == 0 ? 16 : 496;
         char buf[16];
-        b.whole(ui_bout(plate_name(v.fighter[i], buf)), x, 48, UI_SC, 0);
+        // A human tournament entrant is named by its entrant number, not its character.
+        if (v.entrant[i] >= 0 && v.entrant[i] < 8) snprintf(buf, sizeof buf, "pan_pl%d", v.entrant[i] + 1);
+        b.whole(ui_bout(v.entrant[i] >= 0 && v.entrant[i] < 8 ? buf : plate_name(v.fighter[i], buf)), x, 48,
+                UI_SC, 0);
         b.whole(ui_bout(v.f->p[i].cpu ? "pan_cpu" : HUMAN_TAG[i]), x, 70, UI_SC, 0);
     }
 }

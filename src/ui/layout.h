@@ -55,6 +55,7 @@ struct OverlayView {
     int dos = 0; // DOS data: the DOS layout
     ContView cont;
     DosContView dcont;
+    int entrant[2] = {-1, -1}; // in a tournament, a human side's entrant number 0..7; -1 otherwise
     int versus = 0;
     int champ_side = -1;
     int champ_streak = 0;
