@@ -500,4 +500,56 @@ TEST(ShellRun, TheMenusQuitAndSaveTheOptions) {
     EXPECT_NE(cfg.find("round_time=90\n"), std::string::npos) << cfg;
 }
 
+// Runs the real game under Xvfb until its output holds `line` (then it is asked to end) or `cap` seconds
+// passed; the settings file of `prefs` plays every match over one round of 30 seconds, at 64 times the speed.
+Outcome run_until(const std::string& env, const std::string& args, const std::string& line, int cap,
+                  const std::string& prefs) {
+    std::ofstream(prefs + "/options.cfg") << "rounds=1\nround_time=30\n";
+    const std::string log = prefs + "/out.txt";
+    // A script file of its own: no outer shell reads its variables first. A job started with "&" ignores
+    // SIGINT, so the program is asked to end with SIGTERM.
+    const std::string script = prefs + "/run.sh";
+    std::ofstream(script) << ZARVOK_BIN " " << args << " > '" << log << "' 2>&1 &\npid=$!\nn=0\n"
+                          << "while [ $n -lt " << cap * 4 << " ] && ! grep -q '" << line << "' '" << log
+                          << "'; do sleep 0.25; n=$((n+1)); done\nkill -TERM $pid\nwait $pid\ncat '" << log
+                          << "'\n";
+    return run("env ZV_AUTOTEST=1 ZV_SPEED=64 ZV_PREFDIR='" + prefs + "' " + env + " xvfb-run -a sh '" +
+               script + "'");
+}
+
+// Whole modes through the real game, from the menus' choice to their end in the menus.
+TEST(ShellRun, ModesRunToTheirEnd) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string pac = "'" + shelltest::forge_dir() + "/vektra/REVUR.PAC'";
+    struct Case {
+        const char* what;
+        std::string env;
+        std::vector<const char*> keys;
+        std::vector<const char*> lines;
+    } cases[] = {
+        {"a whole ladder won",
+         "ZV_AUTOWIN=1",
+         {"P1PUNCH", "P1PUNCH"},
+         {"match: p1 1 ", "state 0 round 1 wins 0:0 ladder 9\n", "ladder beaten: fighter 1 time ",
+          "fe3d entry 2 G59 0 G60 0 G61 "}},
+        {"an eight-entrant tournament",
+         "",
+         {"P1DOWN", "P1DOWN", "P1DOWN", "P1PUNCH", "P1UP", "P1PUNCH"},
+         {"tournament: node 8: ", "tournament: node 0: ", "tournament over: places ", "fe3d entry 6 "}},
+        {"an endurance match",
+         "",
+         {"P1DOWN", "P1DOWN", "P1PUNCH", "P1DOWN", "P1RIGHT", "P1RIGHT", "P1RIGHT", "P1DOWN", "P1DOWN",
+          "P1DOWN", "P1DOWN", "P1DOWN", "P1DOWN", "P1DOWN", "P1PUNCH"},
+         {"fe3d mode 3 ", "endurance: side ", "fe3d entry 7 "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        zvtest::TempDir prefs;
+        const std::string last = c.lines.back();
+        Outcome r = run_until(c.env + " ZV_FE_INPUT='" + presses(c.keys) + "'", pac, last, 150, prefs.str());
+        for (const char* line : c.lines)
+            EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    }
+}
+
 #endif
