@@ -487,4 +487,23 @@ TEST(ShellRun, TheMenusQuitAndSaveTheOptions) {
     EXPECT_NE(cfg.find("round_time=90\n"), std::string::npos) << cfg;
 }
 
+// Real key presses into the window: F9 flips the DOS data's generated skins and saves the setting at once,
+// then Escape ends a command-line fight, which has no menus to go back to. The window must be shown and
+// focused to take keys, so this run is not an automated one (player 1 is human and idle).
+TEST(ShellRun, HotkeysPressedIntoTheWindowSaveAndQuit) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    if (system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+    const std::string dos = shelltest::forge_dir() + "/dos";
+    zvtest::TempDir prefs;
+    Outcome r = run("env -u ZV_AUTOTEST SDL_AUDIODRIVER=dummy ZV_PREFDIR='" + prefs.str() +
+                    "' xvfb-run -a sh -c \"timeout 30 " ZARVOK_BIN " '" + dos +
+                    "' --p1 3 --p2 5 & p=\\$!; xdotool search --sync --name Zarvok windowfocus --sync key F9 "
+                    "Escape; wait \\$p\"");
+    EXPECT_EQ(r.rc, 0) << "Escape ended the program: " << r.out;
+    std::ifstream in(prefs.str() + "/options.cfg");
+    const std::string cfg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(cfg.find("bank_tex=0\n"), std::string::npos) << cfg << r.out;
+    EXPECT_NE(cfg.find("bank_match=1\n"), std::string::npos) << cfg;
+}
+
 #endif
