@@ -557,3 +557,17 @@ TEST_F(Hotkeys, ClipsAndCreditsTakeEveryOtherKeyForThemselves) {
     EXPECT_EQ(press(KC_F11), 0u);
     EXPECT_EQ(g_cfg.fullscreen, 0) << "the credits take no full-screen key";
 }
+
+TEST_F(Hotkeys, ASetTheDataLacksLeavesTheFightAsItWas) {
+    debug_fight(1, 1);
+    for (int arena : {4, 0x2f}) {
+        const int fighter = arena == 4 ? 77 : 6;
+        EXPECT_EQ(reload_match(g, 3, fighter, arena), 0);
+        EXPECT_EQ(g_arena.id, 4);
+        EXPECT_EQ(g_f[0].id, 3);
+        EXPECT_EQ(g_f[1].id, 5);
+        EXPECT_EQ(g.revur.p[1].mesh, g_f[1].parts);
+        EXPECT_GT(g.revur.p[1].nmesh, 0);
+    }
+    EXPECT_GT(tick_until([&] { return g.revur.round_age > 10; }, 200), 0) << "the fight goes on";
+}
