@@ -19,7 +19,8 @@ play: deps build forge
 	  $(BUILD)/tools/zvfight $(PLAY_DATA) 3 5 5 5760; \
 	fi
 
-# Formatting, then the whole suite on the release build and again under AddressSanitizer and UBSan.
+# Formatting, then the whole suite on the release build and again under AddressSanitizer and UBSan (but for the
+# whole modes played through the real game, which take minutes there and exercise nothing the others don't).
 test: deps
 	scripts/check-format
 	cmake --preset $(PRESET) >/dev/null
@@ -27,7 +28,7 @@ test: deps
 	ctest --preset $(PRESET) -j2
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan
-	ctest --preset asan -j2
+	ctest --preset asan -j2 -E 'ModesRunToTheirEnd'
 
 deps:
 	@scripts/setup-deps

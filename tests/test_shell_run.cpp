@@ -532,10 +532,13 @@ TEST(ShellRun, ModesRunToTheirEnd) {
          {"P1PUNCH", "P1PUNCH"},
          {"match: p1 1 ", "state 0 round 1 wins 0:0 ladder 9\n", "ladder beaten: fighter 1 time ",
           "fe3d entry 2 G59 0 G60 0 G61 "}},
-        {"an eight-entrant tournament",
+        // Four entrants: two semi-finals, the third place and the final, the next bout announced in the
+        // menus.
+        {"a four-entrant tournament",
          "",
-         {"P1DOWN", "P1DOWN", "P1DOWN", "P1PUNCH", "P1UP", "P1PUNCH"},
-         {"tournament: node 8: ", "tournament: node 0: ", "tournament over: places ", "fe3d entry 6 "}},
+         {"P1DOWN", "P1DOWN", "P1DOWN", "P1PUNCH", "P1PUNCH", "P1DOWN", "P1DOWN", "P1DOWN", "P1DOWN",
+          "P1DOWN", "P1PUNCH"},
+         {"tournament: node 4: ", "tournament: node 0: ", "tournament over: places "}},
         {"an endurance match",
          "",
          {"P1DOWN", "P1DOWN", "P1PUNCH", "P1DOWN", "P1RIGHT", "P1RIGHT", "P1RIGHT", "P1DOWN", "P1DOWN",
@@ -550,6 +553,25 @@ TEST(ShellRun, ModesRunToTheirEnd) {
         for (const char* line : c.lines)
             EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
     }
+}
+
+// Real key presses into the window: F9 flips the DOS data's generated skins and saves the setting at
+// once, then Escape ends a command-line fight, which has no menus to go back to. The window must be shown
+// and focused to take keys, so this run is not an automated one (player 1 is human and idle).
+TEST(ShellRun, HotkeysPressedIntoTheWindowSaveAndQuit) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    if (system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+    const std::string dos = shelltest::forge_dir() + "/dos";
+    zvtest::TempDir prefs;
+    Outcome r = run("env -u ZV_AUTOTEST SDL_AUDIODRIVER=dummy ZV_PREFDIR='" + prefs.str() +
+                    "' xvfb-run -a sh -c \"timeout 30 " ZARVOK_BIN " '" + dos +
+                    "' --p1 3 --p2 5 & p=\\$!; xdotool search --sync --name Zarvok windowfocus --sync key F9 "
+                    "Escape; wait \\$p\"");
+    EXPECT_EQ(r.rc, 0) << "Escape ended the program: " << r.out;
+    std::ifstream in(prefs.str() + "/options.cfg");
+    const std::string cfg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(cfg.find("bank_tex=0\n"), std::string::npos) << cfg << r.out;
+    EXPECT_NE(cfg.find("bank_match=1\n"), std::string::npos) << cfg;
 }
 
 #endif

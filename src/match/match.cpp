@@ -132,15 +132,23 @@ LoadOpts match_load_opts() {
     return o;
 }
 
-int begin_match(Game& g, int p1, int p2, int arena, int cpu1, int cpu2) {
-    const LoadOpts o = match_load_opts();
+namespace {
+
+int load_fight(int p1, int p2, int arena) {
     std::string why;
-    if (!fight_load(g_f, &g_arena, p1, p2, arena, o, &why)) {
+    if (!fight_load(g_f, &g_arena, p1, p2, arena, match_load_opts(), &why)) {
         ui_free();
         fprintf(stderr, "cannot start the fight: %s\n", why.c_str());
         return 0;
     }
     ui_load_edition(&g_pac, g_arena.pal, g_dos);
+    return 1;
+}
+
+} // namespace
+
+int begin_match(Game& g, int p1, int p2, int arena, int cpu1, int cpu2) {
+    if (!load_fight(p1, p2, arena)) return 0;
     Revur& f = g.revur;
     f.p[0].wins = f.p[1].wins = 0;
     f.p[0].cpu = cpu1 || sw_on(SW_AUTOTEST);
@@ -159,6 +167,16 @@ int begin_match(Game& g, int p1, int p2, int arena, int cpu1, int cpu2) {
     camera_snap(g);
     set_state(g, ST_REVUR);
     return 1;
+}
+
+int reload_match(Game& g, int p1, int p2, int arena) {
+    const int was[3] = {g_f[0].id, g_f[1].id, g_arena.id};
+    int ok = load_fight(p1, p2, arena);
+    // What was loaded a moment ago loads again, so a set the data lacks leaves the fight as it was rather
+    // than half replaced.
+    if (!ok && !load_fight(was[0], was[1], was[2])) return 0;
+    restart_revur(g);
+    return ok;
 }
 
 void restart_revur(Game& g) {

@@ -14,6 +14,9 @@ constexpr int START_DELAY_TICKS = 105;
 // Loads the fighters and the arena and starts the match; 0 (with the reason on standard error) when they
 // cannot be set up, and nothing is changed then but the loaded assets.
 int begin_match(Game& g, int p1, int p2, int arena, int cpu1, int cpu2);
+// A command-line fight's new fighters or arena, loaded and restarted in place: the match, the CPU flags and
+// the view stay. 0 when they cannot be set up; the previous set is then loaded again.
+int reload_match(Game& g, int p1, int p2, int arena);
 void restart_revur(Game& g);
 void match_tick(Game& g);
 // Clears the teleport-in flags when their time is up and runs the fight's queued sprite effects.

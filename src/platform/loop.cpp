@@ -2,15 +2,13 @@
 #include "audio/mixer.h"
 
 #include "core/switches.h"
-#include "match/exits.h"
 #include "match/fe_bridge.h"
 #include "match/match.h"
 #include "platform/app.h"
 #include "platform/render.h"
 #include "present/fighter.h"
 #include "shell/config.h"
-#include "shell/fe_input.h"
-#include "shell/input.h"
+#include "shell/hotkeys.h"
 #include "shell/state.h"
 #include "shell/step.h"
 #include "shell/title.h"
@@ -35,29 +33,21 @@ void update_title(const Game& g) {
     SDL_SetWindowTitle(g_win, title_text(g, debug).c_str());
 }
 
-// The key dispatch of a fight: player 2's punch lets a challenger join a ladder bout; a bound key records a
-// tap; Escape goes back to the 3D menus, or leaves when no menus are loaded.
+// The game's key codes and modifier bits are SDL's.
+static_assert(int(KC_F1) == int(SDLK_F1) && int(KC_F11) == int(SDLK_F11) &&
+              int(KC_PAUSE) == int(SDLK_PAUSE) && int(KC_INSERT) == int(SDLK_INSERT) &&
+              int(KC_HOME) == int(SDLK_HOME) && int(KC_PAGEUP) == int(SDLK_PAGEUP) &&
+              int(KC_PAGEDOWN) == int(SDLK_PAGEDOWN) && int(KC_DELETE) == int(SDLK_DELETE) &&
+              int(KC_RIGHT) == int(SDLK_RIGHT) && int(KC_UP) == int(SDLK_UP) &&
+              int(KC_KP_MINUS) == int(SDLK_KP_MINUS) && int(KC_KP_PLUS) == int(SDLK_KP_PLUS) &&
+              int(KC_RETURN) == int(SDLK_RETURN) && int(KC_ESCAPE) == int(SDLK_ESCAPE));
+static_assert(int(KM_SHIFT) == int(KMOD_SHIFT) && int(KM_ALT) == int(KMOD_ALT));
+
+// Every key press goes to the game's dispatch; the program quits or sets the title when it says so.
 void key_down(Game& g, const SDL_KeyboardEvent& k, int* running) {
-    if (g.flow.state == ST_FE3D) {
-        // Controller mappings send key codes without a scan code.
-        int sc = k.keysym.scancode ? int(k.keysym.scancode) : int(SDL_GetScancodeFromKey(k.keysym.sym));
-        if (sc > 0 && sc < FE_LATCH_KEYS) g_fe_latch[sc] = 1;
-        return;
-    }
-    int sc = int(k.keysym.scancode);
-    if (challenger_key(g, sc)) return;
-    // A player's key is never a hotkey too ("P" is a DOS kick key).
-    if (g.flow.state == ST_REVUR && k.keysym.sym != SDLK_ESCAPE &&
-        player_key(&g.revur, sc, g.flow.game, g_dos))
-        return;
-    if (k.keysym.sym == SDLK_ESCAPE && !g_dos_fe) {
-        if (g_fe_ok)
-            fe_enter_entry(g, 0);
-        else
-            *running = 0;
-        return;
-    }
-    if (k.keysym.sym == SDLK_p && g.flow.state == ST_REVUR) g.flow.revur_paused = !g.flow.revur_paused;
+    const unsigned r = key_dispatch(g, int(k.keysym.sym), int(k.keysym.scancode), int(k.keysym.mod));
+    if (r & KEY_QUIT) *running = 0;
+    if (r & KEY_TITLE) update_title(g);
 }
 
 // ZV_WDTEST: the first time a round runs past 100 ticks, the picture takes 4 s, so the watchdog reports.

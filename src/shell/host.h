@@ -15,6 +15,7 @@ struct GameHost {
     void (*cfg_save)() = nullptr;            // writes options.cfg
     void (*cfg_apply)(Game& g) = nullptr;    // applies the settings to the window, the sound and the fight
     void (*hs_save)() = nullptr;             // writes hiscores.dat
+    int (*key_scan)(int key) = nullptr;      // the scan code of a key code on the keyboard in use
 };
 
 extern GameHost g_host;
