@@ -27,6 +27,8 @@ namespace zv {
 namespace {
 
 constexpr double FRAME_CAP = 0.25;
+static_assert(VK_ESCAPE == SDLK_ESCAPE && VK_F11 == SDLK_F11 && CR_KEY_ESCAPE == SDLK_ESCAPE &&
+              CR_KEY_SPACE == SDLK_SPACE);
 constexpr double FE_TICK = 1.0 / 15.0;
 const FightHooks FIGHT_HOOKS = {read_input, pad_rumble_hits, note_fight_tick};
 
@@ -42,6 +44,17 @@ void key_down(Game& g, const SDL_KeyboardEvent& k, int* running) {
         // Controller mappings send key codes without a scan code.
         int sc = k.keysym.scancode ? int(k.keysym.scancode) : int(SDL_GetScancodeFromKey(k.keysym.sym));
         if (sc > 0 && sc < FE_LATCH_KEYS) g_fe_latch[sc] = 1;
+        return;
+    }
+    if (g.flow.state == ST_VIDEO) {
+        if (video_key(g, int(k.keysym.sym)))
+            SDL_SetWindowFullscreen(g_win, (SDL_GetWindowFlags(g_win) & SDL_WINDOW_FULLSCREEN_DESKTOP)
+                                               ? 0
+                                               : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    if (g.flow.state == ST_CREDITS) {
+        credits_key(g, int(k.keysym.sym));
         return;
     }
     int sc = int(k.keysym.scancode);
@@ -125,7 +138,13 @@ void main_loop(Game& g) {
         if (speed_env) dt *= speed;
         switch (g.flow.state) {
         case ST_VIDEO:
+            video_update(g, dt);
+            acc = 0;
+            break;
         case ST_CREDITS:
+            credits_update(g, dt);
+            acc = 0;
+            break;
         case ST_DOSFE: acc = 0; break;
         case ST_FE3D:
             acc += dt;
