@@ -43,9 +43,6 @@ void open_clip(Game& g, std::unique_ptr<Video> v, const char* name) {
 } // namespace
 
 void play_videos(Game& g, const char* const* names, int n, void (*done)(Game& g)) {
-    g_exit.videos += 1;
-    g_exit.video = n > 0 ? names[0] : nullptr;
-    g_exit.video_done = done;
     Clips& c = g.clips;
     if (!c.vid_keep_music) music_stop();
     c.vid_esc = 0;
@@ -54,6 +51,9 @@ void play_videos(Game& g, const char* const* names, int n, void (*done)(Game& g)
     for (int i = 0; i < n; ++i) snprintf(c.vq[i], sizeof c.vq[i], "%.*s", VQ_NAME, names[i] ? names[i] : "");
     c.vq_n = n;
     c.vq_done = done;
+    g_exit.videos += 1;
+    g_exit.video = n > 0 ? c.vq[0] : nullptr;
+    g_exit.video_done = done;
     c.vq_i = 0;
     video_start_next(g);
 }
