@@ -150,6 +150,19 @@ TEST_F(MatchClips, EscapeEndsTheQueueAnotherKeyTheClipAndF11NeitherOfThem) {
     }
 }
 
+TEST_F(MatchClips, ANewQueueReplacesAPlayingOne) {
+    dirs.put(0, "a", clip_file(16, 16, {0, 1000}));
+    dirs.put(0, "b", clip_file(32, 16, {0, 1000}));
+    play({"a"});
+    video_update(g, 0.1);
+    play({"b"});
+    EXPECT_EQ(g.clips.frame_w, 32);
+    EXPECT_EQ(g.clips.vq_n, 1);
+    video_key(g, ' ');
+    EXPECT_FALSE(g.clips.vid.p);
+    EXPECT_EQ(g_done, 1) << "only the queue that was playing at the end calls back";
+}
+
 TEST_F(MatchClips, TheLoseClipLeadsToTheTitle) {
     dirs.put(2, "lose", clip_file(16, 16, {0}));
     const char* lose[] = {"lose"};

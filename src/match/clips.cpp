@@ -44,6 +44,11 @@ void open_clip(Game& g, std::unique_ptr<Video> v, const char* name) {
 
 void play_videos(Game& g, const char* const* names, int n, void (*done)(Game& g)) {
     Clips& c = g.clips;
+    // A queue started over a playing clip replaces it rather than leaving its sound running.
+    if (c.vid.p) {
+        audio_stream_stop();
+        video_close(c.vid.p);
+    }
     if (!c.vid_keep_music) music_stop();
     c.vid_esc = 0;
     if (n < 0) n = 0;
