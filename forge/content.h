@@ -3,6 +3,8 @@
 
 #include "dataset.h"
 
+#include <string>
+
 namespace zvforge {
 
 void forge_fighters(DataSet& ds);
@@ -15,6 +17,9 @@ void forge_movesets(DataSet& ds);
 void forge_video(DataSet& ds);
 // The 3D menus' program file REVUR.EXE and their assets in the archive.
 void forge_fe3d(DataSet& ds);
+// The credits script "revur/credits.txt" in the Vektra archive, and its text.
+void forge_credits(DataSet& ds);
+std::string credits_script();
 // The sprite effect libraries "revur/sfx/*.slb".
 void forge_sprfx(DataSet& ds);
 // Sound banks and samples in the archive, music tracks beside each edition (music/trackNN.ogg, one .mp3).
@@ -30,6 +35,7 @@ inline void forge_all(DataSet& ds) {
     forge_overlay(ds);
     forge_video(ds);
     forge_fe3d(ds);
+    forge_credits(ds);
     forge_sprfx(ds);
     forge_sound(ds);
 }

@@ -96,6 +96,11 @@ TEST_F(MatchModes, ABeatenLadderReportsItsClockForTheBestTimes) {
         ladder_advance(g);
         EXPECT_EQ(uint32_t(g.vm.G[61]), c.clock) << c.secs;
         EXPECT_EQ(g.vm.G[62], 2 * 65536);
+        // No folder has the "win" clip here: the demo's credits roll at once; cut short, the menus follow.
+        EXPECT_EQ(g.flow.state, ST_CREDITS);
+        EXPECT_EQ(g.credits.on, 1);
+        credits_key(g, CR_KEY_ESCAPE);
+        credits_update(g, 0.01);
         EXPECT_EQ(g.flow.state, ST_FE3D) << "the credits' place: the menus after them";
         EXPECT_EQ(g.vm.G[58], 2 << 16);
     }

@@ -26,10 +26,6 @@ constexpr double HURRY_SECS = 0.25;
 // Bank-0 sounds of the "continue" bank.
 constexpr int SND_OPEN = 1, SND_SHUT = 2, SND_EVEN = 3, SND_ODD = 4, SND_COUNT = 5;
 
-bool videos_allowed() {
-    return !(sw_on(SW_AUTOTEST) && !sw_on(SW_VIDEOTEST)) && !sw_on(SW_NOVIDEO);
-}
-
 void doors_step(ContScreen& c) {
     c.x += c.v;
     c.v += DOOR_ACCEL;

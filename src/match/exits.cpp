@@ -60,24 +60,6 @@ void dos_fe_return(Game& g, int result) {
     set_state(g, ST_DOSFE);
 }
 
-void play_videos(Game& g, const char* const* names, int n, void (*done)(Game& g)) {
-    g_exit.videos += 1;
-    g_exit.video = n > 0 ? names[0] : nullptr;
-    g_exit.video_done = done;
-    // No clip plays yet: the queue is over at once, and what follows it comes now.
-    if (done) done(g);
-}
-
-void credits_start(Game& g) {
-    g_exit.credits += 1;
-    // No credits roll yet: the menus take over where they would after them.
-    fe_enter_entry(g, 2);
-}
-
-void after_lose_video(Game& g) {
-    fe_enter_entry(g, 0);
-}
-
 void dosfe_combo_record(const int* best) {
     g_exit.combo_records += 1;
     g_exit.combo[0] = best[0];

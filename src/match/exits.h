@@ -1,9 +1,12 @@
 // The match's ways out: back into either front end, on to the next ladder, versus or tournament bout, into
 // the endurance rotation and result, a video, and the DOS menus' combo table. The modules behind most of them
 // are not part of the game yet; until they are, each of those records what it was asked here and does only
-// the share of its job that needs nothing else, so the match flow runs and can be checked.
+// the share of its job that needs nothing else, so the match flow runs and can be checked. The clips and the
+// credits are modules of their own (clips.h, credits.h); their requests are still counted here.
 #pragma once
 
+#include "match/clips.h"
+#include "match/credits.h"
 #include "shell/game.h"
 
 #include <cstdint>
@@ -59,11 +62,6 @@ void ladder_advance(Game& g);
 int endurance_rotate(Game& g, int loser);
 // The endurance match is over; shows its result in the front end.
 void endurance_result(Game& g, int w);
-// Plays a queue of clips, then calls done. Until clips play in the game, done is called at once.
-void play_videos(Game& g, const char* const* names, int n, void (*done)(Game& g));
-// The credits. Until they roll in the game, the menus take over at entry 2 (after the credits).
-void credits_start(Game& g);
-void after_lose_video(Game& g);
 // Offers the sides' best combos of the match to the DOS menus' combo table.
 void dosfe_combo_record(const int* best);
 // Sets a global of the front-end scripts.

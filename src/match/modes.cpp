@@ -85,10 +85,6 @@ int32_t ladder_clock(double secs) {
                    uint32_t(seconds % 10));
 }
 
-bool videos_on() {
-    return !(sw_on(SW_AUTOTEST) && !sw_on(SW_VIDEOTEST)) && !sw_on(SW_NOVIDEO);
-}
-
 } // namespace
 
 int next_fighter(int id, int dir) {
@@ -186,8 +182,8 @@ void ladder_advance(Game& g) {
     g.vm.G[62] = (fighter == 12 ? 1 : fighter) * 65536;
     g.vm.G[61] = ladder_clock(l.ladder_time);
     static const char* const WIN[] = {"win"};
-    if (videos_on())
-        play_videos(g, WIN, 1, credits_start);
+    if (videos_allowed())
+        play_videos(g, WIN, 1, after_win_video);
     else
         credits_start(g);
 }

@@ -2,6 +2,8 @@
 #include "audio/mixer.h"
 
 #include "core/switches.h"
+#include "match/clips.h"
+#include "match/credits.h"
 #include "match/fe_bridge.h"
 #include "match/match.h"
 #include "platform/app.h"
@@ -25,6 +27,8 @@ namespace zv {
 namespace {
 
 constexpr double FRAME_CAP = 0.25;
+static_assert(VK_ESCAPE == SDLK_ESCAPE && VK_F11 == SDLK_F11 && CR_KEY_ESCAPE == SDLK_ESCAPE &&
+              CR_KEY_SPACE == SDLK_SPACE);
 constexpr double FE_TICK = 1.0 / 15.0;
 const FightHooks FIGHT_HOOKS = {read_input, pad_rumble_hits, note_fight_tick};
 
@@ -115,7 +119,13 @@ void main_loop(Game& g) {
         if (speed_env) dt *= speed;
         switch (g.flow.state) {
         case ST_VIDEO:
+            video_update(g, dt);
+            acc = 0;
+            break;
         case ST_CREDITS:
+            credits_update(g, dt);
+            acc = 0;
+            break;
         case ST_DOSFE: acc = 0; break;
         case ST_FE3D:
             acc += dt;

@@ -450,7 +450,10 @@ int run(int argc, char** argv) {
     } else if (cl.screenshot) {
         return fe_screenshot_run(g, cl);
     } else if (g_fe_ok) {
-        if ((sw_on(SW_AUTOTEST) && !sw_on(SW_VIDEOTEST)) || sw_on(SW_NOVIDEO)) {
+        if (sw_on(SW_CREDITS)) {
+            // A developer's way into the credits without beating a ladder; they end in the menus.
+            credits_start(g);
+        } else if (!videos_allowed()) {
             fe_enter_entry(g, 0);
         } else {
             static const char* const INTRO[] = {"hollogo", "vorlix", "zvlogo", "zvintro"};

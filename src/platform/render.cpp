@@ -5,6 +5,7 @@
 #include "core/switches.h"
 #include "match/match.h"
 #include "platform/app.h"
+#include "platform/clips_gl.h"
 #include "platform/fe_gl.h"
 #include "platform/overlay_gl.h"
 #include "platform/sprfx_gl.h"
@@ -564,7 +565,14 @@ void render(const Game& g, int w, int h) {
         fe_gl_render(g_fe, scene, w, h);
         return;
     }
-    // The clips and the credits have no drawing code yet: their states show the cleared window.
+    if (g.flow.state == ST_VIDEO) {
+        video_draw(g, w, h);
+        return;
+    }
+    if (g.flow.state == ST_CREDITS) {
+        credits_draw(g, g_fe.pal, w, h);
+        return;
+    }
     if (g.flow.state != ST_REVUR) return;
     render_fight(g, w, h);
 }

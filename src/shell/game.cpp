@@ -21,8 +21,10 @@ static_assert(sizeof(Camera) == 260, "a Camera field is not in game_checksum");
 static_assert(sizeof(WdStall) == 32, "a WdStall field is not in game_checksum");
 static_assert(sizeof(FrontEnd) == 20, "a FrontEnd field is not in game_checksum");
 static_assert(sizeof(FeVm) == 385704, "a field of the menus' machine is not in hash_vm");
+static_assert(sizeof(Clips) == 432, "a Clips field is not in game_checksum");
+static_assert(sizeof(Credits) == 1712, "a Credits field is not in game_checksum");
 // The fight itself is hashed by revur_checksum; a new record in Game shows here.
-static_assert(sizeof(Game) == 387648, "a Game record is not in game_checksum");
+static_assert(sizeof(Game) == 389792, "a Game record is not in game_checksum");
 
 template <size_t N> void ints(Hasher& h, const int (&v)[N]) {
     for (int x : v) h.i(x);
@@ -80,6 +82,30 @@ void hash_vm(Hasher& h, const FeVm& vm) {
     for (int32_t v : vm.round_time) h.i(v);
 }
 
+// The queue and the clip playing; the decoder's own buffers follow from the clip and its time. The callback
+// is an address, which differs between runs of the program: only whether there is one counts.
+void hash_clips(Hasher& h, const Clips& c) {
+    for (const auto& name : c.vq)
+        for (char ch : name) h.byte(uint8_t(ch));
+    for (int v : {c.vq_n, c.vq_i, c.vq_done ? 1 : 0, c.vid.p ? 1 : 0, c.vid_pending, c.vid_eof,
+                  c.vid_keep_music, c.vid_esc, c.frame_w, c.frame_h})
+        h.i(v);
+    h.d(c.vid_t), h.d(c.vid_end), h.u32(c.vid_ts), h.u32(c.clip_serial), h.u32(c.frame_serial);
+}
+
+// The credits with their pictures while they run; the font is loaded once and only read.
+void hash_credits(Hasher& h, const Credits& cr) {
+    for (int v : {cr.on, cr.mode, cr.phase, cr.abort, cr.st, cr.lim, cr.hd, cr.x, cr.have_font, cr.steps})
+        h.i(v);
+    h.u64(cr.len), h.u64(cr.pos), h.d(cr.t), h.f(cr.bright), h.u32(cr.dirty);
+    for (char ch : cr.line) h.byte(uint8_t(ch));
+    for (int k = 0; k < 2; ++k) ints(h, cr.font_s[k]), ints(h, cr.font_g[k]);
+    for (uint8_t b : cr.canvas) h.byte(b);
+    for (uint8_t b : cr.shown) h.byte(b);
+    h.u64(cr.txt.size());
+    for (char ch : cr.txt) h.byte(uint8_t(ch));
+}
+
 } // namespace
 
 uint64_t game_checksum(const Game& g) {
@@ -120,6 +146,8 @@ uint64_t game_checksum(const Game& g) {
     ints(h, g.fe.morvath), h.u32(g.fe.prev_bits[0]), h.u32(g.fe.prev_bits[1]), h.i(g.fe.ticks);
     h.i(g.flow.quit);
     hash_vm(h, g.vm);
+    hash_clips(h, g.clips);
+    hash_credits(h, g.credits);
     return h.h;
 }
 

@@ -7,6 +7,7 @@
 #include "fe3d/fe_vm.h"
 #include "present/camera.h"
 #include "revur/revur.h"
+#include "shell/clip_state.h"
 
 #include <cstdint>
 
@@ -140,6 +141,8 @@ struct Game {
     WdStall stall;
     FrontEnd fe;
     FeVm vm{}; // the 3D menus' script machine; empty (no assets) until the menus load
+    Clips clips;
+    Credits credits;
 };
 
 // A checksum over the whole game state: the fight's own checksum and every other field, one by one.

@@ -2,6 +2,8 @@
 
 #include "audio/mixer.h"
 #include "core/switches.h"
+#include "match/clips.h"
+#include "match/credits.h"
 #include "match/exits.h"
 #include "match/match.h"
 #include "match/modes.h"
@@ -204,11 +206,19 @@ float wrap_yaw(float y) {
 
 // Clips and credits do not play in the game yet: play_videos and credits_start finish at once, so neither
 // state is entered. Until they play, a key there is taken and, but for full screen in a clip, does nothing.
+// In a clip full screen switches without skipping it; any other key ends the clip, Escape the whole queue.
 void video_rule(Game& g, int key, int mod, unsigned* out) {
-    if (fullscreen_key(key, mod) && common_hotkey(g, key, mod)) *out |= KEY_TITLE;
+    if (fullscreen_key(key, mod)) {
+        if (common_hotkey(g, key, mod)) *out |= KEY_TITLE;
+        return;
+    }
+    video_key(g, key);
 }
 
-void credits_rule(Game&, int) {}
+// The credits end with Escape or Space; other keys are ignored.
+void credits_rule(Game& g, int key) {
+    credits_key(g, key);
+}
 
 } // namespace
 

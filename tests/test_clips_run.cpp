@@ -1,0 +1,73 @@
+// The clips and the credits in the real zarvok, headless under xvfb-run on the demo data: the intro's four
+// clips before the menus, and the credits (started with ZV_CREDITS) with their clip, back into the menus.
+#include "fixtures.h"
+#include "game_run.h"
+#include "shell_forge.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#ifdef ZARVOK_BIN
+
+namespace {
+
+using gametest::have_xvfb;
+using gametest::Outcome;
+using gametest::run;
+
+// The run's output with its lines in order; npos when one is missing or out of order.
+size_t in_order(const std::string& out, std::initializer_list<const char*> lines) {
+    size_t at = 0;
+    for (const char* l : lines) {
+        at = out.find(l, at);
+        if (at == std::string::npos) return at;
+        at += 1;
+    }
+    return at;
+}
+
+Outcome run_demo(const std::string& env, int seconds) {
+    const std::string pac = shelltest::forge_dir() + "/vektra/REVUR.PAC";
+    return run("env ZV_AUTOTEST=1 ZV_VIDEOTEST=1 ZV_SPEED=8 " + env +
+               " xvfb-run -a sh -c \"timeout --preserve-status -s INT " + std::to_string(seconds) +
+               " " ZARVOK_BIN " '" + pac + "'\"");
+}
+
+TEST(ClipsRun, TheIntroPlaysItsFourClipsThenTheMenus) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    Outcome r = run_demo("", 20);
+    EXPECT_EQ(r.rc, 0) << r.out;
+    EXPECT_NE(in_order(r.out, {"video hollogo 320x240\n", "video vorlix 320x240\n", "video zvlogo 320x240\n",
+                               "video zvintro 320x240\n", "fe3d entry 0 "}),
+              std::string::npos)
+        << r.out;
+}
+
+TEST(ClipsRun, TheCreditsRunWithTheirClipAndEndInTheMenus) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    Outcome r = run_demo("ZV_CREDITS=1", 20);
+    EXPECT_EQ(r.rc, 0) << r.out;
+    EXPECT_EQ(r.out.find("video hollogo"), std::string::npos) << "no intro before the credits";
+    EXPECT_NE(
+        in_order(r.out, {"credits: start\n", "video credits 320x240\n", "credits: end\n", "fe3d entry 2 "}),
+        std::string::npos)
+        << r.out;
+}
+
+TEST(ClipsRun, WithoutTheVideoTestSwitchAnAutomatedRunSkipsIntroAndCredits) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string pac = shelltest::forge_dir() + "/vektra/REVUR.PAC";
+    Outcome r = run(
+        "env ZV_AUTOTEST=1 ZV_CREDITS=1 xvfb-run -a sh -c \"timeout --preserve-status -s INT 3 " ZARVOK_BIN
+        " '" +
+        pac + "'\"");
+    EXPECT_EQ(r.rc, 0) << r.out;
+    EXPECT_EQ(r.out.find("credits: start"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("video "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("fe3d entry 2 "), std::string::npos) << r.out;
+}
+
+} // namespace
+
+#endif
