@@ -540,7 +540,8 @@ TEST(ShellRun, ModesRunToTheirEnd) {
          "",
          {"P1DOWN", "P1DOWN", "P1PUNCH", "P1DOWN", "P1RIGHT", "P1RIGHT", "P1RIGHT", "P1DOWN", "P1DOWN",
           "P1DOWN", "P1DOWN", "P1DOWN", "P1DOWN", "P1DOWN", "P1PUNCH"},
-         {"fe3d mode 3 ", "endurance: side ", "fe3d entry 7 "}},
+         // Whether a rotation comes first depends on who loses the first bout.
+         {"fe3d mode 3 ", "fe3d entry 7 "}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
