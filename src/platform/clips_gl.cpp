@@ -2,6 +2,7 @@
 
 #include "match/credits.h"
 #include "platform/overlay_gl.h"
+#include "platform/render.h"
 #include "shell/game.h"
 
 #include <SDL_opengl.h>
@@ -64,10 +65,7 @@ void video_draw(const Game& g, int w, int h) {
     if (g_vid.clip != c.clip_serial) {
         // Every clip starts on a black texture of its own size, rounded up to powers of two.
         g_vid.tw = pow2(c.frame_w), g_vid.th = pow2(c.frame_h);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gl_clamp_filter(GL_LINEAR);
         std::vector<uint8_t> black(size_t(g_vid.tw) * size_t(g_vid.th) * 3, 0);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, g_vid.tw, g_vid.th, 0, GL_RGB, GL_UNSIGNED_BYTE, black.data());
         g_vid.clip = c.clip_serial;
@@ -91,10 +89,7 @@ void credits_draw(const Game& g, const Rgb pal[256], int w, int h) {
     if (!g_cr.tex) {
         glGenTextures(1, &g_cr.tex);
         glBindTexture(GL_TEXTURE_2D, g_cr.tex);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gl_clamp_filter(GL_NEAREST);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, CR_TEX_W, CR_TEX_H, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
         g_cr.rgb.resize(size_t(CR_W) * CR_H * 3);

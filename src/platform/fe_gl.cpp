@@ -2,6 +2,7 @@
 
 #include "fe3d/fe_assets.h"
 #include "fe3d/fe_vm.h"
+#include "platform/render.h"
 #include "present/fe_view.h"
 #include "present/shading.h"
 
@@ -31,10 +32,7 @@ unsigned upload(const Pixmap& pm, const Rgb* pal, bool key0) {
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl_clamp_filter(GL_LINEAR);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, img.w, img.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
     // A picture the driver refuses (larger than its largest texture) has no upload: its faces show their

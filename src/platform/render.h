@@ -13,6 +13,8 @@ struct Game;
 // An RGBA picture as a texture with nearest filtering and clamped edges: sprites stay crisp when scaled up
 // and never bleed their padding.
 unsigned gl_upload_nearest(int w, int h, const unsigned char* rgba);
+// The bound texture's filtering in both directions (GL_NEAREST or GL_LINEAR), its edges clamped.
+void gl_clamp_filter(int filter);
 // Points the texture hooks at GL.
 void gl_textures_init();
 // Draws one frame for the current top-level state at the drawable size w x h.
