@@ -46,6 +46,17 @@ inline Outcome run(const std::string& cmd) {
     return r;
 }
 
+// Where the last of the lines starts in a run's output, each found after the one before; npos when one is
+// missing or out of order.
+inline size_t in_order(const std::string& out, const std::vector<const char*>& lines) {
+    size_t at = 0;
+    for (const char* line : lines) {
+        at = out.find(line, at);
+        if (at == std::string::npos) break;
+    }
+    return at;
+}
+
 inline bool have_xvfb() {
     return system("command -v xvfb-run >/dev/null 2>&1") == 0;
 }

@@ -13,19 +13,9 @@
 namespace {
 
 using gametest::have_xvfb;
+using gametest::in_order;
 using gametest::Outcome;
 using gametest::run;
-
-// The run's output with its lines in order; npos when one is missing or out of order.
-size_t in_order(const std::string& out, std::initializer_list<const char*> lines) {
-    size_t at = 0;
-    for (const char* l : lines) {
-        at = out.find(l, at);
-        if (at == std::string::npos) return at;
-        at += 1;
-    }
-    return at;
-}
 
 Outcome run_demo(const std::string& env, int seconds) {
     const std::string pac = shelltest::forge_dir() + "/vektra/REVUR.PAC";
@@ -66,6 +56,17 @@ TEST(ClipsRun, WithoutTheVideoTestSwitchAnAutomatedRunSkipsIntroAndCredits) {
     EXPECT_EQ(r.out.find("credits: start"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("video "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("fe3d entry 2 "), std::string::npos) << r.out;
+}
+
+// The developer's clip benchmark shows a new picture at every step of its clip.
+TEST(ClipsRun, TheClipBenchmarkShowsANewPictureEveryStep) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string pac = shelltest::forge_dir() + "/vektra/REVUR.PAC";
+    Outcome r =
+        run("env ZV_AUTOTEST=1 xvfb-run -a " ZARVOK_BIN " '" + pac + "' --screen video --bench-frames 40");
+    EXPECT_EQ(r.rc, 0) << r.out;
+    EXPECT_NE(r.out.find("clip frames 40 of 320x240 at "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" times real time\n"), std::string::npos) << r.out;
 }
 
 } // namespace

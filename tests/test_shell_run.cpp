@@ -22,6 +22,7 @@
 namespace {
 
 using gametest::have_xvfb;
+using gametest::in_order;
 using gametest::Outcome;
 using gametest::run;
 
@@ -463,8 +464,7 @@ TEST(ShellRun, TheMenusLeadToEveryMode) {
             run("env ZV_AUTOTEST=1 ZV_SPEED=4 ZV_FE_INPUT='" + presses(c.keys) +
                 "' xvfb-run -a sh -c \"timeout --preserve-status -s INT 8 " ZARVOK_BIN " '" + pac + "'\"");
         EXPECT_EQ(r.rc, 0) << r.out;
-        for (const char* line : c.lines)
-            EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+        EXPECT_NE(in_order(r.out, c.lines), std::string::npos) << r.out;
     }
 }
 
@@ -517,9 +517,30 @@ Outcome run_until(const std::string& env, const std::string& args, const std::st
                script + "'");
 }
 
-// Whole modes through the real game, from the menus' choice to their end in the menus. (A whole ladder is not
-// run here: whether the computer's fighter wins every bout depends on the seed the program takes from the
-// clock, and the ladder's end is covered by the match tests.)
+// The standings line of an eight-entrant tournament with one human (entrant 0) and seven computer entrants:
+// every place taken, each by another of the eight fighters.
+void expect_eight_ranked(const char* line) {
+    unsigned places[2], fighters[2];
+    ASSERT_EQ(sscanf(line, "tournament over: places %x %x fighters %x %x", &places[0], &places[1],
+                     &fighters[0], &fighters[1]),
+              4)
+        << line;
+    int humans = 0, cpus = 0;
+    std::set<unsigned> seen;
+    for (int p = 0; p < 8; ++p) {
+        const int shift = 24 - 8 * (p % 4);
+        const unsigned who = places[p / 4] >> shift & 0xff, fighter = fighters[p / 4] >> shift & 0xff;
+        humans += who == 0;
+        cpus += who == 8;
+        if (fighter >= 1 && fighter <= 8) seen.insert(fighter);
+    }
+    EXPECT_EQ(humans, 1) << line;
+    EXPECT_EQ(cpus, 7) << line;
+    EXPECT_EQ(seen.size(), 8u) << line;
+}
+
+// Whole modes through the real game, from the menus' choice to their end in the menus. The lines of each case
+// must come in their order.
 TEST(ShellRun, ModesRunToTheirEnd) {
     if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     const std::string pac = "'" + shelltest::forge_dir() + "/vektra/REVUR.PAC'";
@@ -528,7 +549,25 @@ TEST(ShellRun, ModesRunToTheirEnd) {
         std::string env;
         std::vector<const char*> keys;
         std::vector<const char*> lines;
+        bool ranked = false;
     } cases[] = {
+        // Player 2 stands idle, so the computer's player 1 wins all nine bouts up to the boss; the win clip
+        // and the credits play before the name entry.
+        {"a whole ladder won",
+         "ZV_AUTOWIN=1 ZV_VIDEOTEST=1",
+         {"P1PUNCH", "P1PUNCH"},
+         {"fe3d mode 1 p1 1 ", "state 0 round 1 wins 0:0 ladder 9\n", "ladder beaten: fighter 1 time ",
+          "video win ", "credits: start", "credits: end", "fe3d entry 2 "}},
+        // Eight entrants: twelve bouts in the bracket's order, then every place ranked: the human entrant 0
+        // by its number, the seven computer entrants as 8, one fighter each.
+        {"an eight-entrant tournament",
+         "",
+         {"P1DOWN", "P1DOWN", "P1DOWN", "P1PUNCH", "P1UP", "P1PUNCH"},
+         {"tournament: node 8: entrant 0 (f1 human) vs 1 (f2)",
+          "tournament: node 9: ", "tournament: node 10: ", "tournament: node 11: ", "tournament: node 6: ",
+          "tournament: node 7: ", "tournament: node 4: ", "tournament: node 5: ", "tournament: node 3: ",
+          "tournament: node 2: ", "tournament: node 1: ", "tournament: node 0: ", "tournament over: places "},
+         true},
         // Four entrants: two semi-finals, the third place and the final, the next bout announced in the
         // menus.
         {"a four-entrant tournament",
@@ -548,8 +587,9 @@ TEST(ShellRun, ModesRunToTheirEnd) {
         zvtest::TempDir prefs;
         const std::string last = c.lines.back();
         Outcome r = run_until(c.env + " ZV_FE_INPUT='" + presses(c.keys) + "'", pac, last, 150, prefs.str());
-        for (const char* line : c.lines)
-            EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+        const size_t at = in_order(r.out, c.lines);
+        EXPECT_NE(at, std::string::npos) << r.out;
+        if (c.ranked && at != std::string::npos) expect_eight_ranked(r.out.c_str() + at);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "audio/music.h"
 #include "core/switches.h"
 #include "fe3d/fe_assets.h"
+#include "match/clips.h"
 #include "match/exits.h"
 #include "match/fe_bridge.h"
 #include "match/match.h"
@@ -32,6 +33,7 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -351,6 +353,75 @@ int fail(const char* fmt, const char* what) {
     return 1;
 }
 
+// Developer timing of clip playback: the intro's fight clip shown frame after frame without waiting for the
+// display or the clock. Reported per shown picture: its decoding, its upload alone (into a texture of its
+// own), and the whole frame (decoding, upload and drawing) against a cleared frame, each waited for with
+// glFinish and timed apart from the presentation; "times real time" is the clip time the decoding and upload
+// of one picture stand for, over what they cost.
+int clip_bench_run(Game& g, const CmdLine& c) {
+    static const char* const CLIP[] = {"zvintro"};
+    SDL_GL_SetSwapInterval(0);
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(g_win, &w, &h);
+    const double freq = double(SDL_GetPerformanceFrequency());
+    auto secs_since = [&](Uint64 t0) { return double(SDL_GetPerformanceCounter() - t0) / freq; };
+    double clip_secs = 0, decode_secs = 0, frame_secs = 0;
+    auto clip_frame = [&] {
+        if (!g.clips.vid.p) play_videos(g, CLIP, 1, nullptr);
+        if (!g.clips.vid.p) return false;
+        // Straight to the next picture's time, so every step shows a new frame (or ends the clip).
+        const Clips& cl = g.clips;
+        const double step =
+            cl.vid_eof ? VIDEO_HOLD : std::max(0.0, double(cl.vid_ts) / 1000 - cl.vid_t) + 1e-6;
+        const Uint64 t0 = SDL_GetPerformanceCounter();
+        video_update(g, step);
+        decode_secs += secs_since(t0);
+        render(g, w, h);
+        glFinish();
+        frame_secs += secs_since(t0);
+        clip_secs += step;
+        SDL_GL_SwapWindow(g_win);
+        return true;
+    };
+    for (int i = 0; i < 10; ++i)
+        if (!clip_frame()) return fail("clip benchmark: %s\n", "no \"zvintro\" clip in the clip folders");
+    clip_secs = decode_secs = frame_secs = 0;
+    const uint32_t shown0 = g.clips.frame_serial;
+    for (int i = 0; i < c.bench_frames; ++i) clip_frame();
+    const double shown = std::max(1u, g.clips.frame_serial - shown0);
+
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 512, 256, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    Uint64 t0 = SDL_GetPerformanceCounter();
+    for (int i = 0; i < c.bench_frames; ++i) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, g.clips.frame_w, g.clips.frame_h, GL_RGB, GL_UNSIGNED_BYTE,
+                        g.clips.frame.data());
+        glFinish();
+    }
+    const double upload = secs_since(t0) / c.bench_frames;
+    glDeleteTextures(1, &tex);
+    double cleared = 0;
+    for (int i = 0; i < c.bench_frames; ++i) {
+        t0 = SDL_GetPerformanceCounter();
+        glViewport(0, 0, w, h);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glFinish();
+        cleared += secs_since(t0);
+        SDL_GL_SwapWindow(g_win);
+    }
+    const double decode = decode_secs / shown, clip_time = clip_secs / shown;
+    printf("clip frames %.0f of %dx%d at %dx%d on %s: decode %.3f ms, upload %.3f ms, whole frame %.2f ms (a "
+           "cleared frame %.2f ms); decode and upload %.0f times real time\n",
+           shown, g.clips.frame_w, g.clips.frame_h, w, h,
+           reinterpret_cast<const char*>(glGetString(GL_RENDERER)), 1000 * decode, 1000 * upload,
+           1000 * frame_secs / shown, 1000 * cleared / c.bench_frames, clip_time / (decode + upload));
+    return 0;
+}
+
 } // namespace
 
 int run(int argc, char** argv) {
@@ -400,15 +471,18 @@ int run(int argc, char** argv) {
     if (cl.has_yaw) g.cam.yaw = cl.yaw;
     load_generic();
 
+    char* base_path = SDL_GetBasePath();
+    const std::string b = base_path ? base_path : "";
+    SDL_free(base_path);
+    const std::string vid[VIDEO_DIRS] = {b + "video/", b + "../video/", g_pac_dir + "port/video/",
+                                         g_pac_dir + "video/", g_pac_dir + "REVUR/VIDEO/"};
+    for (int i = 0; i < VIDEO_DIRS; ++i) g_vid_dirs[i] = vid[i];
     unsigned seed = 1234;
     if (cl.screenshot || cl.bench_frames > 0) {
         // Only the fight's share: a screenshot run never changes the window or the sound.
         if (sw_on(SW_PREFDIR)) cfg_load();
         cfg_apply_game(g);
     } else {
-        char* base = SDL_GetBasePath();
-        std::string b = base ? base : "";
-        SDL_free(base);
         std::string folders[6] = {b + "music/",         b + "../music/", g_pac_dir + "port/music/",
                                   g_pac_dir + "music/", "music/",        "../music/"};
         const char* dirs[6];
@@ -429,9 +503,6 @@ int run(int argc, char** argv) {
             else
                 fprintf(stderr, "3D front end unavailable (%s)\n", err);
         }
-        const std::string vid[VIDEO_DIRS] = {b + "video/", b + "../video/", g_pac_dir + "port/video/",
-                                             g_pac_dir + "video/", g_pac_dir + "REVUR/VIDEO/"};
-        for (int i = 0; i < VIDEO_DIRS; ++i) g_vid_dirs[i] = vid[i];
         seed = SDL_GetTicks() ^ 0x5eed;
     }
     srand(seed);
@@ -442,6 +513,8 @@ int run(int argc, char** argv) {
                fe_bench = cl.bench_frames > 0 && fe_screen && !cl.screenshot;
     if (fe_bench) {
         return fe_bench_run(g, cl);
+    } else if (cl.bench_frames > 0 && !cl.screenshot && cl.screen && strcmp(cl.screen, "video") == 0) {
+        return clip_bench_run(g, cl);
     } else if (g.flow.debug_revur || (cl.screenshot && !fe_shot)) {
         if (!start_fight(g, cl)) return 1;
     } else if (g_dos) {

@@ -62,7 +62,8 @@ const Option OPTIONS[] = {
     {"--demo", Kind::Flag, 1, [](CmdLine& c, const char*) { c.demo = 1; }, "player 1 is CPU"},
     {"--fight", Kind::Flag, 1, [](CmdLine&, const char*) {}, "direct fight with the defaults"},
     {"--screen", Kind::Text, 0, [](CmdLine& c, const char* v) { c.screen = v; },
-     "with --screenshot: \"fe3d\" photographs the 3D menus"},
+     "with --screenshot: \"fe3d\" photographs the 3D menus; with --bench-frames: \"fe3d\" times the menus, "
+     "\"video\" the intro's clip"},
     {"--bench-frames", Kind::Int, 1, [](CmdLine& c, const char* v) { c.bench_frames = to_int(v); },
      "developer: render N frames of a running fight, print frames per second and exit"},
     {"--help", Kind::Flag, 0, [](CmdLine& c, const char*) { c.help = 1; }, "this list"},
