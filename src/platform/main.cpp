@@ -4,6 +4,7 @@
 
 #include "assets/pac.h"
 #include "audio/music.h"
+#include "core/files.h"
 #include "core/switches.h"
 #include "fe3d/fe_assets.h"
 #include "match/clips.h"
@@ -253,7 +254,7 @@ int bench_run(Game& g, const CmdLine& c) {
 // they cannot be loaded.
 int load_front_end(Game& g, const char** err) {
     *err = "VM init failed";
-    const std::string exe = g_pac_dir + "REVUR.EXE";
+    const std::string exe = path_any_case(g_pac_dir + "REVUR.EXE");
     if (!fe_assets_load(&g_fe, &g_pac, exe.c_str(), err)) {
         if (!*err) *err = "VM init failed";
         return 0;

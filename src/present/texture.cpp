@@ -2,6 +2,7 @@
 
 #include "assets/pac.h"
 #include "core/bytes.h"
+#include "core/files.h"
 #include "core/switches.h"
 
 #include <cstdio>
@@ -189,7 +190,7 @@ unsigned tex_indexed(const char* name, const uint8_t* px, int w, int h, const Rg
             printf("texture dumped: %s\n", out.c_str());
     }
     if (g_tex_hd && !g_tex_noreplace) {
-        std::string path = g_pac_dir + "textures/" + base + ".tga";
+        const std::string path = path_any_case(g_pac_dir + "textures/" + base + ".tga");
         int tw = 0, th = 0;
         std::vector<uint8_t> rgba;
         if (file_exists(path) && tga_read(path.c_str(), &tw, &th, &rgba)) {
