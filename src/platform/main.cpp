@@ -29,6 +29,7 @@
 #include "shell/state.h"
 #include "shell/step.h"
 #include "shell/title.h"
+#include "shell/window_look.h"
 #include "sprfx/sprfx.h"
 
 #include <SDL.h>
@@ -349,6 +350,16 @@ int fe_bench_run(Game& g, const CmdLine& c) {
     return 0;
 }
 
+void set_window_icon(SDL_Window* win) {
+    static uint8_t px[ICON_SIZE * ICON_SIZE * 4];
+    game_icon_rgba(px);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(px, ICON_SIZE, ICON_SIZE, 32, ICON_SIZE * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(win, icon);
+    SDL_FreeSurface(icon);
+}
+
 int fail(const char* fmt, const char* what) {
     fprintf(stderr, fmt, what);
     return 1;
@@ -443,15 +454,20 @@ int run(int argc, char** argv) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
-    g_win = SDL_CreateWindow(TITLE_VEKTRA, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 960,
+    // Never larger than the desktop's usable area, so the title bar and the panels leave it whole.
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
+    const WindowSize size = initial_window_size(usable.w, usable.h);
+    g_win = SDL_CreateWindow(TITLE_VEKTRA, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | hidden);
     if (!g_win) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        g_win = SDL_CreateWindow(TITLE_VEKTRA, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 960,
+        g_win = SDL_CreateWindow(TITLE_VEKTRA, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | hidden);
         if (!g_win) return fail("window: %s\n", SDL_GetError());
     }
+    set_window_icon(g_win);
     SDL_GLContext gl = SDL_GL_CreateContext(g_win);
     if (!gl) return fail("GL: %s\n", SDL_GetError());
     SDL_GL_SetSwapInterval(1);
