@@ -523,6 +523,7 @@ int run(int argc, char** argv) {
         seed = SDL_GetTicks() ^ 0x5eed;
     }
     srand(seed);
+    g_tex_dump_fallback = pref_file("");
     if (g_dos && tex_dump_on()) dump_all_textures();
 
     const bool fe_screen = cl.screen && strcmp(cl.screen, "fe3d") == 0;
