@@ -569,6 +569,25 @@ TEST(ShellRun, FilesBesideTheArchiveAreFoundInAnyLetterCase) {
         << r.out;
 }
 
+// Controller layouts in the preferences folder's "gamecontrollerdb.txt" are loaded at start-up; a line
+// for another system is skipped.
+TEST(ShellRun, ControllerLayoutsComeFromThePreferencesFolder) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    zvtest::TempDir prefs;
+    std::ofstream(prefs.str() + "/gamecontrollerdb.txt")
+        << "# two layouts\n"
+           "03000000123400005678000001000000,Zarvok Test Pad,a:b0,b:b1,back:b6,start:b7,platform:Linux,\n"
+           "03000000123400005678000002000000,Other System Pad,a:b0,platform:Windows,\n";
+    const std::string pac = shelltest::forge_dir() + "/vektra/REVUR.PAC";
+    Outcome r =
+        run("env ZV_AUTOTEST=1 SDL_AUDIODRIVER=dummy ZV_PREFDIR='" + prefs.str() +
+            "' xvfb-run -a sh -c \"timeout --preserve-status -s INT 3 " ZARVOK_BIN " '" + pac + "'\"");
+    EXPECT_EQ(r.rc, 0) << r.out;
+    EXPECT_NE(r.out.find("controller layouts: 1 new from " + prefs.str() + "/gamecontrollerdb.txt\n"),
+              std::string::npos)
+        << r.out;
+}
+
 // Whole modes through the real game, from the menus' choice to their end in the menus. The lines of each case
 // must come in their order.
 TEST(ShellRun, ModesRunToTheirEnd) {

@@ -512,6 +512,7 @@ int run(int argc, char** argv) {
         }
         cfg_load();
         cfg_apply(g);
+        pad_load_mappings();
         for (int i = 0; i < SDL_NumJoysticks(); ++i) pad_added(i);
         if (!g_dos && !g.flow.debug_revur) {
             const char* err = nullptr;
