@@ -22,13 +22,15 @@ play: deps-play
 	  build/play/tools/zvfight $(PLAY_DATA) 3 5 5 5760; \
 	fi
 
-# Formatting, then the whole suite on the release build and again under AddressSanitizer and UBSan (but for the
-# whole modes played through the real game, which take minutes there and exercise nothing the others don't).
+# Formatting, then the whole suite on the release build, two minutes of unattended play per data set (the soak),
+# and the suite again under AddressSanitizer and UBSan (but for the whole modes played through the real game,
+# which take minutes there and exercise nothing the others don't).
 test: deps
 	scripts/check-format
 	cmake --preset $(PRESET) >/dev/null
 	cmake --build --preset $(PRESET)
 	ctest --preset $(PRESET) -j2
+	scripts/soak 120 $(BUILD)
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan
 	ctest --preset asan -j2 -E 'ModesRunToTheirEnd'
