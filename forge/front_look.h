@@ -6,6 +6,7 @@
 
 #include "font.h"
 #include "formats.h"
+#include "front_fighters.h"
 
 #include <cstdint>
 #include <string>
@@ -15,12 +16,6 @@ namespace zvforge {
 constexpr int SHEET_W = 320;
 constexpr size_t PIXELS_AT = 800;  // first pixel of a 256-colour DOS picture
 constexpr size_t EXTRA_AT = 64800; // first byte after a 320 x 200 picture's pixels
-
-// The demo fighters of the DOS menus (1 to 9; 9 is the final opponent).
-constexpr int DOS_FIGHTERS = 9;
-// Each fighter's colour, as the clips and the menus show it.
-constexpr uint32_t FIGHTER_RGB[DOS_FIGHTERS] = {0xC82828, 0x2850D2, 0x28A040, 0xD2A020, 0x8C3CB4,
-                                                0x20A0B0, 0xE06E20, 0x707070, 0xE0E0E0};
 
 // The menu font: 14 rows tall, each glyph at a fixed byte offset of its sheet. Glyph pixels are 1 to 7
 // (dark to bright); the menus add a colour block times 8.

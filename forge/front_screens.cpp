@@ -10,11 +10,14 @@
 //   seltvs     64800: the menu font
 //   register   64800: the terminal font; 72480: the configuration font
 //   tree_fg, tourrank
-//              64800 + (i / 4) x 10240 + (i % 4) x 40: portrait i (40 x 32), i = fighter - 1, 8 the unknown
-//              player; 65000: the configuration font; 95520: the terminal font with clear cells
+//              80800 + (i / 4) x 10240 + (i % 4) x 40: portrait i (40 x 32), i = fighter - 1, 8 the unknown
+//              player; 65000: the configuration font; 111520: the terminal font with clear cells
 //   configmn, configsc
-//              64800: the four buttons 48 x 24 (normal, selected 7680 on, pressed 15360 on); 65000: the
+//              64800: the four buttons 48 x 24 (normal, selected 7680 on, pressed 15360 on), each drawn in
+//              its columns 8 to 46 (the save button's last column is the reload button's first); 65000: the
 //              configuration font
+// The configuration font at 65000 starts 200 columns into its sheet, so its space glyph (9720 on) wraps to
+// rows 31 to 40 of columns 0 to 7: nothing else may be drawn there.
 // The selection pictures keep their face strip in rows 168 to 199: fighter k + 1 at x = 40 k.
 #include "content.h"
 #include "fighter_body.h"
@@ -155,7 +158,7 @@ void selection_screens(DataSet& ds) {
     }
     {
         // Rows 0 to 126 show from screen row 34: the screen's row y is picture row y - 34.
-        Canvas c = picture(100);
+        Canvas c = picture(124);
         backdrop(c, 0, 127, 5);
         c.rect(0, 127, 320, 168, 0);
         for (int p = 0; p < 2; ++p) window(c, p ? 212 : 12, 16, 96, 96);
@@ -184,14 +187,14 @@ void selection_screens(DataSet& ds) {
 // The tournament's sheets: portraits, the configuration font, the clear terminal font.
 void tournament_sheet(Canvas& c) {
     for (int i = 0; i < 9; ++i) {
-        int x = (i % 4) * 40, y = 200 + (i / 4) * 32;
+        int x = (i % 4) * 40, y = sheet_y(80800) + (i / 4) * 32;
         if (i < 8)
             fighter_face(c, x, y, i + 1);
         else
             blank_face(c, x, y);
     }
     config_font(c, sheet(65000));
-    term_font(c, sheet(95520), 23, 0);
+    term_font(c, sheet(111520), 23, 0);
 }
 
 constexpr int BRACKET_X[12] = {30, 110, 78, 182, 262, 214, 342, 422, 390, 494, 574, 526};
@@ -231,7 +234,7 @@ void tournament_screens(DataSet& ds) {
         ds.add("revur/front/tree.cmp", cmp_encode(dos_picture(640, 200, pal, c.px), true), DOS);
     }
     {
-        Canvas c = picture(120);
+        Canvas c = picture(170);
         steel_panel(c, 0, 0, 320, 200);
         c.rect(15, 19, 305, 168, 0); // the window onto the panorama
         caption(c, "TOURNAMENT", 160, 184, 1);
@@ -239,7 +242,7 @@ void tournament_screens(DataSet& ds) {
         ds.add("revur/front/tree_fg.cmp", front_file(pal, c), DOS);
     }
     {
-        Canvas c = picture(120);
+        Canvas c = picture(170);
         // Forty rows that repeat down the screen without a seam.
         for (int y = 0; y < 200; ++y)
             for (int x = 0; x < SHEET_W; ++x) {
@@ -274,15 +277,15 @@ void buttons(Canvas& c) {
         for (int look = 0; look < 3; ++look) {
             const int y0 = 200 + 24 * look;
             for (int y = 0; y < 24; ++y)
-                for (int x = 0; x < b.w; ++x) {
-                    bool outline = x == 0 || y == 0 || x == b.w - 1 || y == 23;
-                    bool hi = x == 1 || y == 1, lo = x == b.w - 2 || y == 22;
+                for (int x = 8; x < 47; ++x) {
+                    bool outline = x == 8 || y == 0 || x == 46 || y == 23;
+                    bool hi = x == 9 || y == 1, lo = x == 45 || y == 22;
                     if (look == 2) std::swap(hi, lo);
                     int s = outline ? 0 : hi ? 13 : lo ? 3 : look == 1 ? 9 : 7;
                     c.set(b.x + x, y0 + y, steel(s));
                 }
             const int d = look == 2 ? 1 : 0;
-            shaded_text(c, b.caption, b.x + b.w / 2 - shaded_width(b.caption, 1) / 2 + d, y0 + 9 + d, 1, 1,
+            shaded_text(c, b.caption, b.x + 27 - shaded_width(b.caption, 1) / 2 + d, y0 + 9 + d, 1, 1,
                         {uint8_t(look == 1 ? GOLD + 7 : steel(14))}, steel(2));
         }
 }

@@ -1,5 +1,6 @@
 // The DOS menus' pictures and data as the forge writes them into the DOS folder, read back with the engine's
 // CMP reader: sizes the screens need, and the layout facts they cut their sprites and fonts by.
+#include "assets/model.h"
 #include "assets/pac.h"
 #include "assets/pixmap.h"
 #include "fixtures.h"
@@ -119,6 +120,260 @@ TEST(ForgeFront, TitleSheetBarrelAndStill) {
     Decoded still = decode("revur/front/qelcopy.cmp");
     ASSERT_TRUE(still.px);
     EXPECT_GT(inked(std::vector<uint8_t>(still.px, still.px + 64000)), 5000u);
+}
+
+} // namespace
+
+namespace {
+
+// Every glyph of a font table is inked inside its cell with shades 1 to 7, and no two glyphs are alike.
+template <size_t N>
+void expect_font(const Decoded& d, size_t at, const zvforge::GlyphAt (&glyphs)[N], int h,
+                 const std::string& what) {
+    std::set<std::vector<uint8_t>> seen;
+    for (const zvforge::GlyphAt& g : glyphs) {
+        auto cell = block(d, at + size_t(g.ofs), g.w, h);
+        if (g.c == ' ') {
+            EXPECT_EQ(inked(cell), 0u) << what;
+            continue;
+        }
+        EXPECT_GT(inked(cell), 1u) << what << " '" << g.c << "'";
+        for (uint8_t v : cell) EXPECT_LE(v, 7) << what << " '" << g.c << "'";
+        seen.insert(cell);
+    }
+    EXPECT_EQ(seen.size(), N - 1) << what;
+}
+
+// The terminal font: letters and digits in `ink` on `bg` (0: clear), the cursor cell solid.
+void expect_term_font(const Decoded& d, size_t at, uint8_t ink, uint8_t bg, const std::string& what) {
+    auto cell = [&](int c) { return block(d, at + size_t(c / 40) * 8 * 320 + size_t(c % 40) * 8, 8, 8); };
+    for (uint8_t v : cell(0)) EXPECT_EQ(v, bg) << what;
+    std::set<std::vector<uint8_t>> seen;
+    for (char ch : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")) {
+        auto c = cell(ch - 32);
+        size_t n = 0;
+        for (uint8_t v : c) {
+            EXPECT_TRUE(v == ink || v == bg) << what << " '" << ch << "' " << int(v);
+            n += v == ink;
+        }
+        EXPECT_GT(n, 6u) << what << " '" << ch << "'";
+        seen.insert(c);
+    }
+    EXPECT_EQ(seen.size(), 36u) << what;
+    size_t cursor = 0;
+    for (uint8_t v : cell(95)) cursor += v == ink;
+    EXPECT_GE(cursor, 40u) << what;
+}
+
+TEST(ForgeFront, FontsSitWhereTheScreensCutThem) {
+    for (const char* pic : {"hiscore", "select1p", "select2p", "seltvs"}) {
+        Decoded d = decode(std::string("revur/front/") + pic + ".cmp");
+        ASSERT_TRUE(d.px) << pic;
+        expect_font(d, zvforge::EXTRA_AT, zvforge::FONT_GLYPHS, zvforge::FONT_H, pic);
+    }
+    const std::pair<const char*, size_t> cfonts[] = {{"configmn", 65000},
+                                                     {"configsc", 65000},
+                                                     {"register", 72480},
+                                                     {"tree_fg", 65000},
+                                                     {"tourrank", 65000}};
+    for (auto [pic, at] : cfonts) {
+        Decoded d = decode(std::string("revur/front/") + pic + ".cmp");
+        ASSERT_TRUE(d.px) << pic;
+        expect_font(d, at, zvforge::CFONT_GLYPHS, zvforge::CFONT_H, pic);
+    }
+    // Typing terminals glow where their strokes are the glow colour: 32 on the information and statistics
+    // screens, 240 on the ladder map.
+    expect_term_font(decode("revur/front/playinfo.cmp"), 100640, 32, 41, "playinfo");
+    expect_term_font(decode("revur/front/statistx.cmp"), 64800, 32, 41, "statistx");
+    expect_term_font(decode("revur/front/register.cmp"), 64800, 32, 41, "register");
+    expect_term_font(decode("revur/front/tourrank.cmp"), 111520, 23, 0, "tourrank");
+    Decoded green = decode("revur/fonts/grnfont.cmp");
+    EXPECT_EQ(green.px, nullptr); // a bare sheet, no picture header
+    EXPECT_EQ(green.size, size_t(zvforge::TERM_BYTES));
+    expect_term_font(green, 0, 240, 165, "grnfont");
+}
+
+// A frame sprite: inked border, clear inside.
+void expect_frame(const Decoded& d, size_t at, int w, int h, const std::string& what) {
+    EXPECT_EQ(inked(block(d, at, w, 1)), size_t(w)) << what;
+    EXPECT_EQ(inked(block(d, at + 320 * size_t(h - 1), w, 1)), size_t(w)) << what;
+    EXPECT_EQ(inked(block(d, at + 320 * 4 + 4, w - 8, h - 8)), 0u) << what;
+}
+
+TEST(ForgeFront, SelectionInformationAndTournamentSprites) {
+    Decoded one = decode("revur/front/select1p.cmp"), two = decode("revur/front/select2p.cmp");
+    ASSERT_TRUE(one.px && two.px);
+    for (const Decoded* d : {&one, &two}) {
+        // Opaque doors whose leading edges meet in columns 47 and 48.
+        auto doors = block(*d, 73801, 96, 96);
+        EXPECT_EQ(inked(doors), doors.size());
+        EXPECT_NE(doors[47], doors[40]);
+        // The face strip in rows 168 to 199: eight opaque faces, all different.
+        std::set<std::vector<uint8_t>> faces;
+        for (int k = 0; k < 8; ++k) {
+            auto f = block(*d, zvforge::PIXELS_AT + 168 * 320 + size_t(40 * k), 40, 32);
+            EXPECT_EQ(inked(f), f.size());
+            faces.insert(f);
+        }
+        EXPECT_EQ(faces.size(), 8u);
+    }
+    expect_frame(one, 73900, 40, 36, "select1p frame");
+    EXPECT_EQ(inked(block(one, 82567, 9, 6)), 0u); // the spot the screen clears lies inside the frame
+    expect_frame(two, 73760, 40, 35, "select2p frame 1");
+    expect_frame(two, 85280, 40, 36, "select2p frame 2");
+
+    Decoded info = decode("revur/front/playinfo.cmp");
+    ASSERT_TRUE(info.px);
+    std::set<std::vector<uint8_t>> plates;
+    for (int k = 0; k < 8; ++k) {
+        auto p = block(info, 64800 + size_t(k) * 4480, 81, 14);
+        EXPECT_EQ(inked(p), p.size()) << k;
+        plates.insert(p);
+    }
+    EXPECT_EQ(plates.size(), 8u);
+
+    // The bracket: a 640 x 200 panorama drawing every shown match's lines in its own three colours; the
+    // frame's window is clear; nine portraits (eight fighters and the unknown player) four to a sprite row.
+    Decoded tree = decode("revur/front/tree.cmp");
+    ASSERT_TRUE(tree.px);
+    EXPECT_EQ(tree.w, 640);
+    EXPECT_EQ(tree.h, 200);
+    for (int c = 128; c < 140; ++c)
+        EXPECT_GT(std::count(tree.px, tree.px + 128000, uint8_t(c)), 20) << "line colour " << c;
+    Decoded fg = decode("revur/front/tree_fg.cmp");
+    ASSERT_TRUE(fg.px);
+    EXPECT_EQ(inked(block(fg, zvforge::PIXELS_AT + 19 * 320 + 15, 290, 149)), 0u);
+    EXPECT_GT(inked(block(fg, zvforge::PIXELS_AT, 320, 19)), 320u * 18);
+    std::set<std::vector<uint8_t>> portraits;
+    for (int i = 0; i < 9; ++i) {
+        auto p = block(fg, 80800 + size_t(i / 4) * 10240 + size_t(i % 4) * 40, 40, 32);
+        EXPECT_EQ(inked(p), p.size()) << i;
+        portraits.insert(p);
+    }
+    EXPECT_EQ(portraits.size(), 9u);
+}
+
+TEST(ForgeFront, ConfigurationButtonsAndKeyNames) {
+    // The buttons' sprites: normal, selected and pressed offsets of reload, save, defaults and leave.
+    struct Btn {
+        size_t n, s, p;
+        int w;
+    };
+    constexpr Btn BTN[4] = {
+        {47, 7727, 15407, 48}, {0, 7680, 15360, 48}, {96, 7776, 15456, 48}, {145, 7825, 15505, 47}};
+    for (const char* pic : {"configmn", "configsc"}) {
+        Decoded d = decode(std::string("revur/front/") + pic + ".cmp");
+        ASSERT_TRUE(d.px) << pic;
+        for (const Btn& b : BTN) {
+            auto n = block(d, 64800 + b.n, b.w, 24), s = block(d, 64800 + b.s, b.w, 24),
+                 p = block(d, 64800 + b.p, b.w, 24);
+            // Opaque in columns 8 to 46 only: neighbours sharing a column do not show in each other, and the
+            // configuration font's space glyph (in the save button's rows 7 to 16, columns 0 to 7) stays
+            // clear.
+            for (const auto* look : {&n, &s, &p})
+                EXPECT_EQ(inked(*look), size_t(39 * 24)) << pic << " " << b.n;
+            EXPECT_NE(n, s);
+            EXPECT_NE(n, p);
+            EXPECT_NE(s, p);
+        }
+        // The four captions differ.
+        std::set<std::vector<uint8_t>> caps;
+        for (const Btn& b : BTN) caps.insert(block(d, 64800 + b.n + 10, b.w - 12, 20));
+        EXPECT_EQ(caps.size(), 4u);
+    }
+
+    Decoded keys = decode("revur/front/keytable.cmp");
+    ASSERT_EQ(keys.size, 2560u);
+    const std::string drawable = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789\\,./:'#[]-*+ ()&`=;";
+    int named = 0;
+    for (int code = 0; code < 256; ++code) {
+        const char* name = reinterpret_cast<const char*>(&keys.u[size_t(code) * 10]);
+        ASSERT_LT(strnlen(name, 10), 10u) << code;
+        for (const char* p = name; *p; ++p)
+            EXPECT_NE(drawable.find(*p), std::string::npos) << code << " " << name;
+        named += *name != 0;
+    }
+    EXPECT_GT(named, 80);
+    // The default controls of both players, Escape and the arrows.
+    const std::pair<int, const char*> want[] = {
+        {32, "D"}, {31, "S"}, {30, "A"}, {44, "Z"},  {45, "X"},   {46, "C"},     {35, "H"},
+        {50, "M"}, {49, "N"}, {48, "B"}, {1, "ESC"}, {200, "UP"}, {208, "DOWN"}, {57, "SPACE"}};
+    for (auto [code, name] : want)
+        EXPECT_STREQ(reinterpret_cast<const char*>(&keys.u[size_t(code) * 10]), name);
+}
+
+TEST(ForgeFront, LadderMapSceneAndDescriptions) {
+    size_t n = 0;
+    const uint8_t* dat = zv::pac_get(&dos_data(), "revur/fighters/planets.dat", &n);
+    ASSERT_TRUE(dat);
+    static zv::Model m[24];
+    ASSERT_EQ(zv::model_load_all(dat, n, m, 24), 15);
+    // The sun (mesh 0, standing still) is textured; planet j is mesh 14 - ACTOR[j], in the planets' colours.
+    EXPECT_EQ(m[0].uvs.size(), m[0].verts.size());
+    EXPECT_EQ(m[0].mats, std::vector<std::string>{"THESUN"});
+    constexpr int ACTOR[9] = {2, 4, 3, 5, 1, 6, 7, 8, 0};
+    std::set<std::pair<int, int>> centres;
+    for (int j = 0; j < 9; ++j) {
+        const zv::Model& p = m[14 - ACTOR[j]];
+        ASSERT_GT(p.nfaces(), 20) << j;
+        for (const std::string& name : p.mats)
+            EXPECT_TRUE(name.starts_with("PLANETS") || name == "LETTERS") << name;
+        float cx = 0, cz = 0;
+        for (const zv::Vec3& v : p.verts) cx += v.x, cz += v.z;
+        centres.insert({int(cx / float(p.nverts()) * 10), int(cz / float(p.nverts()) * 10)});
+    }
+    EXPECT_EQ(centres.size(), 9u);
+    for (zv::Model& x : m) {
+        for (const zv::Face& f : x.faces) {
+            for (uint16_t v : f.v) ASSERT_LT(v, x.verts.size()) << x.name;
+            ASSERT_GE(f.mat, 0);
+        }
+        zv::model_free(&x);
+    }
+
+    size_t sun = 0;
+    auto tex = zv::cmp_decode(zv::pac_get(&dos_data(), "revur/fighters/planets.cmp", &n), n, &sun);
+    EXPECT_GE(sun, 65536u);
+    struct Pic {
+        const char* name;
+        int w, h;
+    };
+    for (Pic p : {Pic{"planetsb", 640, 200}, Pic{"planettl", 200, 14}, Pic{"planetpa", 320, 54},
+                  Pic{"planetch", 392, 32}}) {
+        Decoded d = decode(std::string("revur/fighters/") + p.name + ".cmp");
+        ASSERT_TRUE(d.px) << p.name;
+        EXPECT_EQ(d.w, p.w) << p.name;
+        EXPECT_EQ(d.h, p.h) << p.name;
+        // The glow of the description terminal brightens from its ink, 240, to 247.
+        for (int i = 241; i <= 247; ++i) EXPECT_GT(brightness(d.pal[i]), brightness(d.pal[i - 1])) << p.name;
+    }
+
+    // Nine descriptions from the first "Vulkara  :", each fitting the map's terminal of 29 columns and 5
+    // rows.
+    FILE* f = fopen((demo_dir() + "/dos/REVUR.EXE").c_str(), "rb");
+    ASSERT_TRUE(f);
+    std::string exe;
+    char buf[65536];
+    for (size_t got; (got = fread(buf, 1, sizeof buf, f)) > 0;) exe.append(buf, got);
+    fclose(f);
+    size_t at = exe.find("Vulkara  :");
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_LE(at + 9 * 256, exe.size());
+    for (int j = 0; j < 9; ++j) {
+        std::string text = exe.substr(at + size_t(j) * 256, 256);
+        text.resize(strnlen(text.c_str(), 256));
+        int rows = 1;
+        size_t col = 0;
+        for (char ch : text) {
+            if (ch == '|') {
+                ++rows, col = 0;
+                continue;
+            }
+            EXPECT_LT(col++, 29u) << text;
+        }
+        EXPECT_LE(rows, 5) << text;
+        EXPECT_GE(rows, 2) << text;
+    }
 }
 
 } // namespace
