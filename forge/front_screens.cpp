@@ -109,7 +109,7 @@ void info_screen(DataSet& ds) {
     Palette pal = menu_palette({4, 16, 20}, {40, 110, 120});
     Canvas c = picture(136);
     backdrop(c, 0, 200, 1);
-    window(c, 64, 16, 96, 96);              // the portrait
+    window(c, 64, 16, 80, 96);              // the portrait
     window(c, 167, 18, 81, 14);             // the name plate
     window(c, 102, 121, 168, 40, steel(1)); // the description
     caption(c, "FIGHTER PROFILE", 207, 50);
@@ -176,7 +176,7 @@ void selection_screens(DataSet& ds) {
     {
         Canvas c = picture(28);
         backdrop(c, 0, 200, 6);
-        for (int p = 0; p < 2; ++p) window(c, p ? 186 : 54, 40, 96, 96);
+        for (int p = 0; p < 2; ++p) window(c, p ? 186 : 54, 40, 80, 96);
         c.rect(40, 14, 280, 34, back(0)); // behind the names
         shaded_text(c, "VS", 160 - shaded_width("VS", 3) / 2, 150, 3, 4, {31, 30, 29, 28, 27, 26}, steel(0));
         menu_font(c, sheet(EXTRA_AT));

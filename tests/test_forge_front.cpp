@@ -193,6 +193,22 @@ TEST(ForgeFront, FontsSitWhereTheScreensCutThem) {
     expect_term_font(green, 0, 240, 165, "grnfont");
 }
 
+// A text typed on a terminal that breaks rows only at "|": no row wider than `cols`, at most `rows` rows.
+// Returns the number of rows.
+int expect_rows(const std::string& text, size_t cols, int rows) {
+    int n = 1;
+    size_t col = 0;
+    for (char ch : text) {
+        if (ch == '|') {
+            ++n, col = 0;
+            continue;
+        }
+        EXPECT_LT(col++, cols) << text;
+    }
+    EXPECT_LE(n, rows) << text;
+    return n;
+}
+
 // A frame sprite: inked border, clear inside.
 void expect_frame(const Decoded& d, size_t at, int w, int h, const std::string& what) {
     EXPECT_EQ(inked(block(d, at, w, 1)), size_t(w)) << what;
@@ -231,6 +247,17 @@ TEST(ForgeFront, SelectionInformationAndTournamentSprites) {
         plates.insert(p);
     }
     EXPECT_EQ(plates.size(), 8u);
+    // Each fighter's description, from byte 326 of its record, fits the screen's terminal of 21 columns and
+    // rows 0 to 4.
+    for (int f = 1; f <= 9; ++f) {
+        Decoded rec = decode("revur/fighters/fi" + std::to_string(f) + ".cmp");
+        ASSERT_GT(rec.size, 327u) << f;
+        const std::string text(reinterpret_cast<const char*>(&rec.u[326]),
+                               strnlen(reinterpret_cast<const char*>(&rec.u[326]), rec.size - 326));
+        ASSERT_LT(326 + text.size(), rec.size) << "NUL-terminated";
+        EXPECT_FALSE(text.empty()) << f;
+        expect_rows(text, 21, 5);
+    }
 
     // The bracket: a 640 x 200 panorama drawing every shown match's lines in its own three colours; the
     // frame's window is clear; nine portraits (eight fighters and the unknown player) four to a sprite row.
@@ -362,17 +389,7 @@ TEST(ForgeFront, LadderMapSceneAndDescriptions) {
     for (int j = 0; j < 9; ++j) {
         std::string text = exe.substr(at + size_t(j) * 256, 256);
         text.resize(strnlen(text.c_str(), 256));
-        int rows = 1;
-        size_t col = 0;
-        for (char ch : text) {
-            if (ch == '|') {
-                ++rows, col = 0;
-                continue;
-            }
-            EXPECT_LT(col++, 29u) << text;
-        }
-        EXPECT_LE(rows, 5) << text;
-        EXPECT_GE(rows, 2) << text;
+        EXPECT_GE(expect_rows(text, 29, 5), 2) << text;
     }
 }
 
