@@ -44,12 +44,14 @@ std::string program_folder() {
 
 std::string pref_folder_for(const char* prefdir, const char* xdg_data_home, const char* home) {
     std::string dir;
-    if (prefdir && strlen(prefdir) < PREFDIR_MAX)
+    if (prefdir && strlen(prefdir) < PREFDIR_MAX) {
         dir = prefdir;
-    else if (xdg_data_home)
-        dir = std::string(xdg_data_home) + "/Zarvok/DOS";
-    else if (home)
-        dir = std::string(home) + "/.local/share/Zarvok/DOS";
+    } else if (xdg_data_home || home) {
+        // A base folder named with its trailing "/" gets no second one.
+        std::string base = xdg_data_home ? xdg_data_home : home;
+        if (!base.empty() && base.back() == '/') base.pop_back();
+        dir = base + (xdg_data_home ? "" : "/.local/share") + "/Zarvok/DOS";
+    }
     if (!dir.empty() && dir.back() != '/') dir += '/';
     return dir;
 }
