@@ -3,7 +3,7 @@ PRESET ?= release
 BUILD := build/$(PRESET)
 DEMO := demo
 
-.PHONY: play test deps build forge fuzz-build bench clean
+.PHONY: play test deps deps-play build forge fuzz-build bench clean
 
 # The demo data in a window: the Vektra edition starts at its 3D menus (arrows or W, A, S, D move, F or Enter
 # picks, Escape goes back); DATA=dos plays a fight on the DOS data set (C, X, A, Z move, V punches, Q kicks;
@@ -11,12 +11,15 @@ DEMO := demo
 DATA ?= vektra
 PLAY_DATA := $(if $(filter dos,$(DATA)),$(DEMO)/dos,$(DEMO)/vektra/REVUR.PAC)
 
-play: deps build forge
+play: deps-play
+	cmake --preset play >/dev/null
+	cmake --build --preset play
+	@$(call forge_demo,build/play)
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-	  $(BUILD)/zarvok $(PLAY_DATA) $(if $(filter dos,$(DATA)),--p1 3 --p2 5,); \
+	  build/play/zarvok $(PLAY_DATA) $(if $(filter dos,$(DATA)),--p1 3 --p2 5,); \
 	else \
 	  echo "no display: the fight runs headless"; \
-	  $(BUILD)/tools/zvfight $(PLAY_DATA) 3 5 5 5760; \
+	  build/play/tools/zvfight $(PLAY_DATA) 3 5 5 5760; \
 	fi
 
 # Formatting, then the whole suite on the release build and again under AddressSanitizer and UBSan (but for the
@@ -33,16 +36,22 @@ test: deps
 deps:
 	@scripts/setup-deps
 
+# Only what building and playing need: no test, benchmark or fuzzing tools.
+deps-play:
+	@scripts/setup-deps play
+
 build:
 	cmake --preset $(PRESET) >/dev/null
 	cmake --build --preset $(PRESET)
 
 # The demo data is written again whenever the forge has changed since it was last written.
-forge: build
-	@if [ ! -f $(DEMO)/.stamp ] || [ $(BUILD)/forge/zvforge -nt $(DEMO)/.stamp ]; then \
+forge_demo = if [ ! -f $(DEMO)/.stamp ] || [ $(1)/forge/zvforge -nt $(DEMO)/.stamp ]; then \
 	  echo "forging demo data into $(DEMO)/"; \
-	  $(BUILD)/forge/zvforge $(DEMO) && touch $(DEMO)/.stamp; \
+	  $(1)/forge/zvforge $(DEMO) && touch $(DEMO)/.stamp; \
 	fi
+
+forge: build
+	@$(call forge_demo,$(BUILD))
 
 fuzz-build: deps
 	cmake --preset fuzz >/dev/null

@@ -125,3 +125,27 @@ TEST(CoreFiles, AtomicWritesReplaceWholeOrNotAtAll) {
         EXPECT_EQ(why, strerror(ENOSPC));
     }
 }
+
+// Names beside the data are found in any letter case, folder by folder; the path as given comes back when
+// it exists or when nothing matches, and of two names differing only in case the first in byte order wins.
+TEST(CoreFiles, PathsAreFoundInAnyLetterCase) {
+    zvtest::TempDir dir;
+    const std::string d = dir.str();
+    mkdir((d + "/MUSIC").c_str(), 0755);
+    mkdir((d + "/Video").c_str(), 0755);
+    for (const char* f : {"/MUSIC/TRACK03.OGG", "/revur.exe", "/Video/ga_1.kvp", "/Video/GA_1.KVP", "/x.txt"})
+        std::ofstream(d + f) << "x";
+    const struct {
+        std::string asked, found;
+    } cases[] = {
+        {d + "/music/track03.ogg", d + "/MUSIC/TRACK03.OGG"},
+        {d + "/REVUR.EXE", d + "/revur.exe"},
+        {d + "/video/Ga_1.kvp", d + "/Video/GA_1.KVP"},
+        {d + "/x.txt", d + "/x.txt"},
+        {d + "/music/track04.ogg", d + "/music/track04.ogg"},
+        {d + "/nowhere/REVUR.EXE", d + "/nowhere/REVUR.EXE"},
+        {d + "/music/", d + "/MUSIC/"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(path_any_case(c.asked), c.found) << c.asked;
+}

@@ -19,7 +19,10 @@ class TextureExport : public ::testing::Test {
   protected:
     void SetUp() override { g_cfg = Config{}; }
     zvtest::EnvVar dump{"ZV_TEXDUMP"};
-    void TearDown() override { shelltest::close_edition(); }
+    void TearDown() override {
+        shelltest::close_edition();
+        g_tex_dump_fallback.clear();
+    }
     // Opens an edition with the export going to the temporary folder instead of the shared demo data.
     void open(bool dos) {
         ASSERT_TRUE(shelltest::open_edition(dos));
@@ -42,7 +45,7 @@ TEST_F(TextureExport, DosDataExportsEveryPictureOnce) {
     const int n = dump_all_textures();
     const std::string said = testing::internal::GetCapturedStdout();
     ASSERT_GT(n, 0);
-    EXPECT_NE(said.find("textures exported: " + std::to_string(n) + " (" + out.str() + "/textures_dump)\n"),
+    EXPECT_NE(said.find("textures exported: " + std::to_string(n) + " (" + out.str() + "/textures_dump/)\n"),
               std::string::npos)
         << said;
     // Backgrounds, floors, sheets and generated skins, each under its base name; sheets also unpainted.
@@ -74,4 +77,33 @@ TEST_F(TextureExport, FullArchiveHasNoDosPictures) {
     EXPECT_EQ(dump_all_textures(), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_FALSE(fs::exists(out.str() + "/textures_dump/f3.tga"));
+}
+
+// A data folder that cannot be written (here the "folder" is a file) sends the export to the preferences
+// folder, and the message names it; with no preferences folder either, nothing is written and it says so.
+TEST_F(TextureExport, AReadOnlyDataFolderExportsToThePreferencesFolder) {
+    open(true);
+    std::ofstream(out.str() + "/cd") << "not a folder";
+    g_pac_dir = out.str() + "/cd/";
+    zvtest::TempDir prefs;
+    g_tex_dump_fallback = prefs.str() + "/";
+    testing::internal::CaptureStdout();
+    const int n = dump_all_textures();
+    std::string said = testing::internal::GetCapturedStdout();
+    ASSERT_GT(n, 0);
+    EXPECT_NE(
+        said.find("textures exported: " + std::to_string(n) + " (" + prefs.str() + "/textures_dump/)\n"),
+        std::string::npos)
+        << said;
+    EXPECT_TRUE(fs::exists(prefs.str() + "/textures_dump/pic1.tga"));
+
+    g_tex_dump_fallback.clear();
+    testing::internal::CaptureStdout();
+    dump_all_textures();
+    said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(
+        said.find(
+            "textures not exported: neither the data folder nor the preferences folder can be written\n"),
+        std::string::npos)
+        << said;
 }

@@ -236,7 +236,7 @@ TEST(RenderShots, TextureDumpAtStartOnDosData) {
     const size_t at = r.out.find("textures exported: ");
     ASSERT_NE(at, std::string::npos) << r.out;
     EXPECT_LT(at, r.out.find("state 0 round 1")) << "the export runs before the fight starts";
-    EXPECT_NE(r.out.find("(" + dir.str() + "/dos/textures_dump)\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("(" + dir.str() + "/dos/textures_dump/)\n"), std::string::npos) << r.out;
     EXPECT_TRUE(std::filesystem::exists(dir.str() + "/dos/textures_dump/pic1.tga"));
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -537,6 +538,54 @@ void expect_eight_ranked(const char* line) {
     EXPECT_EQ(humans, 1) << line;
     EXPECT_EQ(cpus, 7) << line;
     EXPECT_EQ(seen.size(), 8u) << line;
+}
+
+// A Vektra installation copied from a CD in capitals, with its executable in lower case: the menus, the music
+// and the intro's clips are all found.
+TEST(ShellRun, FilesBesideTheArchiveAreFoundInAnyLetterCase) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    namespace fs = std::filesystem;
+    zvtest::TempDir dir;
+    const fs::path from = shelltest::forge_dir() + "/vektra", to = dir.str();
+    fs::copy_file(from / "REVUR.PAC", to / "REVUR.PAC");
+    fs::copy_file(from / "REVUR.EXE", to / "revur.exe");
+    for (const char* folder : {"music", "video"}) {
+        std::string upper = folder;
+        for (char& ch : upper) ch = char(toupper(ch));
+        fs::create_directory(to / upper);
+        for (const auto& e : fs::directory_iterator(from / folder)) {
+            std::string name = e.path().filename().string();
+            for (char& ch : name) ch = char(toupper(ch));
+            fs::copy_file(e.path(), to / upper / name);
+        }
+    }
+    Outcome r = run("env ZV_AUTOTEST=1 ZV_VIDEOTEST=1 ZV_SPEED=64 SDL_AUDIODRIVER=dummy xvfb-run -a sh -c "
+                    "\"timeout --preserve-status -s INT 8 " ZARVOK_BIN " '" +
+                    (to / "REVUR.PAC").string() + "'\"");
+    EXPECT_EQ(r.rc, 0) << r.out;
+    EXPECT_NE(in_order(r.out, {"music: using ", "video hollogo 320x240\n", "video zvintro 320x240\n",
+                               "fe3d entry 0 "}),
+              std::string::npos)
+        << r.out;
+}
+
+// Controller layouts in the preferences folder's "gamecontrollerdb.txt" are loaded at start-up; a line
+// for another system is skipped.
+TEST(ShellRun, ControllerLayoutsComeFromThePreferencesFolder) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    zvtest::TempDir prefs;
+    std::ofstream(prefs.str() + "/gamecontrollerdb.txt")
+        << "# two layouts\n"
+           "03000000123400005678000001000000,Zarvok Test Pad,a:b0,b:b1,back:b6,start:b7,platform:Linux,\n"
+           "03000000123400005678000002000000,Other System Pad,a:b0,platform:Windows,\n";
+    const std::string pac = shelltest::forge_dir() + "/vektra/REVUR.PAC";
+    Outcome r =
+        run("env ZV_AUTOTEST=1 SDL_AUDIODRIVER=dummy ZV_PREFDIR='" + prefs.str() +
+            "' xvfb-run -a sh -c \"timeout --preserve-status -s INT 3 " ZARVOK_BIN " '" + pac + "'\"");
+    EXPECT_EQ(r.rc, 0) << r.out;
+    EXPECT_NE(r.out.find("controller layouts: 1 new from " + prefs.str() + "/gamecontrollerdb.txt\n"),
+              std::string::npos)
+        << r.out;
 }
 
 // Whole modes through the real game, from the menus' choice to their end in the menus. The lines of each case

@@ -1,6 +1,7 @@
 #include "audio/music.h"
 
 #include "audio/mixer.h"
+#include "core/files.h"
 #include "core/switches.h"
 
 #include <mpg123.h>
@@ -23,7 +24,7 @@ mpg123_handle* g_mp3 = nullptr;
 std::string track_path(int track, const char* ext) {
     char name[32];
     snprintf(name, sizeof name, "track%02d.%s", track, ext);
-    return g_dir + name;
+    return path_any_case(g_dir + name);
 }
 
 bool readable(const std::string& path) {
@@ -110,7 +111,7 @@ void music_select_dir(const char* const* dirs, int ndirs) {
         if (!dirs[i]) continue;
         std::string dir = dirs[i];
         if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') dir += '/';
-        if (readable(dir + "track03.mp3") || readable(dir + "track03.ogg")) {
+        if (readable(path_any_case(dir + "track03.mp3")) || readable(path_any_case(dir + "track03.ogg"))) {
             g_dir = dir;
             printf("music: using %s\n", g_dir.c_str());
             return;

@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,6 +95,40 @@ bool write_file_atomic(const char* path, const void* data, size_t n, std::string
     if (f.err == 0) f.note(rename(tmp.c_str(), path) == 0);
     if (f.err != 0) unlink(tmp.c_str());
     return finish(f, why);
+}
+
+std::string path_any_case(const std::string& path) {
+    struct stat st;
+    if (path.empty() || stat(path.c_str(), &st) == 0) return path;
+    // Walk the names one by one from the root (or the current folder), keeping each that exists as written
+    // and otherwise looking for it in its folder.
+    std::string found = path[0] == '/' ? "/" : "";
+    size_t at = 0;
+    while (at < path.size()) {
+        const size_t end = std::min(path.find('/', at), path.size());
+        const std::string name = path.substr(at, end - at);
+        at = end + 1;
+        if (name.empty() || name == "." || name == "..") {
+            if (!name.empty()) found += name + "/";
+            continue;
+        }
+        if (stat((found + name).c_str(), &st) != 0) {
+            DIR* d = opendir(found.empty() ? "." : found.c_str());
+            if (!d) return path;
+            std::string best;
+            while (const dirent* e = readdir(d))
+                if (strcasecmp(e->d_name, name.c_str()) == 0 &&
+                    (best.empty() || strcmp(e->d_name, best.c_str()) < 0))
+                    best = e->d_name;
+            closedir(d);
+            if (best.empty()) return path;
+            found += best;
+        } else {
+            found += name;
+        }
+        if (end < path.size()) found += "/";
+    }
+    return found;
 }
 
 } // namespace zv

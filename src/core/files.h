@@ -20,4 +20,10 @@ bool read_file_capped(const char* path, size_t cap, std::vector<uint8_t>* out);
 // On failure, `why` (when given) says what went wrong, naming the file.
 bool write_file_atomic(const char* path, const void* data, size_t n, std::string* why = nullptr);
 
+// The path of an existing file or folder that matches `path` with every name in it compared without regard
+// to ASCII letter case (a DOS installation copied from a CD or a FAT disk may name its files in capitals or
+// in lower case). The path as given when it exists, or when nothing matches; among several matching names
+// in one folder the first in byte order is taken, so the choice does not depend on the folder's order.
+std::string path_any_case(const std::string& path);
+
 } // namespace zv

@@ -2,6 +2,7 @@
 
 #include "audio/mixer.h"
 #include "audio/music.h"
+#include "core/files.h"
 #include "core/switches.h"
 #include "match/credits.h"
 #include "match/exits.h"
@@ -70,7 +71,7 @@ void video_start_next(Game& g) {
         for (const std::string& dir : g_vid_dirs) {
             char path[1200];
             snprintf(path, sizeof path, "%.1100s%.40s.kvp", dir.c_str(), name);
-            std::unique_ptr<Video> v = video_open(path);
+            std::unique_ptr<Video> v = video_open(path_any_case(path).c_str());
             if (!v) continue;
             open_clip(g, std::move(v), name);
             return;

@@ -27,6 +27,8 @@ void cfg_save();
 void cfg_apply(Game& g);
 
 // Controllers and synthetic keys.
+// Loads the controller layouts of "gamecontrollerdb.txt" in the preferences folder.
+void pad_load_mappings();
 void pad_added(int device);
 void pad_removed(int instance);
 int pad_slot(int instance);

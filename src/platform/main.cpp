@@ -4,6 +4,7 @@
 
 #include "assets/pac.h"
 #include "audio/music.h"
+#include "core/files.h"
 #include "core/switches.h"
 #include "fe3d/fe_assets.h"
 #include "match/clips.h"
@@ -28,6 +29,7 @@
 #include "shell/state.h"
 #include "shell/step.h"
 #include "shell/title.h"
+#include "shell/window_look.h"
 #include "sprfx/sprfx.h"
 
 #include <SDL.h>
@@ -253,7 +255,7 @@ int bench_run(Game& g, const CmdLine& c) {
 // they cannot be loaded.
 int load_front_end(Game& g, const char** err) {
     *err = "VM init failed";
-    const std::string exe = g_pac_dir + "REVUR.EXE";
+    const std::string exe = path_any_case(g_pac_dir + "REVUR.EXE");
     if (!fe_assets_load(&g_fe, &g_pac, exe.c_str(), err)) {
         if (!*err) *err = "VM init failed";
         return 0;
@@ -346,6 +348,16 @@ int fe_bench_run(Game& g, const CmdLine& c) {
     printf("menu frames %d at %dx%d: %.1f fps; empty frames: %.1f fps; ratio %.2f\n", c.bench_frames, w, h,
            menus, empty, empty > 0 ? menus / empty : 0.0);
     return 0;
+}
+
+void set_window_icon(SDL_Window* win) {
+    static uint8_t px[ICON_SIZE * ICON_SIZE * 4];
+    game_icon_rgba(px);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(px, ICON_SIZE, ICON_SIZE, 32, ICON_SIZE * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(win, icon);
+    SDL_FreeSurface(icon);
 }
 
 int fail(const char* fmt, const char* what) {
@@ -451,15 +463,20 @@ int run(int argc, char** argv) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
-    g_win = SDL_CreateWindow(TITLE_VEKTRA, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 960,
+    // Never larger than the desktop's usable area, so the title bar and the panels leave it whole.
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
+    const WindowSize size = initial_window_size(usable.w, usable.h);
+    g_win = SDL_CreateWindow(TITLE_VEKTRA, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | hidden);
     if (!g_win) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        g_win = SDL_CreateWindow(TITLE_VEKTRA, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 960,
+        g_win = SDL_CreateWindow(TITLE_VEKTRA, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | hidden);
         if (!g_win) return fail("window: %s\n", SDL_GetError());
     }
+    set_window_icon(g_win);
     SDL_GLContext gl = SDL_GL_CreateContext(g_win);
     if (!gl) return fail("GL: %s\n", SDL_GetError());
     SDL_GL_SetSwapInterval(1);
@@ -504,6 +521,7 @@ int run(int argc, char** argv) {
         }
         cfg_load();
         cfg_apply(g);
+        pad_load_mappings();
         for (int i = 0; i < SDL_NumJoysticks(); ++i) pad_added(i);
         if (!g_dos && !g.flow.debug_revur) {
             const char* err = nullptr;
@@ -515,6 +533,7 @@ int run(int argc, char** argv) {
         seed = SDL_GetTicks() ^ 0x5eed;
     }
     srand(seed);
+    g_tex_dump_fallback = pref_file("");
     if (g_dos && tex_dump_on()) dump_all_textures();
 
     const bool fe_screen = cl.screen && strcmp(cl.screen, "fe3d") == 0;

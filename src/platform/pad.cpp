@@ -43,6 +43,19 @@ PadState snapshot(SDL_GameController* c) {
 
 } // namespace
 
+void pad_load_mappings() {
+    // Extra controller layouts in SDL's text format; lines for other systems are skipped. (SDL itself reads
+    // the file its variable SDL_GAMECONTROLLERCONFIG_FILE names when it starts.)
+    const std::string f = pref_file("gamecontrollerdb.txt");
+    SDL_RWops* rw = SDL_RWFromFile(f.c_str(), "rb");
+    if (!rw) return;
+    const int n = SDL_GameControllerAddMappingsFromRW(rw, 1);
+    if (n < 0)
+        printf("controller layouts: %s: %s\n", f.c_str(), SDL_GetError());
+    else
+        printf("controller layouts: %d new from %s\n", n, f.c_str());
+}
+
 void pad_added(int device) {
     if (!SDL_IsGameController(device)) return;
     const int held[2] = {g_pad[0] ? instance_of(g_pad[0]) : -1, g_pad[1] ? instance_of(g_pad[1]) : -1};

@@ -2,6 +2,7 @@
 
 #include "assets/pac.h"
 #include "core/bytes.h"
+#include "core/files.h"
 #include "core/switches.h"
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <unistd.h>
 
 namespace zv {
 
@@ -34,6 +36,20 @@ void make_dir(const std::string& p) {
 }
 
 } // namespace
+
+std::string g_tex_dump_fallback;
+
+std::string tex_dump_dir() {
+    const std::string bases[2] = {g_pac_dir, g_tex_dump_fallback};
+    for (int i = 0; i < 2; ++i) {
+        if (i == 1 && bases[i].empty())
+            break; // an empty data folder is the current folder; no fallback is none
+        const std::string dir = bases[i] + "textures_dump/";
+        make_dir(dir);
+        if (access(dir.c_str(), W_OK) == 0) return dir;
+    }
+    return {};
+}
 
 int next_pot(int v) {
     int p = 1;
@@ -183,13 +199,13 @@ unsigned tex_indexed(const char* name, const uint8_t* px, int w, int h, const Rg
     if (!px || !pal || w <= 0 || h <= 0) return 0;
     const std::string base = tex_basename(name);
     if (tex_dump_on()) {
-        make_dir(g_pac_dir + "textures_dump");
-        std::string out = g_pac_dir + "textures_dump/" + base + ".tga";
-        if (!file_exists(out) && tga_write(out.c_str(), px, w, h, pal))
+        const std::string dir = tex_dump_dir();
+        const std::string out = dir + base + ".tga";
+        if (!dir.empty() && !file_exists(out) && tga_write(out.c_str(), px, w, h, pal))
             printf("texture dumped: %s\n", out.c_str());
     }
     if (g_tex_hd && !g_tex_noreplace) {
-        std::string path = g_pac_dir + "textures/" + base + ".tga";
+        const std::string path = path_any_case(g_pac_dir + "textures/" + base + ".tga");
         int tw = 0, th = 0;
         std::vector<uint8_t> rgba;
         if (file_exists(path) && tga_read(path.c_str(), &tw, &th, &rgba)) {

@@ -38,6 +38,11 @@ int next_pot(int v);
 std::string tex_basename(const char* name);
 // Export is on with ZV_TEXDUMP set, non-empty and not beginning with "0", or with the tex_dump setting.
 bool tex_dump_on();
+// Where exported textures go: "textures_dump/" in the data folder, or in g_tex_dump_fallback (the
+// preferences folder, set by the program) when the data folder cannot be written, as on a CD or a
+// system-wide installation. Created on first use; empty when neither can be.
+std::string tex_dump_dir();
+extern std::string g_tex_dump_fallback;
 
 // Each texel takes the palette colour of the nearest source pixel; alpha 255.
 TexImage indexed_to_rgba(const uint8_t* px, int w, int h, const Rgb* pal);

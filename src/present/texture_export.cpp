@@ -95,7 +95,11 @@ int dump_all_textures() {
         for (int alt = 0; alt < 2; ++alt) count += export_fighter(id, alt, pal);
     }
     g_tex_noreplace = 0;
-    printf("textures exported: %d (%stextures_dump)\n", count, g_pac_dir.c_str());
+    const std::string dir = tex_dump_dir();
+    if (dir.empty())
+        printf("textures not exported: neither the data folder nor the preferences folder can be written\n");
+    else
+        printf("textures exported: %d (%s)\n", count, dir.c_str());
     return count;
 }
 

@@ -1,6 +1,6 @@
 // The bulk texture export for artists: every background, floor, fighter sheet and generated skin of the
-// DOS data written as TGA files under the data folder's "textures_dump", each fighter in its home arena's
-// palette.
+// DOS data written as TGA files under "textures_dump" in the data folder (or the preferences folder when the
+// data folder is read-only), each fighter in its home arena's palette.
 #pragma once
 
 namespace zv {
