@@ -61,6 +61,15 @@ TEST(ShellCmdline, OptionsAndTheirValues) {
     EXPECT_FLOAT_EQ(parse({}).pitch, -1000.0f) << "no pitch given: not applied";
 }
 
+TEST(ShellCmdline, HelpVersionAndUnknownOptions) {
+    EXPECT_EQ(parse({"-h"}).help, 1);
+    EXPECT_EQ(parse({"x.pac", "--version"}).version, 1);
+    EXPECT_EQ(parse({"x.pac", "--p1", "3", "bogus"}).unknown, nullptr) << "a stray word is skipped";
+    EXPECT_EQ(parse({"--screenshot", "--bogus"}).unknown, nullptr) << "a value, not an option";
+    EXPECT_STREQ(parse({"--p1", "3", "-x", "--help", "--bogus"}).unknown, "-x") << "the first is named";
+    EXPECT_STREQ(parse({"-"}).unknown, "-");
+}
+
 TEST(ShellCmdline, NumbersBeyondTheIntRangeSaturate) {
     struct Case {
         const char* option;
@@ -143,3 +152,29 @@ TEST(ShellSpeed, TheSpeedFactorIsANumberWithinItsRange) {
                  {"1e9", SPEED_MAX}, {"inf", SPEED_MAX}, {"nan", 1},   {"-3", 1}, {"fast", 1}};
     for (const auto& c : cases) EXPECT_EQ(speed_factor(c.value), c.factor) << (c.value ? c.value : "(unset)");
 }
+
+#ifdef ZARVOK_BIN
+#include "game_run.h"
+
+// The real program answers --version and -h before it looks for data, and refuses an option it does not know.
+TEST(ShellCmdline, RealProgramVersionHelpAndUnknownOptions) {
+    using gametest::run;
+    gametest::Outcome r = run(ZARVOK_BIN " --version");
+    EXPECT_EQ(r.rc, 0);
+    EXPECT_EQ(r.out, "zarvok " ZV_VERSION "\n");
+
+    r = run(ZARVOK_BIN " -h");
+    EXPECT_EQ(r.rc, 0);
+    EXPECT_EQ(r.out.rfind("Usage: zarvok", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("ZV_AUTOTEST"), std::string::npos) << "the developer switches are listed";
+
+    // The error and the usage go to standard error; nothing to standard output.
+    r = run("sh -c '" ZARVOK_BIN " /no/such.pac --p1 3 --bogus 2>/dev/null'");
+    EXPECT_EQ(r.rc, 2);
+    EXPECT_EQ(r.out, "");
+    r = run("sh -c '" ZARVOK_BIN " --p1 3 --bogus --fight 2>&1 >/dev/null'");
+    EXPECT_EQ(r.rc, 2);
+    EXPECT_EQ(r.out.rfind("zarvok: unknown option \"--bogus\"\nUsage: zarvok", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.find("ZV_AUTOTEST"), std::string::npos) << "the short usage only";
+}
+#endif

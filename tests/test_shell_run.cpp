@@ -36,7 +36,7 @@ std::string headless(const std::string& env, const std::string& args) {
 TEST(ShellRun, ArchiveNotFoundExitsWithTheMessage) {
     zvtest::TempDir empty;
     // No display: the message box cannot open and the program goes straight on to its exit.
-    Outcome r = run("cd '" + empty.str() + "' && env -u DISPLAY -u WAYLAND_DISPLAY " ZARVOK_BIN " -x");
+    Outcome r = run("cd '" + empty.str() + "' && env -u DISPLAY -u WAYLAND_DISPLAY " ZARVOK_BIN " --fight");
     EXPECT_EQ(r.rc, 1);
     EXPECT_NE(
         r.out.find("REVUR.PAC not found. Usage: zarvok [path/to/REVUR.PAC]\nLooked in:\n  .: no REVUR data "

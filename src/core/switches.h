@@ -1,6 +1,6 @@
-// The developer switches: environment variables beginning with "ZV_", each listed here once with what it
-// does. The environment is read into this table once, before main runs (and again by switches_read, for
-// tests that change it); nothing asks the environment while the game runs.
+// The developer switches: environment variables beginning with "ZV_" (the launcher's with "ZVDOS_"), each
+// listed here once with what it does. The environment is read into this table once, before main runs (and
+// again by switches_read, for tests that change it); nothing asks the environment while the game runs.
 #pragma once
 
 namespace zv {
@@ -43,6 +43,7 @@ enum Switch : int {
     SW_FE_TICKS,
     SW_FE_ALPHA,
     SW_CREDITS,
+    SW_LAUNCHER_TEST,
     SWITCH_COUNT
 };
 

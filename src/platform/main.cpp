@@ -440,8 +440,17 @@ int run(int argc, char** argv) {
     // The one game: everything the loop changes from tick to tick.
     static Game g;
     CmdLine cl = cmdline_parse(argc, argv);
+    if (cl.unknown) {
+        fprintf(stderr, "zarvok: unknown option \"%s\"\n", cl.unknown);
+        cmdline_usage(stderr);
+        return 2;
+    }
     if (cl.help) {
         cmdline_help(stdout);
+        return 0;
+    }
+    if (cl.version) {
+        printf("zarvok %s\n", ZV_VERSION);
         return 0;
     }
     if (!open_archive(argc > 1 ? argv[1] : nullptr)) return 1;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace zv {
 
@@ -66,7 +67,10 @@ const Option OPTIONS[] = {
      "\"video\" the intro's clip"},
     {"--bench-frames", Kind::Int, 1, [](CmdLine& c, const char* v) { c.bench_frames = to_int(v); },
      "developer: render N frames of a running fight, print frames per second and exit"},
-    {"--help", Kind::Flag, 0, [](CmdLine& c, const char*) { c.help = 1; }, "this list"},
+    {"--help", Kind::Flag, 0, [](CmdLine& c, const char*) { c.help = 1; },
+     "this list and the developer switches"},
+    {"-h", Kind::Flag, 0, [](CmdLine& c, const char*) { c.help = 1; }, "the same"},
+    {"--version", Kind::Flag, 0, [](CmdLine& c, const char*) { c.version = 1; }, "the program's version"},
 };
 
 } // namespace
@@ -75,22 +79,24 @@ CmdLine cmdline_parse(int argc, const char* const* argv) {
     CmdLine c;
     if (argc > 1 && argv[1][0] != '-') c.pac_path = argv[1];
     for (int i = 1; i < argc; ++i) {
-        for (const Option& o : OPTIONS) {
-            if (strcmp(argv[i], o.name) != 0) continue;
-            if (o.kind != Kind::Flag) {
-                if (i + 1 >= argc) break;
-                o.set(c, argv[++i]);
-            } else {
-                o.set(c, nullptr);
-            }
-            if (o.debug_fight) c.debug_fight = 1;
-            break;
+        const Option* o = std::find_if(std::begin(OPTIONS), std::end(OPTIONS),
+                                       [&](const Option& x) { return strcmp(argv[i], x.name) == 0; });
+        if (o == std::end(OPTIONS)) {
+            if (argv[i][0] == '-' && !c.unknown) c.unknown = argv[i];
+            continue;
         }
+        if (o->kind != Kind::Flag) {
+            if (i + 1 >= argc) break;
+            o->set(c, argv[++i]);
+        } else {
+            o->set(c, nullptr);
+        }
+        if (o->debug_fight) c.debug_fight = 1;
     }
     return c;
 }
 
-void cmdline_help(FILE* out) {
+void cmdline_usage(FILE* out) {
     fprintf(out, "Usage: zarvok [path/to/REVUR.PAC] [options]\n");
     for (const Option& o : OPTIONS) {
         const char* v = o.kind == Kind::Int     ? " N"
@@ -99,6 +105,10 @@ void cmdline_help(FILE* out) {
                                                 : "";
         fprintf(out, "  %s%-*s %s\n", o.name, int(20 - strlen(o.name)), v, o.help);
     }
+}
+
+void cmdline_help(FILE* out) {
+    cmdline_usage(out);
     fprintf(out, "Developer switches (environment variables, read once at start):\n");
     for (const SwitchInfo& w : SWITCHES) fprintf(out, "  %-20s %s\n", w.name, w.help);
 }

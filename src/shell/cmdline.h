@@ -24,14 +24,20 @@ struct CmdLine {
     int ticks = 0; // within [-SCREENSHOT_TICKS_MAX, SCREENSHOT_TICKS_MAX]
     int viewer = 0, two_p = 0, demo = 0;
     const char* screen = nullptr;
-    int bench_frames = 0; // render this many fight frames as fast as possible and report the rate
-    int debug_fight = 0;  // g_debug_revur
-    int help = 0;
+    int bench_frames = 0;          // render this many fight frames as fast as possible and report the rate
+    int debug_fight = 0;           // g_debug_revur
+    int help = 0;                  // --help or -h
+    int version = 0;               // --version
+    const char* unknown = nullptr; // the first word that looks like an option but is none
 };
 
-// Never fails: unknown words are skipped one at a time, and an option missing its value at the end is
-// ignored.
+// Words that are neither options nor values are skipped one at a time, and an option missing its value at
+// the end is ignored; a word beginning with "-" that is no option is kept in `unknown`, for the program to
+// refuse the command line.
 CmdLine cmdline_parse(int argc, const char* const* argv);
+// The usage line and every option.
+void cmdline_usage(FILE* out);
+// The usage, then the developer switches.
 void cmdline_help(FILE* out);
 
 } // namespace zv

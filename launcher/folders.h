@@ -1,0 +1,27 @@
+// Where the launcher finds things: its own folder (which holds the game) and the game's preferences folder
+// for the DOS data set.
+#pragma once
+
+#include <string>
+
+namespace zv {
+
+// The launcher's own folder, ending in "/"; empty when it cannot be found.
+std::string program_folder();
+
+// The game's DOS preferences folder, ending in "/": `prefdir` (ZV_PREFDIR) when given and shorter than 260
+// characters, else the per-user data folder (XDG_DATA_HOME, else HOME + "/.local/share") + "/Zarvok/DOS/",
+// the same folder the game uses. Empty when neither is known.
+std::string pref_folder_for(const char* prefdir, const char* xdg_data_home, const char* home);
+// The folder for this user, created with its parents when missing.
+std::string pref_folder();
+
+// The game beside the launcher: the program, its DOS program file and its data folder.
+struct GameFiles {
+    bool ok;
+    const char* status; // the status line
+};
+constexpr const char* GAME_PROGRAM = "zarvok";
+GameFiles game_files_check(const std::string& folder);
+
+} // namespace zv

@@ -1,0 +1,21 @@
+// The launcher's window: the settings shown, Save, Defaults, Play and Close, and the auto-start countdown.
+#pragma once
+
+#include "kv_store.h"
+
+#include <string>
+
+namespace zv {
+
+struct LauncherSetup {
+    std::string program_folder; // holds the game; ends in "/"
+    std::string options_path, autostart_path;
+    KvStore store;
+    int delay = 0;
+    bool ignore_user = false; // the countdown runs to its end whatever the user does (tests)
+};
+
+// Runs until the window is closed or the game has been started; returns the exit code.
+int launcher_window_run(LauncherSetup setup);
+
+} // namespace zv

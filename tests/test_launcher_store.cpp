@@ -1,0 +1,215 @@
+// The launcher's logic without its window: the settings store and its file, launcher.cfg, the countdown,
+// the game check and the preferences folder.
+#include "autostart.h"
+#include "fixtures.h"
+#include "folders.h"
+#include "kv_store.h"
+#include "shell/config.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+using namespace zv;
+
+namespace {
+
+std::string round_trip(const std::string& text) {
+    KvStore s;
+    kv_parse(text, &s);
+    return kv_format(s);
+}
+
+} // namespace
+
+TEST(LauncherStore, UnknownKeysKeepTheirOrderAndMissingOnesAreAppended) {
+    KvStore s;
+    kv_parse("key1=30\nfullscreen=1\npause_key=88\ndetail3=2\nmusic=3\n", &s);
+    kv_set(&s, "music", 7);
+    kv_set(&s, "vsync", 0);
+    kv_set(&s, "fullscreen", 0);
+    kv_set(&s, "sfx", 2);
+    EXPECT_EQ(kv_format(s), "key1=30\nfullscreen=0\npause_key=88\ndetail3=2\nmusic=7\nvsync=0\nsfx=2\n");
+}
+
+TEST(LauncherStore, ReadsLinesLikeTheWindowsLauncher) {
+    const std::string long_name(60, 'n');
+    const struct {
+        const char* what;
+        std::string in, out;
+    } cases[] = {
+        {"the name runs to the first =", "a=b=5\n", "a=0\n"},
+        {"the value is read like atoi", "a=12abc\nb= -3\nc=abc\nd=+4\n", "a=12\nb=-3\nc=0\nd=4\n"},
+        {"values beyond int saturate", "a=99999999999\nb=-99999999999\n", "a=2147483647\nb=-2147483648\n"},
+        {"lines without = are skipped", "# comment\n\nmusic=3\nnoise\n", "music=3\n"},
+        {"white space belongs to the name", " music =3\r\n", " music =3\n"},
+        {"a later line replaces in place", "a=1\nb=2\na=3\n", "a=3\nb=2\n"},
+        {"the last line needs no newline", "a=1\nb=2", "a=1\nb=2\n"},
+        {"a NUL ends the text", std::string("a=1\nb=2\0c=3\n", 12), "a=1\nb=2\n"},
+        {"names are cut to 47 characters", long_name + "=4\n", std::string(47, 'n') + "=4\n"},
+        // A 300-byte line reaches the reader as 255 bytes and then the rest: the rest's "=" makes a pair.
+        {"long lines are read in 255-byte pieces",
+         std::string(254, 'x') + "=1" + std::string(40, 'y') + "=2\n",
+         std::string(47, 'x') + "=0\n1" + std::string(40, 'y') + "=2\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(round_trip(c.in), c.out) << c.what;
+}
+
+TEST(LauncherStore, HoldsAtMost160Names) {
+    std::string text;
+    for (int i = 0; i < KV_MAX + 5; ++i) text += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    KvStore s;
+    kv_parse(text, &s);
+    ASSERT_EQ(s.entries.size(), size_t(KV_MAX));
+    EXPECT_EQ(s.entries.back().name, "k159");
+    kv_set(&s, "k0", -1); // a stored name still changes when the store is full
+    EXPECT_EQ(*kv_find(s, "k0"), -1);
+    kv_set(&s, "music", 4);
+    EXPECT_EQ(kv_find(s, "music"), nullptr);
+}
+
+TEST(LauncherStore, DefaultsAreTheGamesOwn) {
+    // What the game writes with its defaults, read by the launcher, gives each of the launcher's defaults.
+    KvStore game;
+    kv_parse(cfg_format(Config{}), &game);
+    for (const KvDefault& d : LAUNCHER_DEFAULTS) {
+        const int* v = kv_find(game, d.name);
+        ASSERT_NE(v, nullptr) << d.name;
+        EXPECT_EQ(*v, d.value) << d.name;
+    }
+    EXPECT_EQ(std::size(LAUNCHER_DEFAULTS), size_t(22));
+
+    KvStore s;
+    kv_parse("music=2\nkey1=30\n", &s);
+    EXPECT_EQ(kv_setting(s, "music"), 2) << "stored";
+    EXPECT_EQ(kv_setting(s, "sfx"), 9) << "not stored: the default";
+    EXPECT_EQ(kv_setting(s, "bogus"), 0) << "neither";
+    kv_set_defaults(&s);
+    EXPECT_EQ(s.entries.size(), size_t(23)) << "the unknown key stays";
+    EXPECT_EQ(s.entries[0].name, "music");
+    EXPECT_EQ(s.entries[0].value, 6);
+    EXPECT_EQ(s.entries[1].name, "key1");
+    EXPECT_EQ(s.entries[2].name, "fullscreen");
+}
+
+TEST(LauncherStore, FilesOnDisk) {
+    zvtest::TempDir dir;
+    const std::string path = dir.str() + "/options.cfg";
+    KvStore s;
+    kv_load(path.c_str(), &s);
+    EXPECT_TRUE(s.entries.empty()) << "a missing file gives an empty store";
+    std::ofstream(path) << "key2=31\nmusic=1\n";
+    kv_load(path.c_str(), &s);
+    kv_set(&s, "sfx", 3);
+    ASSERT_TRUE(kv_save(path.c_str(), s));
+    KvStore back;
+    kv_load(path.c_str(), &back);
+    EXPECT_EQ(kv_format(back), "key2=31\nmusic=1\nsfx=3\n");
+    EXPECT_FALSE(kv_save((dir.str() + "/missing/options.cfg").c_str(), s));
+}
+
+TEST(LauncherAutostart, LauncherCfg) {
+    const struct {
+        const char* text;
+        int delay;
+    } cases[] = {
+        {"", AUTOSTART_DEFAULT},
+        {"autostart=700\n", AUTOSTART_DEFAULT},
+        {"autostart=-1\n", AUTOSTART_DEFAULT},
+        {"autostart=3\nautostart=700\n", 3},
+        {"autostart=3\nautostart=15\n", 15},
+        {"autostart=0", 0},
+        {"autostart=600\n", 600},
+        {"autostart=7\n", 7}, // not offered in the list, but a delay all the same
+        {"autostart= 5\n", 5},
+        {"autostart=\n", AUTOSTART_DEFAULT},
+        {" autostart=5\nAUTOSTART=5\n", AUTOSTART_DEFAULT},
+        {"autostart=99999999999\n", AUTOSTART_DEFAULT},
+    };
+    for (const auto& c : cases) EXPECT_EQ(autostart_parse(c.text, AUTOSTART_DEFAULT), c.delay) << c.text;
+    EXPECT_EQ(autostart_parse(autostart_format(30), 0), 30);
+
+    zvtest::TempDir dir;
+    const std::string path = dir.str() + "/launcher.cfg";
+    EXPECT_EQ(autostart_load(path.c_str(), AUTOSTART_DEFAULT), AUTOSTART_DEFAULT);
+    ASSERT_TRUE(autostart_save(path.c_str(), 20));
+    EXPECT_EQ(autostart_load(path.c_str(), AUTOSTART_DEFAULT), 20);
+}
+
+TEST(LauncherCountdown, CountsSecondsAndPressesPlay) {
+    Countdown c = countdown_begin(3, true, 100, 100);
+    std::vector<int> events; // the tick of every step that did something
+    for (int t = 1; t <= 40; ++t)
+        if (countdown_tick(&c, 100, 100, false, false) != CountdownStep::Idle) events.push_back(t);
+    EXPECT_EQ(events, (std::vector<int>{10, 20, 30}));
+    EXPECT_EQ(c.secs, 0);
+
+    for (auto [delay, enabled] : {std::pair{0, true}, std::pair{10, false}}) {
+        Countdown off = countdown_begin(delay, enabled, 0, 0);
+        EXPECT_EQ(off.secs, 0);
+        EXPECT_EQ(countdown_tick(&off, 0, 0, false, false), CountdownStep::Idle);
+    }
+}
+
+TEST(LauncherCountdown, ActivityAfterTheFirstSecondCancels) {
+    const struct {
+        const char* what;
+        int dx, dy;
+        bool held, ignore;
+        bool cancels;
+    } cases[] = {
+        {"4 pixels right", 4, 0, false, false, false},
+        {"5 pixels right", 5, 0, false, false, true},
+        {"4 pixels up", 0, -4, false, false, false},
+        {"5 pixels up", 0, -5, false, false, true},
+        {"a key held", 0, 0, true, false, true},
+        {"test mode ignores the mouse", 50, 50, false, true, false},
+        {"test mode ignores keys", 0, 0, true, true, false},
+    };
+    for (const auto& k : cases) {
+        Countdown c = countdown_begin(5, true, 0, 0);
+        // The cursor settles somewhere else during the first second: that is where it rests.
+        for (int t = 1; t <= COUNTDOWN_TICKS_PER_SEC; ++t)
+            EXPECT_NE(countdown_tick(&c, 200 + t, 300, k.held, k.ignore), CountdownStep::Cancelled) << k.what;
+        const CountdownStep step = countdown_tick(&c, 210 + k.dx, 300 + k.dy, k.held, k.ignore);
+        EXPECT_EQ(step == CountdownStep::Cancelled, k.cancels) << k.what;
+        EXPECT_EQ(c.secs == 0, k.cancels) << k.what;
+    }
+}
+
+TEST(LauncherFolders, GameCheckAndPreferencesFolder) {
+    zvtest::TempDir dir;
+    const std::string f = dir.str() + "/";
+    EXPECT_FALSE(game_files_check(f).ok);
+    std::ofstream(f + "zarvok") << "";
+    std::ofstream(f + "REVUR.EXE") << "";
+    EXPECT_FALSE(game_files_check(f).ok) << "no REVUR folder";
+    std::ofstream(f + "REVUR") << "";
+    EXPECT_FALSE(game_files_check(f).ok) << "REVUR is a file, not a folder";
+    std::filesystem::remove(f + "REVUR");
+    std::filesystem::create_directory(f + "REVUR");
+    EXPECT_TRUE(game_files_check(f).ok);
+    EXPECT_STREQ(game_files_check(f).status, "Game found. The launcher is next to it.");
+    std::filesystem::remove(f + "REVUR.EXE");
+    EXPECT_STREQ(game_files_check(f).status, "Game files missing: zarvok, REVUR.EXE, REVUR/");
+
+    const std::string long_dir(260, 'd');
+    const struct {
+        const char *prefdir, *xdg, *home, *out;
+    } cases[] = {
+        {"/p", "/x", "/h", "/p/"},
+        {"/p/", nullptr, nullptr, "/p/"},
+        {long_dir.c_str(), "/x", "/h", "/x/Zarvok/DOS/"},
+        {nullptr, "/x", "/h", "/x/Zarvok/DOS/"},
+        {nullptr, nullptr, "/h", "/h/.local/share/Zarvok/DOS/"},
+        {nullptr, "/x/", "/h", "/x/Zarvok/DOS/"},
+        {nullptr, nullptr, "/", "/.local/share/Zarvok/DOS/"},
+        {nullptr, nullptr, nullptr, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(pref_folder_for(c.prefdir, c.xdg, c.home), c.out) << c.out;
+
+    zvtest::EnvVar prefdir("ZV_PREFDIR", (f + "a/b").c_str());
+    EXPECT_EQ(pref_folder(), f + "a/b/");
+    EXPECT_TRUE(std::filesystem::is_directory(f + "a/b")) << "made with its parents";
+}
