@@ -4,6 +4,7 @@
 #include "core/switches.h"
 #include "match/clips.h"
 #include "match/credits.h"
+#include "match/dos_bridge.h"
 #include "match/fe_bridge.h"
 #include "match/match.h"
 #include "platform/app.h"
@@ -126,7 +127,20 @@ void main_loop(Game& g) {
             credits_update(g, dt);
             acc = 0;
             break;
-        case ST_DOSFE: acc = 0; break;
+        case ST_DOSFE: {
+            // The menus run their screens until they hand over a fight or the player quits.
+            dosfe_wins[0] = g.match.dosfe_wins[0];
+            dosfe_wins[1] = g.match.dosfe_wins[1];
+            DosFeRevur ff;
+            const int r = dosfe_run(g.match.dos_result, &ff);
+            g.match.dos_result = DOSFE_RES_NONE;
+            if (r == DOSFE_REVUR)
+                dos_fe_revur(g, ff);
+            else
+                running = 0;
+            acc = 0;
+            break;
+        }
         case ST_FE3D:
             acc += dt;
             while (acc >= FE_TICK) {

@@ -518,7 +518,7 @@ int run(int argc, char** argv) {
     } else if (g.flow.debug_revur || (cl.screenshot && !fe_shot)) {
         if (!start_fight(g, cl)) return 1;
     } else if (g_dos) {
-        // The DOS menus arrive later: their state is entered and shows an empty screen.
+        dosfe_host_start(g);
         set_state(g, ST_DOSFE);
     } else if (cl.screenshot) {
         return fe_screenshot_run(g, cl);
