@@ -3,6 +3,7 @@
 #include "fixtures.h"
 #include "game_run.h"
 #include "match/dos_bridge.h"
+#include "match_fixture.h"
 #include "shell/config.h"
 #include "shell/host.h"
 #include "shell/keymap.h"
@@ -133,6 +134,51 @@ TEST_F(DosSettings, DefaultsLoadAndVolumePreview) {
     dos_fe_config(&d, DOSFE_CFG_VOLUME);
     EXPECT_EQ(g_cfg.music, before.music) << "a preview stores nothing";
     EXPECT_EQ(g_cfg.sfx, before.sfx);
+}
+
+namespace {
+
+struct DosMatch : matchtest::MatchTest {
+    bool dos_data() const override { return true; }
+};
+
+} // namespace
+
+TEST_F(DosMatch, TheMenusRequestStartsTheMatch) {
+    g_cfg.difficulty = 2, g_cfg.hc[0] = 5, g_cfg.hc[1] = 4;
+    g.tournament.tour = 1, g.endurance.endu = 1, g.flow.debug_revur = 1;
+    DosFeRevur demo;
+    demo.p1 = 3, demo.p2 = 5, demo.arena = 5, demo.cpu1 = demo.cpu2 = 1, demo.demo = 1, demo.level = 7;
+    demo.hc[0] = -1, demo.hc[1] = 1, demo.cont = 3;
+    dos_fe_revur(g, demo);
+    EXPECT_EQ(g.flow.state, ST_REVUR);
+    EXPECT_EQ(g.flow.fe_mode, 0);
+    EXPECT_EQ(g.flow.two_players, 0);
+    EXPECT_EQ(g.tournament.tour, 0);
+    EXPECT_EQ(g.endurance.endu, 0);
+    EXPECT_EQ(g.flow.debug_revur, 0);
+    EXPECT_EQ(g.revur.ai_level, 7);
+    EXPECT_EQ(g.match.dos_cont, 0) << "a demonstration never offers a continue";
+    EXPECT_EQ(g.revur.handicap[0], 5) << "none asked: the setting";
+    EXPECT_EQ(g.revur.handicap[1], 1);
+
+    DosFeRevur vs;
+    vs.p1 = 2, vs.p2 = 4, vs.arena = 4, vs.cont = 3;
+    dos_fe_revur(g, vs);
+    EXPECT_EQ(g.flow.fe_mode, 2);
+    EXPECT_EQ(g.flow.two_players, 1);
+    EXPECT_EQ(g.revur.ai_level, 2) << "level -1: the configured one";
+    EXPECT_EQ(g.match.dos_cont, 3);
+
+    // Fighters the data lacks: back to the menus as an abandoned fight.
+    g.flow.state = ST_DOSFE;
+    DosFeRevur bad = vs;
+    bad.p1 = 60;
+    ::testing::internal::CaptureStderr();
+    dos_fe_revur(g, bad);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(g.flow.state, ST_DOSFE);
+    EXPECT_EQ(g.match.dos_result, DOSFE_RES_ABORT);
 }
 
 #ifdef ZARVOK_BIN
