@@ -28,21 +28,23 @@ using gametest::Picture;
 using gametest::read_ppm;
 using gametest::run;
 using zvforge::Bytes;
+using zvforge::dos_picture;
 
 // Palette entries of the fixture pictures and their colours.
-enum : uint8_t { DOOR = 10, BAND = 20, INNER = 30, POST = 40, SIDE = 50, PLATE = 60, EMBLEM = 70, QEL = 5 };
+enum : uint8_t {
+    DOOR = 10,
+    BAND = 20,
+    INNER = 30,
+    CLAMP = 40,
+    PILLAR = 50,
+    PLATE = 60,
+    EMBLEM = 70,
+    SILL = 80,
+    QEL = 5
+};
 constexpr Colour RED = {255, 0, 0}, GREEN = {0, 255, 0}, BLUE = {0, 0, 255}, YELLOW = {255, 255, 0},
                  MAGENTA = {255, 0, 255}, CYAN = {0, 255, 255}, ORANGE = {255, 128, 0},
-                 WHITE = {255, 255, 255}, BLACK = {0, 0, 0}, QEL_RGB = {200, 100, 40};
-
-Bytes dos_picture(int w, int h, const zvforge::Palette& pal, const Bytes& px) {
-    zvforge::ByteWriter b;
-    b.bytes("mhwanh", 6).u16be(4).u16be(w).u16be(h).u16be(256);
-    b.b.resize(32, 0);
-    for (const zvforge::Colour& c : pal) b.u8(c.r).u8(c.g).u8(c.b);
-    b.bytes(px);
-    return b.b;
-}
+                 WHITE = {255, 255, 255}, BLACK = {0, 0, 0}, QEL_RGB = {200, 100, 40}, VIOLET = {128, 0, 255};
 
 void fill(Bytes& px, int x, int y, int w, int h, uint8_t v) {
     for (int r = y; r < y + h; ++r)
@@ -77,17 +79,18 @@ struct TitleData {
         }
         root = dir.str();
         zvforge::Palette pal{};
-        const std::pair<uint8_t, Colour> cols[] = {{DOOR, RED},      {BAND, GREEN},   {INNER, BLUE},
-                                                   {POST, YELLOW},   {SIDE, MAGENTA}, {PLATE, CYAN},
-                                                   {EMBLEM, ORANGE}, {QEL, QEL_RGB}};
+        const std::pair<uint8_t, Colour> cols[] = {{DOOR, RED},      {BAND, GREEN},     {INNER, BLUE},
+                                                   {CLAMP, YELLOW},  {PILLAR, MAGENTA}, {PLATE, CYAN},
+                                                   {EMBLEM, ORANGE}, {SILL, VIOLET},    {QEL, QEL_RGB}};
         for (const auto& [i, c] : cols) pal[i] = {c[0], c[1], c[2]};
         for (int i = 118; i <= 128; ++i) pal[i] = {uint8_t(i), uint8_t(i), uint8_t(i)};
         Bytes sheet(64000, 0);
         fill(sheet, 0, 0, 160, 100, DOOR);
         fill(sheet, 160, 0, 160, 44, BAND);
         fill(sheet, 160, 44, 80, 56, INNER);
-        fill(sheet, 0, 100, 48, 97, POST);
-        fill(sheet, 48, 100, 48, 56, SIDE);
+        fill(sheet, 240, 44, 80, 56, CLAMP);
+        fill(sheet, 0, 100, 48, 100, PILLAR);
+        fill(sheet, 48, 100, 46, 56, SILL);
         fill(sheet, 96, 120, 220, 36, PLATE);
         fill(sheet, 112, 156, 176, 44, EMBLEM);
         write(front / "DOORS.CMP", dos_picture(320, 200, pal, sheet));
@@ -95,7 +98,7 @@ struct TitleData {
         for (int face = 0; face < 8; ++face)
             for (int r = face * 16 + 4; r < face * 16 + 14; ++r)
                 for (int c = 30; c < 82; ++c) barrel[size_t(r) * 112 + c] = uint8_t(112 + face);
-        write(front / "BARREL.CMP", barrel);
+        write(front / "BARREL.CMP", dos_picture(112, 128, pal, barrel));
         write(front / "QELCOPY.CMP", dos_picture(320, 200, pal, Bytes(64000, QEL)));
     }
     static void write(const fs::path& p, const Bytes& data) {
@@ -168,9 +171,13 @@ TEST_F(DosFeRun, TitleShowsItsFrameAndTheBarrelOnEachItem) {
         const struct {
             int x, y;
             Colour c;
-        } at[] = {{20, 150, RED},     {100, 20, GREEN},           {100, 50, BLUE}, {20, 60, YELLOW},
-                  {70, 160, MAGENTA}, {250, 160, MAGENTA},        {60, 120, CYAN}, {100, 80, ORANGE},
-                  {160, 164, WHITE},  {110, 164, {125, 125, 125}}};
+        } at[] = {{20, 150, RED},     {100, 20, GREEN},
+                  {100, 50, BLUE},    {20, 60, YELLOW},
+                  {70, 160, MAGENTA}, {250, 160, MAGENTA},
+                  {60, 120, CYAN},    {100, 80, ORANGE},
+                  {160, 164, WHITE},  {110, 164, {125, 125, 125}},
+                  {130, 195, VIOLET}, {190, 195, VIOLET},
+                  {280, 60, YELLOW}};
         for (const auto& a : at)
             EXPECT_EQ(p.rgb(a.x, a.y), a.c) << "item " << item << " at " << a.x << "," << a.y;
         // The labels of the faces above and below are dark: only the chosen entry is lit.
