@@ -6,8 +6,8 @@ DEMO := demo
 .PHONY: play test deps deps-play build forge fuzz-build bench clean
 
 # The demo data in a window: the Vektra edition starts at its 3D menus (arrows or W, A, S, D move, F or Enter
-# picks, Escape goes back); DATA=dos plays a fight on the DOS data set (C, X, A, Z move, V punches, Q kicks;
-# Escape quits) until the DOS menus arrive. Without a display a fight runs headless and its rounds are printed.
+# picks, Escape goes back); DATA=dos starts the DOS edition at its menus. Without a display a fight runs
+# headless and its rounds are printed.
 DATA ?= vektra
 PLAY_DATA := $(if $(filter dos,$(DATA)),$(DEMO)/dos,$(DEMO)/vektra/REVUR.PAC)
 
@@ -16,7 +16,7 @@ play: deps-play
 	cmake --build --preset play
 	@$(call forge_demo,build/play)
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-	  build/play/zarvok $(PLAY_DATA) $(if $(filter dos,$(DATA)),--p1 3 --p2 5,); \
+	  build/play/zarvok $(PLAY_DATA); \
 	else \
 	  echo "no display: the fight runs headless"; \
 	  build/play/tools/zvfight $(PLAY_DATA) 3 5 5 5760; \
