@@ -1,5 +1,7 @@
 // The DOS menus' score files and booking: "hiscores.dat" and the scrambled "statinfo.dat" read from bytes
 // laid out by hand, the default table, ladder runs, combos and two-player results booked into the tables.
+#include "dosfe/input.h"
+#include "dosfe/scores.h"
 #include "dosfe/scores_file.h"
 #include "fixtures.h"
 
@@ -311,4 +313,57 @@ TEST(DosFeStats, AResetKeepsTheExtraBytesAndTheyAreWrittenBackUnchanged) {
         for (int k = 0; k < 4; ++k) EXPECT_EQ(saved[size_t(24 * r + k)], K) << r; // zero, scrambled
         for (int k = 4; k < 24; ++k) EXPECT_EQ(saved[size_t(24 * r + k)], fx[size_t(24 * r + k)]) << r;
     }
+}
+
+namespace {
+
+// Turns the wheel to `item` the short way and fires.
+void choose(NameEntry* e, const char* item) {
+    int target = 0;
+    while (strcmp(HI_ITEM[target], item) != 0) ++target;
+    const int right = (target - e->sel) & 31;
+    for (int k = 0; k < (right <= 16 ? right : 32 - right); ++k)
+        EXPECT_EQ(name_entry_key(e, right <= 16 ? SC_RIGHT : SC_LEFT), 1);
+    EXPECT_EQ(e->sel, target);
+    name_entry_key(e, SC_SPACE);
+}
+
+} // namespace
+
+TEST(DosFeNameEntry, TheWheelTypesUpToThreeCharactersThenHoldsThemFor100Frames) {
+    EXPECT_STREQ(HI_ITEM[0], "A");
+    EXPECT_STREQ(HI_ITEM[25], "Z");
+    EXPECT_STREQ(HI_ITEM[29], "SP");
+    EXPECT_STREQ(HI_ITEM[31], "END");
+
+    NameEntry e;
+    for (const char* item : {"A", "<", "B", "C"}) choose(&e, item);
+    EXPECT_STREQ(e.name, "BC");
+    EXPECT_EQ(e.closing, -1);
+    choose(&e, "D");
+    EXPECT_STREQ(e.name, "BCD");
+    // The name is complete: input is ignored and the entry ends 100 frames later.
+    EXPECT_EQ(name_entry_key(&e, SC_RIGHT), 0);
+    EXPECT_EQ(name_entry_key(&e, SC_SPACE), 0);
+    EXPECT_STREQ(e.name, "BCD");
+    for (int f = 0; f < 99; ++f) name_entry_frame(&e);
+    EXPECT_EQ(e.done, 0);
+    name_entry_frame(&e);
+    EXPECT_EQ(e.done, 1);
+}
+
+TEST(DosFeNameEntry, ItemsOtherThanLettersAndEnd) {
+    NameEntry e;
+    EXPECT_EQ(name_entry_key(&e, SC_LEFT), 1); // wraps from "A" to "END"
+    EXPECT_EQ(e.sel, 31);
+    name_entry_key(&e, SC_LEFT);
+    name_entry_key(&e, SC_SPACE); // "<" on an empty name
+    EXPECT_STREQ(e.name, "");
+    for (const char* item : {"SP", "!"}) choose(&e, item);
+    EXPECT_STREQ(e.name, " !");
+    EXPECT_EQ(name_entry_key(&e, SC_UP), 0);
+    EXPECT_EQ(name_entry_key(&e, SC_LEFT | SC_SPACE), 0); // two actions at once are none
+    choose(&e, "END");
+    EXPECT_EQ(e.done, 1);
+    EXPECT_STREQ(e.name, " !");
 }
