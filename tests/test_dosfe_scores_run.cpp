@@ -1,8 +1,6 @@
 // The DOS menus' score screens in the real zarvok, headless in the menus' test mode on the demo's DOS data:
 // the name entry books a run into "hiscores.dat" (Escape drops it), the high-score screen shows its two
 // pages with the times list scrolling, and the statistics page resets with F1 and is saved on the way out.
-// Disabled until the program enters the DOS menus (dosfe_host_start and dosfe_run in the main loop): today
-// it stays in its empty DOS state and these runs would wait for nothing.
 #include "dosfe/scores_file.h"
 #include "fighter_body.h"
 #include "fixtures.h"
@@ -48,7 +46,7 @@ int differing(const Picture& a, const Picture& b, int y0, int y1) {
 
 } // namespace
 
-TEST(DosFeScoresRun, DISABLED_TheNameEntryBooksTheRunAndEscapeDropsIt) {
+TEST(DosFeScoresRun, TheNameEntryBooksTheRunAndEscapeDropsIt) {
     if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     zvtest::TempDir prefs;
     const std::string shot = prefs.str() + "/shot.ppm", file = prefs.str() + "/hiscores.dat";
@@ -75,7 +73,7 @@ TEST(DosFeScoresRun, DISABLED_TheNameEntryBooksTheRunAndEscapeDropsIt) {
     EXPECT_EQ(read_all(file), saved);
 }
 
-TEST(DosFeScoresRun, DISABLED_TheHighScoreScreenShowsTheCombosThenTheScrollingTimes) {
+TEST(DosFeScoresRun, TheHighScoreScreenShowsTheCombosThenTheScrollingTimes) {
     if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     zvtest::TempDir prefs;
     // Frame f of the second page, the combos page left with Escape at frame 5.
@@ -109,7 +107,7 @@ TEST(DosFeScoresRun, DISABLED_TheHighScoreScreenShowsTheCombosThenTheScrollingTi
     EXPECT_EQ(differing(early, late, 182, 199), 0);
 }
 
-TEST(DosFeScoresRun, DISABLED_TheStatisticsResetWithF1KeepTheExtraBytesAndAreSavedOnTheWayOut) {
+TEST(DosFeScoresRun, TheStatisticsResetWithF1KeepTheExtraBytesAndAreSavedOnTheWayOut) {
     if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     zvtest::TempDir prefs;
     const std::string file = prefs.str() + "/statinfo.dat";
@@ -125,7 +123,7 @@ TEST(DosFeScoresRun, DISABLED_TheStatisticsResetWithF1KeepTheExtraBytesAndAreSav
 
     // Punch types the page at once, F1 resets it and types the numbers again, Escape leaves and quits.
     Outcome r = menus(prefs.str(), "ZV_DOSFE_STATE=40 ZV_DOSFE_FRAMES=400 ZV_DOSFE_SHOT='" + prefs.str() +
-                                       "/shot.ppm' ZV_DOSFE_INPUT='3:P1PUNCH 20:K3b 150:ESC'");
+                                       "/shot.ppm' ZV_DOSFE_INPUT='3:P1PUNCH 20:K3b 300:ESC'");
     ASSERT_EQ(r.rc, 0) << r.out;
     EXPECT_EQ(r.out.find("dosfe: frame"), std::string::npos) << "left before the frame limit: " << r.out;
     const Bytes saved = read_all(file);
