@@ -242,7 +242,8 @@ TEST_F(DosFeRun, SimulatedTournamentsRankTheirPlayers) {
 }
 
 TEST_F(DosFeRun, StatisticsStateEndsTheProgram) {
-    Outcome r = menus("ZV_DOSFE_STATE=40", 300, shot);
+    // The page types at once on punch and is left with Escape.
+    Outcome r = menus("ZV_DOSFE_STATE=40 ZV_DOSFE_INPUT='3:P1PUNCH 60:ESC'", 300, shot);
     EXPECT_EQ(r.rc, 0) << r.out;
     EXPECT_EQ(r.out.find("dosfe: frame"), std::string::npos) << r.out;
 }

@@ -1,6 +1,8 @@
 // The two continue offers: the continue screen's doors, count, sounds and edge-triggered keys with their
 // results per mode, and the DOS prompt's held keys, kick cool-down, camera drift, time-out and result; the
 // main loop's ticks while either is up; the self-test lines.
+#include "dosfe/flow.h"
+#include "dosfe/scores_file.h"
 #include "match_fixture.h"
 
 #include <cmath>
@@ -248,6 +250,7 @@ class MatchDosCont : public MatchTest {
         g.revur.p[1].wins = 1;
         g.revur.best_combo[0] = 3;
         g.revur.best_combo[1] = 5;
+        g_combo = COMBO_INIT;
     }
     int run(int limit = 2000) {
         for (int t = 1; t <= limit; ++t) {
@@ -273,8 +276,9 @@ TEST_F(MatchDosCont, TimesOutOnceTheTruncatedSecondsAreNegative) {
     EXPECT_EQ(g.flow.state, ST_DOSFE);
     EXPECT_EQ(g.match.dosfe_wins[0], 2);
     EXPECT_EQ(g.match.dosfe_wins[1], 1);
-    EXPECT_EQ(g_exit.combo[0], 3);
-    EXPECT_EQ(g_exit.combo[1], 5);
+    // Both sides' best combos reach the first place; side 1 comes first.
+    EXPECT_EQ(g_combo[0], 4 | g_fighter[0] << 8);
+    EXPECT_EQ(g_combo[1], COMBO_INIT[0]);
     EXPECT_EQ(g.cam.yaw_ofs, 0);
     EXPECT_EQ(g.cam.dist, 3.6f);
 }

@@ -1,5 +1,7 @@
 // The match from its first round to its way out: rounds to win, the end-of-match pause, the exit taken in
 // each game mode and its order of precedence, the champion streak, the ladder clock and the challenger.
+#include "dosfe/flow.h"
+#include "dosfe/scores_file.h"
 #include "match_fixture.h"
 #include "shell/keymap.h"
 
@@ -106,6 +108,8 @@ TEST_F(MatchFlow, EndOfMatchTakesTheFirstExitThatApplies) {
         revur_reset(&g.revur);
         g.revur.p[0].cpu = c.cpu0, g.revur.p[1].cpu = c.cpu1;
         g.revur.p[0].wins = g.revur.p[1].wins = 0;
+        g_combo = COMBO_INIT;
+        g.revur.best_combo[0] = 7;
         ASSERT_EQ(decide_match(c.winner), 144);
         EXPECT_EQ(g.flow.state, c.state);
         EXPECT_EQ(g_exit.fe_entries ? g_exit.fe_entry : -1, c.fe_entry);
@@ -119,7 +123,9 @@ TEST_F(MatchFlow, EndOfMatchTakesTheFirstExitThatApplies) {
         if (c.state == ST_DOSFE) {
             EXPECT_EQ(g.match.dosfe_wins[c.winner], c.mode == 0 ? 1 : 2)
                 << "one round wins an attract demo, two a match";
-            EXPECT_EQ(g_exit.combo_records, 1);
+            EXPECT_EQ(g_combo[0], 8 | g_fighter[0] << 8) << "the best combo booked in the menus' table";
+        } else {
+            EXPECT_EQ(g_combo, COMBO_INIT);
         }
     }
 }
@@ -257,6 +263,7 @@ TEST_F(MatchFlow, FrontEndEntryWithoutMenusAndReturnToTheDosMenus) {
     g_dos_fe = 1;
     g.revur.p[0].wins = 1, g.revur.p[1].wins = 2;
     g.revur.best_combo[0] = 4;
+    g_combo = COMBO_INIT;
     g.dcont.on = 1;
     g.flow.revur_paused = 1;
     fe_enter_entry(g, 0);
@@ -264,12 +271,11 @@ TEST_F(MatchFlow, FrontEndEntryWithoutMenusAndReturnToTheDosMenus) {
     EXPECT_EQ(g.match.dos_result, DOSFE_RES_ABORT);
     EXPECT_EQ(g.match.dosfe_wins[0], 1);
     EXPECT_EQ(g.match.dosfe_wins[1], 2);
-    EXPECT_EQ(g_exit.combo_records, 0);
+    EXPECT_EQ(g_combo, COMBO_INIT);
     EXPECT_EQ(g.dcont.on, 0);
     EXPECT_EQ(g.flow.revur_paused, 0);
     dos_fe_return(g, DOSFE_RES_P2);
-    EXPECT_EQ(g_exit.combo_records, 1);
-    EXPECT_EQ(g_exit.combo[0], 4);
+    EXPECT_EQ(g_combo[0], 5 | g_fighter[0] << 8);
     // The 3D menus: mode, modes' flags and pause cleared, an open continue screen closed.
     g_dos_fe = 0;
     g_fe_ok = 1;

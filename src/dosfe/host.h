@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct SDL_Window;
 
@@ -94,6 +95,8 @@ struct DosFeHost {
     uint64_t (*counter)() = nullptr;      // the performance counter
     uint64_t (*frequency)() = nullptr;    // its counts per second
     void (*sleep_ms)(unsigned ms) = nullptr;
+    // The path of a file in the preferences folder (the settings file's); null: the bare name.
+    std::string (*pref)(const char* name) = nullptr;
 };
 
 // The host record in use.

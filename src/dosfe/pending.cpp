@@ -13,7 +13,6 @@
 namespace zv {
 
 int g_hc[2] = {3, 3};
-int g_champ = -1, g_streak = 0;
 
 int select_1p() {
     return 1;
@@ -57,24 +56,6 @@ void tour_result() {
     fflush(stdout);
 }
 
-void stats_load(int) {}
-void stats_save() {}
-
-void stats_update(int winner) {
-    if (winner == g_champ) {
-        g_streak += 1;
-    } else {
-        g_champ = winner;
-        g_streak = 1;
-    }
-}
-
-int hiscore_screen() {
-    return 0;
-}
-
-void hi_name_entry(int, int64_t) {}
-void stats_screen() {}
 void play_video(const char*, int, int) {
     g_vid_sfx = 0;
 }

@@ -1,7 +1,10 @@
 // The screens the flow calls that live in modules of their own: selection and versus, the tournament and
-// ladder screens, the configuration menu, and, until their modules land, the score screens and the clip
-// player. The tournament's bracket (who meets whom, booking) is here too.
+// ladder screens, the configuration menu, and, until their modules land, the clip player. The tournament's
+// bracket (who meets whom, booking) is here too.
 #pragma once
+
+#include "dosfe/scores.h"
+#include "dosfe/scores_file.h"
 
 #include <cstdint>
 
@@ -62,15 +65,6 @@ void tour_report(int winner_side, int ia);
 // The bracket screen before match g_tia: 0 to go on, -1 when Escape abandons the tournament.
 int tour_bracket();
 void tour_result();
-
-// High scores and statistics.
-void stats_load(int autosave);
-void stats_save();
-void stats_update(int winner);
-int hiscore_screen();
-void hi_name_entry(int fighter, int64_t total);
-void stats_screen();
-extern int g_champ, g_streak;
 
 // Clips and the fighter information screen.
 void play_video(const char* name, int skippable, int min_secs);

@@ -60,12 +60,6 @@ void dos_fe_return(Game& g, int result) {
     set_state(g, ST_DOSFE);
 }
 
-void dosfe_combo_record(const int* best) {
-    g_exit.combo_records += 1;
-    g_exit.combo[0] = best[0];
-    g_exit.combo[1] = best[1];
-}
-
 void fe_global_set(Game& g, int index, int32_t value) {
     if (index == 67) {
         g_exit.fe_g67_set = 1;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "dosfe/host.h"
+#include "dosfe/scores.h"
 #include "match/clips.h"
 #include "match/credits.h"
 #include "shell/game.h"
@@ -30,9 +31,7 @@ struct ExitLog {
     int credits = 0;                       // credits_start calls
     const char* video = nullptr;           // the first clip of the last queue
     void (*video_done)(Game& g) = nullptr; // its completion callback
-    int combo_records = 0;
-    int combo[2] = {};
-    int fe_g67_set = 0; // the front end's global 67 was given a value
+    int fe_g67_set = 0;                    // the front end's global 67 was given a value
     int32_t fe_g67 = 0;
 };
 extern ExitLog g_exit;
@@ -54,8 +53,6 @@ void ladder_advance(Game& g);
 int endurance_rotate(Game& g, int loser);
 // The endurance match is over; shows its result in the front end.
 void endurance_result(Game& g, int w);
-// Offers the sides' best combos of the match to the DOS menus' combo table.
-void dosfe_combo_record(const int* best);
 // Sets a global of the front-end scripts.
 void fe_global_set(Game& g, int index, int32_t value);
 // Restarts the menus at an entry and shows them, the settings handed over; the mode records are left as they

@@ -131,6 +131,7 @@ void dosfe_host_start(Game& g) {
     h.counter = counter;
     h.frequency = frequency;
     h.sleep_ms = sleep_ms;
+    h.pref = [](const char* name) { return pref_file(name); };
     dosfe_init(h);
     g_dos_fe = 1;
 }
