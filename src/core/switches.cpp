@@ -45,6 +45,18 @@ const SwitchInfo SWITCHES[SWITCH_COUNT] = {
     {"ZV_FE_TICKS", "3D menu screenshot run: menu ticks before the picture (60)"},
     {"ZV_FE_ALPHA", "3D menu screenshot run: the interpolation between the last two ticks (1.0)"},
     {"ZV_CREDITS", "start the credits in place of the intro (with ZV_AUTOTEST, ZV_VIDEOTEST too)"},
+    {"ZV_DOSFE_SHOT",
+     "DOS menus headless: write the front page to this PPM path at the frame limit, then exit"},
+    {"ZV_DOSFE_FRAMES", "with ZV_DOSFE_SHOT: the frame limit (300)"},
+    {"ZV_DOSFE_INPUT", "with ZV_DOSFE_SHOT: scripted menu input \"F:P1UP F:P2KICK F:ESC F:Khh ...\", inputs "
+                       "held frames F to F+2"},
+    {"ZV_DOSFE_STATE", "DOS menus: the first state (decimal, 0 octal, 0x hexadecimal)"},
+    {"ZV_DOSFE_HI", "DOS menus test state 34: show the high scores a second time"},
+    {"ZV_DOSFE_TIME", "DOS menus test state 35: the name entry's time in seconds (100)"},
+    {"ZV_DOSFE_FIGHTER", "DOS menus test state 36: the fighter whose information screen shows (1)"},
+    {"ZV_DOSFE_PIC", "DOS menus test state 38: the picture to show (revur/front/tree.cmp)"},
+    {"ZV_DOSFE_TOURN", "DOS menus test state 39: the players of the simulated tournament (8)"},
+    {"ZV_DOSFE_TOURAUTO", "DOS menus: the tournament result screen ends by itself after 31 frames"},
 };
 
 namespace {

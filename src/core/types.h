@@ -1,4 +1,4 @@
-// Shared value types of the whole engine: points, texture coordinates, palette colours.
+// Shared value types of the whole engine: points, texture coordinates, palette colours, a player's input.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,16 @@ struct Vec3 {
 
 struct Rgb {
     uint8_t r = 0, g = 0, b = 0;
+};
+
+// A player's input bits, forward and back relative to the way he faces; the fight and both menus read them.
+enum : unsigned {
+    IN_FWD = 1,
+    IN_BACK = 2,
+    IN_DOWN = 4,
+    IN_UP = 8,
+    IN_PUNCH = 16,
+    IN_KICK = 32,
 };
 
 } // namespace zv

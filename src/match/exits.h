@@ -5,6 +5,7 @@
 // credits are modules of their own (clips.h, credits.h); their requests are still counted here.
 #pragma once
 
+#include "dosfe/host.h"
 #include "match/clips.h"
 #include "match/credits.h"
 #include "shell/game.h"
@@ -12,15 +13,6 @@
 #include <cstdint>
 
 namespace zv {
-
-// Results handed to the DOS front end when a match is over.
-enum : int {
-    DOSFE_RES_NONE = 0,
-    DOSFE_RES_P1 = 2,
-    DOSFE_RES_P2 = 3,
-    DOSFE_RES_ABORT = -2,
-    DOSFE_RES_CONT = 256,
-};
 
 // The requests made to modules that are still to come, for those modules to take over and for tests.
 struct ExitLog {

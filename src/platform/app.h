@@ -39,6 +39,8 @@ void read_input(Game& g);
 // The 3D menus' input for one tick: keyboard, controllers, or the ZV_FE_INPUT script.
 void fe_input(Game& g);
 unsigned dos_menu_input(int p);
+// Hands the DOS menus their host record (the archive, the window, the callbacks) and starts them.
+void dosfe_host_start(Game& g);
 
 // The watchdog: the main thread's stack access (on the main thread) and the thread itself.
 void wd_stack_init();

@@ -5,21 +5,13 @@
 
 #include "assets/ani.h"
 #include "assets/model.h"
+#include "core/types.h"
 #include "revur/moveset.h"
 
 #include <cstdint>
 #include <type_traits>
 
 namespace zv {
-
-enum : unsigned {
-    IN_FWD = 1,
-    IN_BACK = 2,
-    IN_DOWN = 4,
-    IN_UP = 8,
-    IN_PUNCH = 16,
-    IN_KICK = 32,
-};
 
 struct SoundRequest {
     uint8_t bank = 0; // 0 the fight's common bank, 1 and 2 the fighters' banks, 3 the arena's

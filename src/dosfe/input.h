@@ -1,0 +1,57 @@
+// The menus' input: the keyboard by DOS scan code, both players' bits with edge detection and auto-repeat,
+// and one menu action per call from either player.
+#pragma once
+
+#include <cstdint>
+
+namespace zv {
+
+struct DosFeEvent;
+
+// DOS scan codes the menus react to.
+enum : uint8_t {
+    SC_ESC = 1,
+    SC_ENTER = 28,
+    SC_SPACE = 57,
+    SC_UP = 200,
+    SC_LEFT = 203,
+    SC_RIGHT = 205,
+    SC_DOWN = 208
+};
+
+// Auto-repeat: first after 0.4 s, then every 1/6 s.
+constexpr uint32_t REPEAT_FIRST = 477184, REPEAT_NEXT = 198792;
+
+// Edge slots: 0 player 1, 1 player 2, 2 and 3 for the selection screens.
+struct EdgeSlot {
+    unsigned prev = 0;
+    uint32_t due[4] = {}; // repeat deadline per direction bit
+};
+extern EdgeSlot g_ed[4];
+extern unsigned g_deb[2]; // per player the fire bits menu_key reported last
+
+// Drains the event queue: quit sets g_quit, keys and controller B/Back update the key table, every event
+// then goes to the host.
+void pump();
+// The menus' share of one event (pump's work for each).
+void key_event(const DosFeEvent& e);
+// A scripted key press (down 1) or release (test mode).
+void key_script(int sc, int down);
+// The highest scan code with a fresh press, consuming all fresh presses; 0 when none. In test mode the
+// scripted Escape comes first.
+int any_key();
+// 1 while the key is held.
+int key_held(int sc);
+// A player's bits (0 or 1): the host's, or the script's in test mode.
+unsigned player_input(int p);
+// Newly set bits of `in` for one slot, with repeats for held directions; `prime` 1 only remembers.
+unsigned fe_edge(int slot, unsigned in, int prime);
+// Remembers the inputs held now in every slot, so a button held as a screen opens is no press.
+void ed_prime();
+// Player 1's bits OR player 2's with forward and back exchanged; both dropped when he holds both.
+unsigned merged_input();
+// One menu action from both players: SC_UP, SC_DOWN, SC_LEFT, SC_RIGHT or SC_SPACE (fire), OR-ed when
+// several come at once; 0 for none.
+uint8_t menu_key();
+
+} // namespace zv
