@@ -13,19 +13,6 @@ namespace zvforge {
 
 namespace {
 
-// What the DOS information screen types about fighters 1 to 8: lines of at most 21 characters.
-constexpr const char* DESCRIPTION[9] = {
-    "",
-    "DRUBAL|A QUARRY HAULER OF|THE RED FLATS. SLOW|TO ANGER, HARD TO|MOVE.",
-    "VESSA|COURIER OF THE UPPER|RINGS. SHE STRIKES|BEFORE YOU SEE HER.",
-    "OSTRIK|EXILED ARENA MEDIC.|HE KNOWS WHERE IT|HURTS AND AIMS THERE.",
-    "TAMROW|DOCK GUARD OF KESSAN|PORT. HIS THROWS END|MOST ARGUMENTS.",
-    "NIMSA|ROOFTOP RUNNER. NO|ONE HAS PINNED HER|DOWN FOR LONG.",
-    "QUELLIN|DUELLIST OF THE GLASS|COURT. PATIENT AND|PRECISE, AND VAIN.",
-    "BARRAD|RETIRED SIEGE SOLDIER|BACK FOR ONE LAST|PURSE.",
-    "TORVEX|A TRAVELLING CHAMPION|WHO HAS NEVER LOST ON|HOME GROUND.",
-};
-
 // Half sizes of the sixteen parts' hit boxes, in 1/256 units.
 constexpr uint8_t PART_R[16] = {22, 20, 22, 22, 20, 27, 43, 38, 22, 20, 22, 22, 20, 27, 31, 26};
 
@@ -34,7 +21,6 @@ FighterRecord info_record(int n) {
     const FighterLook& f = LOOKS[size_t(n >= 1 && n <= FIGHTERS ? n : 1)];
     FighterRecord r;
     r.name = n >= 1 && n <= FIGHTERS ? f.name : "arena";
-    if (n >= 1 && n <= 8) r.description = DESCRIPTION[n];
     r.arena = a.name;
     r.fall_depth_fx = int32_t(std::lround(a.fall_depth * 65536));
     r.ring_half = a.ring_half;

@@ -53,10 +53,6 @@ Bytes fighter_record_bytes(const FighterRecord& r, size_t size) {
     for (float v : r.fa_speed) f32le(w, v);
     for (float v : r.fa_limit) f32le(w, v);
     w.b.resize(size);
-    if (!r.description.empty() && size >= 324) {
-        w.b.resize(326);
-        w.fixed(r.description, r.description.size()).u8(0);
-    }
     return w.b;
 }
 

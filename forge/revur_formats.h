@@ -48,11 +48,9 @@ struct FighterRecord {
     std::array<uint8_t, 16> part_r{}; // 1/256 units
     std::array<uint8_t, 18> fa_type{};
     std::array<float, 18> fa_speed{}, fa_limit{};
-    std::string description; // typed on the DOS information screen; "|" breaks the line
 };
 
-// The plain record (324 bytes, or `size` bytes when smaller), before the stored-plus-one correction; a
-// description follows from byte 326 with its terminating NUL.
+// The plain record (324 bytes, or `size` bytes when smaller), before the stored-plus-one correction.
 Bytes fighter_record_bytes(const FighterRecord& r, size_t size = 324);
 // "fi%d.cmp": every byte stored plus one, CMP-packed; with dos_bias the packer adds the plus one, as the
 // DOS data does.

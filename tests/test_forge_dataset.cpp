@@ -51,9 +51,8 @@ std::vector<std::string> unreadable(const zv::Pac& pac) {
         } else if (strstr(e.name, "/fighters/fi") && ends_with(e.name, ".cmp")) {
             size_t size = 0;
             auto rec = zv::cmp_decode(d, n, &size);
-            // Stored one higher in both editions: the DOS decoder takes the one off itself. Fighters carry
-            // their description after the 324 bytes of the record.
-            ok = rec && size >= 324 && islower(uint8_t(rec[16] - (zv::cmp_dos_bias ? 0 : 1)));
+            // Stored one higher in both editions: the DOS decoder takes the one off itself.
+            ok = rec && size == 324 && islower(uint8_t(rec[16] - (zv::cmp_dos_bias ? 0 : 1)));
         } else if (strstr(e.name, "/fighters/f") && ends_with(e.name, ".cmp")) {
             size_t size = 0;
             ok = zv::cmp_decode(d, n, &size) && size == 65536;
