@@ -61,16 +61,6 @@ Bytes panorama(int arena, bool dos) {
     return px;
 }
 
-// A DOS picture: "mhwanh", size and palette count, then the palette and the pixels.
-Bytes dos_picture(int w, int h, const Palette& pal, const Bytes& px) {
-    ByteWriter b;
-    b.bytes("mhwanh", 6).u16be(4).u16be(w).u16be(h).u16be(256);
-    b.b.resize(32, 0);
-    for (const Colour& c : pal) b.u8(c.r).u8(c.g).u8(c.b);
-    b.bytes(px);
-    return b.b;
-}
-
 // The floor texture: sixteen 64 x 64 tiles; the ring cloth, the apron, the trim and the outside ground.
 Bytes floor_texture(int arena, bool dos) {
     const ArenaLook& look = ARENA_LOOKS[arena];

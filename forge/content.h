@@ -25,6 +25,11 @@ void forge_sprfx(DataSet& ds);
 // Sound banks and samples in the archive, music tracks beside each edition (music/trackNN.ogg, one .mp3).
 void forge_sound(DataSet& ds);
 
+// The DOS menus' pictures and data: REVUR/FRONT/*.CMP, the ladder map's scene and pictures, the green font.
+void forge_front_title(DataSet& ds);
+void forge_front_screens(DataSet& ds);
+void forge_front_planets(DataSet& ds);
+
 // Everything the demo data set holds, in a fixed order so that the output is byte-identical on every run.
 inline void forge_all(DataSet& ds) {
     forge_fighters(ds);
@@ -38,6 +43,9 @@ inline void forge_all(DataSet& ds) {
     forge_credits(ds);
     forge_sprfx(ds);
     forge_sound(ds);
+    forge_front_title(ds);
+    forge_front_screens(ds);
+    forge_front_planets(ds);
 }
 
 } // namespace zvforge

@@ -57,6 +57,29 @@ constexpr uint8_t GLYPHS[36][7] = {
     {31, 1, 2, 4, 8, 8, 8},       {14, 17, 17, 14, 17, 17, 14}, {14, 17, 17, 15, 1, 2, 12},
 };
 
+constexpr size_t PLANET_COLS = 29;
+
+// Words joined into rows of at most `cols` characters, the rows separated by "|".
+std::string wrap_rows(const std::string& text, size_t cols) {
+    std::string out, row, word;
+    auto flush_word = [&] {
+        if (word.empty()) return;
+        if (!row.empty() && row.size() + 1 + word.size() > cols)
+            out += (out.empty() ? "" : "|") + row, row.clear();
+        row += (row.empty() ? "" : " ") + word;
+        word.clear();
+    };
+    for (char ch : text) {
+        if (ch == ' ')
+            flush_word();
+        else
+            word += ch;
+    }
+    flush_word();
+    if (!row.empty()) out += (out.empty() ? "" : "|") + row;
+    return out;
+}
+
 Bytes u32s(std::initializer_list<uint32_t> v) {
     ByteWriter w;
     for (uint32_t x : v) w.u32le(x);
@@ -166,8 +189,10 @@ ExeImage fe_data_image(const std::string& strat_source, std::string* err) {
 
     img.put(ROUND_TIMES, u32s({FE_ROUND_TIMES[0], FE_ROUND_TIMES[1], FE_ROUND_TIMES[2], FE_ROUND_TIMES[3]}));
 
+    // The ladder map types each description on a terminal of 29 columns and 5 rows that does not wrap by
+    // itself: the name on the first row, the words broken into rows with "|".
     ByteWriter planets;
-    for (auto& p : PLANETS) planets.fixed(std::string(p[0]) + " " + p[1], 256);
+    for (auto& p : PLANETS) planets.fixed(std::string(p[0]) + "|" + wrap_rows(p[1], PLANET_COLS), 256);
     img.put(EXE_PLANETS_VA, planets.b);
 
     if (!img.error.empty()) {

@@ -43,6 +43,22 @@ FighterRecord info_record(int n) {
     return r;
 }
 
+// The DOS information screen types a fighter's description stored from byte 326 of the record, words broken
+// into rows of its terminal (21 columns) with "|".
+constexpr const char* DESCRIPTIONS[10] = {
+    "",
+    "A DOCK BRAWLER FROM|VULKARA. HITS LIKE A|FALLING CRANE AND|NEVER STEPS BACK.",
+    "ICE DANCER OF|THESSEK. FAST FEET,|COLD EYES AND A KICK|THAT CUTS LIKE SLEET.",
+    "MINER OF MORIBUND.|PATIENT, HEAVY, AND|HARD TO KNOCK DOWN.",
+    "GARDENER OF CALYX.|HIS THROWS UPROOT|THE STRONGEST FOES.",
+    "STORM RIDER OF OSTER.|STRIKES IN BURSTS|LIKE LIGHTNING.",
+    "CANYON SCOUT OF|NADIR. QUICK TO THE|EDGE, QUICKER TO|PUSH.",
+    "CRYSTAL MONK OF|PELLUCID. EVERY BLOW|IS A BENT RAY OF|LIGHT.",
+    "ESCAPED PRISONER OF|HARROW. FIGHTS FOR|HIS FREEDOM.",
+    "THE CHAMPION OF|ZENITH. NONE HAS SEEN|HIM LOSE.",
+};
+constexpr size_t DESCRIPTION_AT = 326;
+
 } // namespace
 
 void forge_fighter_info(DataSet& ds) {
@@ -50,7 +66,14 @@ void forge_fighter_info(DataSet& ds) {
         char name[40];
         snprintf(name, sizeof name, "revur/fighters/fi%d.cmp", n);
         // The record is stored one higher in every byte in both editions.
-        ds.add(name, fighter_info_file(info_record(n), true));
+        ds.add(name, fighter_info_file(info_record(n), true), VEKTRA);
+        Bytes rec = fighter_record_bytes(info_record(n));
+        if (n >= 1 && n <= 9) {
+            rec.resize(DESCRIPTION_AT, 0);
+            for (const char* c = DESCRIPTIONS[n]; *c; ++c) rec.push_back(uint8_t(*c));
+            rec.push_back(0);
+        }
+        ds.add(name, cmp_encode(rec, true), DOS);
     }
 }
 

@@ -21,6 +21,9 @@ struct Canvas {
     }
 };
 
+// Whether the 5 x 7 glyph of a character (letters in either case) has its pixel at (col, row) set.
+bool glyph_bit(char ch, int col, int row);
+
 // Width in pixels of text drawn at the given cell scale (6 cells per character, less the last gap).
 int text_width(const std::string& text, int scale);
 // Draws text with its top-left at (x, y): each font pixel is a scale x scale block whose rows run through

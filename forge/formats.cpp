@@ -16,6 +16,15 @@ void put_picture(ByteWriter& w, const std::string& name, int type, int row_bytes
 }
 } // namespace
 
+Bytes dos_picture(int w, int h, const Palette& pal, const Bytes& px) {
+    ByteWriter b;
+    b.bytes("mhwanh", 6).u16be(4).u16be(w).u16be(h).u16be(256);
+    b.b.resize(32, 0);
+    for (const Colour& c : pal) b.u8(c.r).u8(c.g).u8(c.b);
+    b.bytes(px);
+    return b.b;
+}
+
 Bytes cmp_encode(const Bytes& data, bool dos_bias) {
     ByteWriter w;
     w.u32le(uint32_t(data.size()));

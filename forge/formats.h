@@ -17,6 +17,10 @@ using Palette = std::array<Colour, 256>;
 // Run-length packs data into a CMP file. With dos_bias every byte is stored plus one, as the DOS data does.
 Bytes cmp_encode(const Bytes& data, bool dos_bias = false);
 
+// A DOS picture: "mhwanh", size and palette count (all 256), then the palette 32 bytes in and the pixels 800
+// bytes in.
+Bytes dos_picture(int w, int h, const Palette& pal, const Bytes& px);
+
 // One chunk: id and payload length (big-endian), then the payload.
 void put_chunk(ByteWriter& w, uint32_t id, const Bytes& payload);
 

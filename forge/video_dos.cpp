@@ -4,6 +4,7 @@
 // vector-quantised frames.
 #include "content.h"
 #include "formats.h"
+#include "front_fighters.h"
 #include "video_clips.h"
 #include "video_draw.h"
 
@@ -21,7 +22,8 @@ namespace {
 
 constexpr double PI = 3.14159265358979323846;
 constexpr int DOS_W = 320, DOS_H = 200;
-constexpr int PORTRAIT = 96;
+// Portraits are 80 x 96: centred in the menus' 96 x 96 door areas, 8 pixels in from their left edge.
+constexpr int PORTRAIT_W = 80, PORTRAIT_H = 96;
 
 using Painter = std::function<void(Canvas&, int)>;
 
@@ -170,9 +172,7 @@ const Painter& vektra_painter(const char* name) {
 }
 
 uint32_t fighter_colour(int n) {
-    static constexpr uint32_t COLOURS[9] = {0xC82828, 0x2850D2, 0x28A040, 0xD2A020, 0x8C3CB4,
-                                            0x20A0B0, 0xE06E20, 0x707070, 0xE0E0E0};
-    return COLOURS[(n - 1) % 9];
+    return FIGHTER_RGB[(n - 1) % DOS_FIGHTERS];
 }
 
 // An attract clip: one fighter shows a few moves in front of a coloured backdrop.
@@ -218,14 +218,14 @@ void paint_portrait(Canvas& c, int f, int n) {
     uint32_t col = fighter_colour(n), skin = rgb(235, 190, 150);
     c.vgradient(0, c.h, mix(col, 0, 0.7), mix(col, 0, 0.3));
     double turn = 6 * std::sin(f * 2 * PI / 16);
-    c.disc(48 + turn * 0.3, 120, 44, col);
-    c.rect(38 + int(turn * 0.3), 64, 20, 16, skin);
+    c.disc(40 + turn * 0.3, 120, 44, col);
+    c.rect(30 + int(turn * 0.3), 64, 20, 16, skin);
     const uint32_t hair = rgb(90, 40, 10);
-    c.disc(48 + turn, 40, 23, hair);
-    c.disc(48 + turn, 47, 20, skin);
+    c.disc(40 + turn, 40, 23, hair);
+    c.disc(40 + turn, 47, 20, skin);
     bool blink = f % 16 == 7;
-    for (int eye : {-8, 8}) c.rect(44 + eye + int(turn * 1.3), 42, 5, blink ? 1 : 4, rgb(20, 20, 30));
-    c.rect(42 + int(turn * 1.2), 56, 12, 2, rgb(140, 60, 50));
+    for (int eye : {-8, 8}) c.rect(36 + eye + int(turn * 1.3), 42, 5, blink ? 1 : 4, rgb(20, 20, 30));
+    c.rect(34 + int(turn * 1.2), 56, 12, 2, rgb(140, 60, 50));
 }
 
 struct DosClip {
@@ -269,8 +269,8 @@ std::vector<std::pair<std::string, Bytes>> dos_video_files() {
     for (int n = 1; n <= 8; ++n)
         files.emplace_back("REVUR/VIDEO/F" + std::to_string(n) + ".KVP",
                            kvp8_file(
-                               PORTRAIT, PORTRAIT, 16, 30, SMALL,
-                               [n](Canvas& c, int f) { paint_portrait(c, f, n); }, PORTRAIT, PORTRAIT,
+                               PORTRAIT_W, PORTRAIT_H, 16, 30, SMALL,
+                               [n](Canvas& c, int f) { paint_portrait(c, f, n); }, PORTRAIT_W, PORTRAIT_H,
                                VECTOR_QUANTISED));
     return files;
 }

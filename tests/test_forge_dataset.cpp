@@ -51,8 +51,10 @@ std::vector<std::string> unreadable(const zv::Pac& pac) {
         } else if (strstr(e.name, "/fighters/fi") && ends_with(e.name, ".cmp")) {
             size_t size = 0;
             auto rec = zv::cmp_decode(d, n, &size);
-            // Stored one higher in both editions: the DOS decoder takes the one off itself.
-            ok = rec && size == 324 && islower(uint8_t(rec[16] - (zv::cmp_dos_bias ? 0 : 1)));
+            // Stored one higher in both editions: the DOS decoder takes the one off itself. The DOS records
+            // of fighters 1 to 9 carry their description from byte 326 on, NUL-terminated.
+            bool described = zv::cmp_dos_bias && size > 326 && memchr(rec.get() + 326, 0, size - 326);
+            ok = rec && (size == 324 || described) && islower(uint8_t(rec[16] - (zv::cmp_dos_bias ? 0 : 1)));
         } else if (strstr(e.name, "/fighters/f") && ends_with(e.name, ".cmp")) {
             size_t size = 0;
             ok = zv::cmp_decode(d, n, &size) && size == 65536;

@@ -138,7 +138,7 @@ TEST(DosClips, AreWholeEightBitClips) {
         ASSERT_EQ(memcmp(f.data() + 12, "BVID", 4), 0);
         const int w = rd32le_s(f.data(), f.size(), 36), h = rd32le_s(f.data(), f.size(), 40);
         EXPECT_EQ(rd32le_s(f.data(), f.size(), 44), 8);
-        EXPECT_TRUE((w == 320 && h == 200) || (w == 96 && h == 96)) << w << "x" << h;
+        EXPECT_TRUE((w == 320 && h == 200) || (w == 80 && h == 96)) << w << "x" << h;
         size_t pos = 48;
         int colours = -1, frames = 0;
         for (;;) {
@@ -185,7 +185,7 @@ TEST(DosClips, AreWholeEightBitClips) {
             ++frames;
         }
         EXPECT_GE(frames, 16);
-        if (w == 96) {
+        if (w == 80) {
             EXPECT_LE(colours, 64) << "two portraits share the upper half of the palette";
         }
     }
