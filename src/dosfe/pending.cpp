@@ -1,0 +1,86 @@
+// Interim forms of the screens whose modules have not landed yet. Each does only what the flow needs to go
+// on: a selection or registration is cancelled (the mode returns to the title), a clip or score screen ends
+// at once as if it had run its course, and the versus and bracket screens show nothing. Each goes when its
+// module arrives.
+#include "core/switches.h"
+#include "dosfe/flow.h"
+#include "dosfe/host.h"
+#include "dosfe/screens_next.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace zv {
+
+int g_hc[2] = {3, 3};
+int g_champ = -1, g_streak = 0;
+
+int select_1p() {
+    return 1;
+}
+
+int select_2p() {
+    return 1;
+}
+
+void vs_screen() {}
+
+// The ladder's step without its planet map: the default opponent.
+void ladder_next(DosFeRevur* out) {
+    if (g_ladder[g_lad_pos] == g_fighter[0]) g_lad_pos = std::min(8, g_lad_pos + 1);
+    g_fighter[1] = g_ladder[g_lad_pos];
+    *out = DosFeRevur{};
+    out->p1 = g_fighter[0];
+    out->p2 = out->arena = g_fighter[1];
+    out->cpu2 = 1;
+    out->cont = g_credits[0] > 0 ? 1 : 0;
+    g_humans = 1;
+    g_phase = PHASE_FIGHT;
+}
+
+void config_menu() {}
+
+int tour_register() {
+    return 0;
+}
+
+int tour_bracket() {
+    return 0;
+}
+
+// The result screen's autotest line: winner and loser of the ranking matches.
+void tour_result() {
+    if (!sw_on(SW_AUTOTEST)) return;
+    printf("tour: result");
+    for (int m : {11, 10, 9, 8}) printf(" [%d %d]", g_tm[m].w, g_tm[m].l);
+    printf("\n");
+    fflush(stdout);
+}
+
+void stats_load(int) {}
+void stats_save() {}
+
+void stats_update(int winner) {
+    if (winner == g_champ) {
+        g_streak += 1;
+    } else {
+        g_champ = winner;
+        g_streak = 1;
+    }
+}
+
+int hiscore_screen() {
+    return 0;
+}
+
+void hi_name_entry(int, int64_t) {}
+void stats_screen() {}
+void play_video(const char*, int, int) {
+    g_vid_sfx = 0;
+}
+
+int info_screen(int) {
+    return 0;
+}
+
+} // namespace zv
