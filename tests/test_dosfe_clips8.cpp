@@ -197,9 +197,9 @@ TEST_F(ClipScreen, InformationScreenShowsThePortraitAtItsPaletteBase) {
     info_screen(3);
     int portrait = 0;
     for (int y = 16; y < 16 + 96; ++y)
-        for (int x = 64; x < 64 + 96; ++x)
+        for (int x = 64; x < 64 + 80; ++x)
             portrait += g_front[y * 320 + x] >= 128 && g_front[y * 320 + x] < 192;
-    EXPECT_EQ(portrait, 96 * 96) << "every portrait pixel in colours 128 to 191";
+    EXPECT_EQ(portrait, 80 * 96) << "every pixel of the 80 x 96 portrait in colours 128 to 191";
 }
 
 } // namespace

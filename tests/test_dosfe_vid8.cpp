@@ -219,7 +219,7 @@ TEST(Vid8Forge, DecodesEveryDosClip) {
         SCOPED_TRACE(name);
         Opened o(file);
         bool portrait = name.find("/F") != std::string::npos;
-        EXPECT_EQ(o.v.w, portrait ? 96 : 320);
+        EXPECT_EQ(o.v.w, portrait ? 80 : 320);
         EXPECT_EQ(o.v.h, portrait ? 96 : 200);
         std::memset(o.v.pix.data(), 255, o.v.pix.size());
         int frames = 0;

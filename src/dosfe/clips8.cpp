@@ -12,8 +12,6 @@
 
 namespace zv {
 
-int g_vid_sfx = 0;
-
 int vid_open(Vid8& v, const char* name) {
     return vid_open_path(v, H.root ? H.root : "", name);
 }

@@ -12,7 +12,7 @@ constexpr uint32_t CLIP_FRAME_TICKS = 79517;     // full-screen clips: 15 frames
 constexpr uint32_t PORTRAIT_FRAME_TICKS = 39758; // portraits: 30 frames a second
 constexpr uint32_t CLIP_SECOND_TICKS = 1192755;  // a second of a clip's hold-off before keys skip it
 
-// Set by the flow when the next clip is to start slot 1 of sound bank 1 as its sound track.
+// Set by the flow (which owns it) when the next clip is to start slot 1 of sound bank 1 as its sound track.
 extern int g_vid_sfx;
 
 // Opens the clip `name` ("revur/video/f1.kvp") from the data folder. 1 on success.

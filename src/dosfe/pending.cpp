@@ -75,12 +75,4 @@ int hiscore_screen() {
 
 void hi_name_entry(int, int64_t) {}
 void stats_screen() {}
-void play_video(const char*, int, int) {
-    g_vid_sfx = 0;
-}
-
-int info_screen(int) {
-    return 0;
-}
-
 } // namespace zv
