@@ -6,14 +6,14 @@ DEMO := demo
 .PHONY: play test deps build forge fuzz-build bench clean
 
 # The demo data in a window: the Vektra edition starts at its 3D menus (arrows or W, A, S, D move, F or Enter
-# picks, Escape goes back); DATA=dos plays a fight on the DOS data set (C, X, A, Z move, V punches, Q kicks;
-# Escape quits) until the DOS menus arrive. Without a display a fight runs headless and its rounds are printed.
+# picks, Escape goes back); DATA=dos starts the DOS edition at its menus. Without a display a fight runs
+# headless and its rounds are printed.
 DATA ?= vektra
 PLAY_DATA := $(if $(filter dos,$(DATA)),$(DEMO)/dos,$(DEMO)/vektra/REVUR.PAC)
 
 play: deps build forge
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-	  $(BUILD)/zarvok $(PLAY_DATA) $(if $(filter dos,$(DATA)),--p1 3 --p2 5,); \
+	  $(BUILD)/zarvok $(PLAY_DATA); \
 	else \
 	  echo "no display: the fight runs headless"; \
 	  $(BUILD)/tools/zvfight $(PLAY_DATA) 3 5 5 5760; \

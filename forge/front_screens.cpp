@@ -216,8 +216,17 @@ void tournament_screens(DataSet& ds) {
             for (int x = 0; x < 640; ++x) {
                 int s = 2 + y / 28 + (x % 80 < 40 && y < 30 ? 4 : 0);
                 if (x % 80 == 0) s += 3;
+                if (y > 176) s = 12 - (y - 176) / 4 + ((x + y) / 12) % 2; // the stage floor
                 c.set(x, y, back(s));
             }
+        // Pennants of the fighters' colours on poles between the matches.
+        for (int k = 0; k < 5; ++k) {
+            const int px = 6 + 154 * k + (k ? 4 : 0);
+            c.rect(px, 8, px + 2, 176, steel(10));
+            for (int y = 0; y < 36; ++y)
+                for (int x = 0; x < 18 - y / 2; ++x)
+                    c.set(px + 2 + x, 12 + y, uint8_t(FCOL + 4 * ((2 * k) % 9) + (y < 18 ? 2 : 1)));
+        }
         for (int k = 0; k < 4; ++k) {
             const int jx = BRACKET_X[3 * k + 2] + 20; // under the winner's node
             for (int j = 0; j < 2; ++j) {

@@ -2,8 +2,9 @@
 //   (0, 0)     160 x 100  a door quarter, drawn as is and mirrored for the other three
 //   (160, 0)   160 x 44   the upper frame's band, sliding in from the left (mirrored from the right)
 //   (160, 44)  80 x 56    the upper frame's inner piece, beside the band's inner end
-//   (0, 100)   48 x 97    a side post, dropping in from above at either edge
-//   (48, 100)  48 x 56    a door piece that frames the barrel on either side
+//   (240, 44)  80 x 56    a clamp, dropping in from above at either edge
+//   (0, 100)   48 x 100   a pillar beside the barrel, either side
+//   (48, 100)  46 x 56    the sill under the barrel, its left half
 //   (96, 120)  220 x 36   the menu plate
 //   (112, 156) 176 x 44   the emblem
 // Whatever has come to rest is kept in a backdrop, so each frame draws only what moves.
@@ -35,7 +36,7 @@ struct SheetPiece {
     int x, y, w, h;
 };
 constexpr SheetPiece DOOR = {0, 0, 160, 100}, BAND = {160, 0, 160, 44}, INNER = {160, 44, 80, 56},
-                     POST = {0, 100, 48, 97}, SIDE = {48, 100, 48, 56};
+                     CLAMP = {240, 44, 80, 56}, PILLAR = {0, 100, 48, 100}, SILL = {48, 100, 46, 56};
 constexpr size_t PLATE_AT = 38496, EMBLEM_AT = 50032;
 constexpr int PLATE_W = 220, PLATE_H = 36, EMBLEM_W = 176, EMBLEM_H = 44;
 // The doors picture goes 64000 bytes into the scratch block, after the backdrop.
@@ -70,7 +71,11 @@ void load_barrel() {
     g_barrel.assign(size_t(BARREL_W) * BARREL_H, 0);
     const std::vector<uint8_t> tex = cmp_load(H.pac, "revur/front/barrel.cmp");
     if (tex.empty()) fprintf(stderr, "dosfe: missing %s\n", "revur/front/barrel.cmp");
-    std::copy_n(tex.begin(), std::min(tex.size(), g_barrel.size()), g_barrel.begin());
+    // The texture comes as a DOS picture or as bare pixels.
+    size_t n = tex.size();
+    const uint8_t* px = dos_pic_split(tex.data(), tex.size(), nullptr, &n);
+    if (!px) px = tex.data(), n = tex.size();
+    std::copy_n(px, std::min(n, g_barrel.size()), g_barrel.begin());
 }
 
 void begin(Title& s) {
@@ -147,7 +152,7 @@ void animate(Title& s, uint32_t now) {
     case 3:
         s.t = std::min(97, s.t + 2 * n);
         memcpy(g_screen, backdrop(), SCR_SIZE);
-        both_sides(POST, 0, s.t - 97);
+        both_sides(CLAMP, 0, BAND.h + s.t - 97);
         if (s.t == 97) {
             keep();
             sfx_play(1, 6);
@@ -181,7 +186,8 @@ void animate(Title& s, uint32_t now) {
         title_colours();
         memcpy(g_screen, backdrop(), SCR_SIZE);
         barrel_draw(g_screen, g_barrel.data(), g_by, g_ang);
-        both_sides(SIDE, BARREL_X - SIDE.w, g_by);
+        both_sides(PILLAR, BARREL_X - PILLAR.w, g_by);
+        both_sides(SILL, SCR_W / 2 - SILL.w, g_by + BARREL_ROWS);
         return;
     }
 }

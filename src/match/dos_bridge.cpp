@@ -66,6 +66,14 @@ void cfg_set(const DosFeCfg& c) {
     g_cfg.det[3] = c.shade[1];
     g_cfg.det[4] = c.floor;
     g_cfg.det[5] = c.floordet;
+    // The configuration pages edit these as they are stored.
+    g_cfg.autosave = c.autosave;
+    g_cfg.lod[0] = c.lod[0];
+    g_cfg.lod[1] = c.lod[1];
+    g_cfg.wide = c.wide;
+    memcpy(g_keys, c.key, sizeof g_keys);
+    g_pause_key = c.pause;
+    keys_apply();
 }
 
 void cfg_default() {
@@ -121,14 +129,18 @@ void dos_fe_revur(Game& g, const DosFeRevur& ff) {
     g.flow.debug_revur = 0;
     g.flow.fe_mode = ff.demo ? 0 : ff.cpu2 ? 1 : 2;
     g.flow.two_players = !ff.cpu1 && !ff.cpu2;
-    if (!begin_match(g, ff.p1, ff.p2, ff.arena, ff.cpu1, ff.cpu2)) return;
+    if (sw_on(SW_AUTOTEST))
+        printf("dos match: p1 %d p2 %d arena %d cpu %d%d demo %d\n", ff.p1, ff.p2, ff.arena, ff.cpu1, ff.cpu2,
+               ff.demo);
+    // A fight whose fighters or arena cannot be loaded goes back to the menus as abandoned.
+    if (!begin_match(g, ff.p1, ff.p2, ff.arena, ff.cpu1, ff.cpu2)) {
+        g.match.dos_result = DOSFE_RES_ABORT;
+        return;
+    }
     Revur& f = g.revur;
     if (ff.level >= 0) f.ai_level = ff.level;
     g.match.dos_cont = ff.demo ? 0 : ff.cont;
     for (int i = 0; i < 2; ++i) f.handicap[i] = ff.hc[i] < 0 ? g_cfg.hc[i] : ff.hc[i];
-    if (sw_on(SW_AUTOTEST))
-        printf("dos match: p1 %d p2 %d arena %d cpu %d%d demo %d\n", ff.p1, ff.p2, ff.arena, ff.cpu1, ff.cpu2,
-               ff.demo);
 }
 
 } // namespace zv

@@ -6,6 +6,7 @@
 #include "assets/pac.h"
 #include "match/dos_bridge.h"
 #include "platform/app.h"
+#include "platform/overlay_gl.h"
 #include "platform/render.h"
 #include "shell/config.h"
 #include "shell/keymap.h"
@@ -26,16 +27,9 @@ void present(SDL_Window* win, const uint8_t* rgba) {
     glViewport(0, 0, w, h);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
+    // The overlay's pixel space, without its virtual-screen scale and without blending.
+    ui_begin(w, h);
     glLoadIdentity();
-    glOrtho(0, w, h, 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     const Area a = present_area(w, h);
     glEnable(GL_TEXTURE_2D);
@@ -57,12 +51,7 @@ void present(SDL_Window* win, const uint8_t* rgba) {
     glTexCoord2f(u1, v1), glVertex2f(x1, y1);
     glTexCoord2f(0, v1), glVertex2f(x0, y1);
     glEnd();
-    glDisable(GL_TEXTURE_2D);
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glEnable(GL_DEPTH_TEST);
+    ui_end();
     SDL_GL_SwapWindow(win);
 }
 

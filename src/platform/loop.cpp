@@ -2,8 +2,10 @@
 #include "audio/mixer.h"
 
 #include "core/switches.h"
+#include "dosfe/host.h"
 #include "match/clips.h"
 #include "match/credits.h"
+#include "match/dos_bridge.h"
 #include "match/fe_bridge.h"
 #include "match/match.h"
 #include "platform/app.h"
@@ -70,6 +72,20 @@ void dcont_shot_hook(const Game& g) {
     if (path && g.dcont.on && g.dcont.left < 11.5) exit(screenshot_mode(g, path, g_win));
 }
 
+// One call of the DOS menus with the last fight's outcome; a fight they ask for starts at once.
+int dos_menus(Game& g) {
+    DosFeRevur ff;
+    dosfe_wins[0] = g.match.dosfe_wins[0];
+    dosfe_wins[1] = g.match.dosfe_wins[1];
+    dosfe_total_pit = int64_t(g.match.dosfe_total_pit);
+    const int r = dosfe_run(g.match.dos_result, &ff);
+    // The menus reset the run's time when a ladder starts; the fights add to it.
+    g.match.dosfe_total_pit = uint64_t(dosfe_total_pit);
+    g.match.dos_result = DOSFE_RES_NONE;
+    if (r != DOSFE_QUIT) dos_fe_revur(g, ff);
+    return r;
+}
+
 } // namespace
 
 void main_loop(Game& g) {
@@ -82,6 +98,15 @@ void main_loop(Game& g) {
     for (;;) {
         g_wd_beat = g_wd_beat + 1;
         g_wd_stage = "ciklus";
+        if (g.flow.state == ST_DOSFE) {
+            // The DOS menus run their own loop; the watchdog rests while they own it.
+            g_wd_on = 0;
+            if (dos_menus(g) == DOSFE_QUIT) break;
+            g_wd_on = 1;
+            last = SDL_GetPerformanceCounter();
+            acc = 0;
+            continue;
+        }
         int running = 1;
         for (;;) {
             g_wd_stage = "SDL_PollEvent";
@@ -126,7 +151,6 @@ void main_loop(Game& g) {
             credits_update(g, dt);
             acc = 0;
             break;
-        case ST_DOSFE: acc = 0; break;
         case ST_FE3D:
             acc += dt;
             while (acc >= FE_TICK) {

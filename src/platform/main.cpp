@@ -503,6 +503,7 @@ int run(int argc, char** argv) {
             else
                 fprintf(stderr, "3D front end unavailable (%s)\n", err);
         }
+        if (g_dos && !g.flow.debug_revur) dosfe_host_start(g);
         seed = SDL_GetTicks() ^ 0x5eed;
     }
     srand(seed);
@@ -518,7 +519,6 @@ int run(int argc, char** argv) {
     } else if (g.flow.debug_revur || (cl.screenshot && !fe_shot)) {
         if (!start_fight(g, cl)) return 1;
     } else if (g_dos) {
-        // The DOS menus arrive later: their state is entered and shows an empty screen.
         set_state(g, ST_DOSFE);
     } else if (cl.screenshot) {
         return fe_screenshot_run(g, cl);

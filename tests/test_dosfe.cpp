@@ -1,0 +1,389 @@
+// The DOS menus' foundation: presentation area, clock and pacing, menu input with auto-repeat, the fonts,
+// the typing terminal, drawing, picture loading and the test-mode script.
+#include "core/types.h"
+#include "dosfe/clock.h"
+#include "dosfe/host.h"
+#include "dosfe/input.h"
+#include "dosfe/screen.h"
+#include "dosfe/testmode.h"
+#include "dosfe/text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <vector>
+
+using namespace zv;
+
+namespace {
+
+std::deque<DosFeEvent> g_queue;
+
+int fake_poll(DosFeEvent* e) {
+    if (g_queue.empty()) return 0;
+    *e = g_queue.front();
+    g_queue.pop_front();
+    return 1;
+}
+
+// SDL scancodes stand for themselves as DOS scan codes here.
+int same_scan(int s) {
+    return s;
+}
+
+// A host with scripted inputs on the virtual clock: g_test.bits are the players' inputs, vtime the clock.
+struct Menus : ::testing::Test {
+    void SetUp() override {
+        DosFeHost h;
+        h.poll = fake_poll;
+        h.scan = same_scan;
+        H = h;
+        g_queue.clear();
+        g_test = TestMode{};
+        g_test.on = 1;
+        g_test.vtime = 1000;
+        for (EdgeSlot& s : g_ed) s = EdgeSlot{};
+        g_deb[0] = g_deb[1] = 0;
+        pump();
+        while (any_key()) {
+        }
+    }
+    void TearDown() override { g_test = TestMode{}; }
+    static void key(int code, int down, int repeat = 0) {
+        DosFeEvent e;
+        e.kind = DOSFE_EV_KEY, e.code = code, e.down = down, e.repeat = repeat;
+        g_queue.push_back(e);
+    }
+};
+
+} // namespace
+
+TEST(DosFeScreen, AreaIsFourByThreeCentred) {
+    struct Case {
+        int w, h;
+        Area want;
+    };
+    const Case cases[] = {
+        {1920, 1080, {240, 0, 1440, 1080}}, // pillar-boxed
+        {1280, 960, {0, 0, 1280, 960}},
+        {640, 800, {0, 160, 640, 480}}, // letter-boxed
+        {0, 0, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const Area a = present_area(c.w, c.h);
+        EXPECT_EQ(a.x, c.want.x) << c.w << "x" << c.h;
+        EXPECT_EQ(a.y, c.want.y) << c.w << "x" << c.h;
+        EXPECT_EQ(a.w, c.want.w) << c.w << "x" << c.h;
+        EXPECT_EQ(a.h, c.want.h) << c.w << "x" << c.h;
+    }
+}
+
+TEST(DosFeScreen, PageGoesThroughThePaletteIntoTheTexture) {
+    std::vector<uint8_t> page(SCR_SIZE, 0), rgba(TEX_W * TEX_H * 4, 7);
+    uint8_t dac[768] = {};
+    dac[3 * 5] = 10, dac[3 * 5 + 1] = 20, dac[3 * 5 + 2] = 30;
+    page[199 * SCR_W + 319] = 5;
+    page_to_rgba(page.data(), dac, rgba.data());
+    const uint8_t* p = &rgba[(199 * TEX_W + 319) * 4];
+    EXPECT_EQ(p[0], 10);
+    EXPECT_EQ(p[1], 20);
+    EXPECT_EQ(p[2], 30);
+    EXPECT_EQ(p[3], 255);
+    EXPECT_EQ(rgba[3], 255) << "index 0 through a black entry is opaque black";
+    EXPECT_EQ(rgba[(0 * TEX_W + 320) * 4], 7) << "nothing is written right of the page";
+}
+
+TEST(DosFeScreen, BlocksAreClippedMirroredAndTransparent) {
+    memset(g_screen, 9, sizeof g_screen);
+    // A 3 x 2 block on a 320-wide sheet: 1 2 0 / 3 4 5.
+    std::vector<uint8_t> sheet(2 * SCR_W, 0);
+    const uint8_t rows[2][3] = {{1, 2, 0}, {3, 4, 5}};
+    for (int j = 0; j < 2; ++j) memcpy(&sheet[j * SCR_W], rows[j], 3);
+    piece(-1, 198, sheet.data(), 3, 2, -1, -1); // mirrored both ways, one column off the left edge
+    // Row 198 shows the block's bottom row mirrored (5 4 3, the 5 off screen), row 199 its top row (0 2 1).
+    EXPECT_EQ(g_screen[198 * SCR_W + 0], 4);
+    EXPECT_EQ(g_screen[198 * SCR_W + 1], 3);
+    EXPECT_EQ(g_screen[199 * SCR_W + 0], 2);
+    EXPECT_EQ(g_screen[199 * SCR_W + 1], 1);
+    piece(318, 0, sheet.data(), 3, 2, 1, 1);
+    EXPECT_EQ(g_screen[318], 1);
+    EXPECT_EQ(g_screen[319], 2);
+    EXPECT_EQ(g_screen[SCR_W + 0], 9) << "no wrap onto the next row";
+    const uint8_t blk[4] = {0, 0, 0, 0};
+    rect_copy(319, 199, blk, 2, 2);
+    EXPECT_EQ(g_screen[199 * SCR_W + 319], 0) << "rect_copy has no transparency";
+    EXPECT_EQ(g_screen[199 * SCR_W + 318], 9);
+}
+
+TEST(DosFeClock, CounterToTicksAndPacing) {
+    EXPECT_EQ(pit_from_counter(3000000000ull, 1000000000ull), 3u * PIT_HZ);
+    // Large counters do not overflow: 10^6 s at 1 GHz.
+    EXPECT_EQ(pit_from_counter(1000000000000000ull, 1000000000ull), uint32_t(1000000ull * PIT_HZ));
+    EXPECT_EQ(pit_from_counter(5, 0), 0u);
+
+    g_unit = unit_for_speed(0);
+    EXPECT_EQ(unit_for_speed(3), 15500u);
+    g_acc = 0;
+    frame_step(100, 100 + 2 * 24800 + 400);
+    EXPECT_EQ(g_step, 2u);
+    EXPECT_EQ(g_acc, 400);
+    // A frame shorter than one step still takes one and carries the debt.
+    frame_step(0, 10000);
+    EXPECT_EQ(g_step, 1u);
+    EXPECT_EQ(g_acc, 400 + 10000 - 24800);
+    frame_step(0, 24800 + 14400);
+    EXPECT_EQ(g_step, 1u) << "the debt is paid before a second step";
+    EXPECT_EQ(g_acc, 0);
+    // Across the 32-bit wrap of the clock.
+    frame_step(0xFFFFFF00u, 24800 - 0x100);
+    EXPECT_EQ(g_step, 1u);
+    EXPECT_EQ(g_acc, 0);
+}
+
+TEST_F(Menus, KeysAreFreshOnlyWhileHeld) {
+    key(30, 1);
+    key(1, 1);
+    key(30, 1, 1); // an auto-repeat is no new press
+    pump();
+    EXPECT_EQ(any_key(), 30) << "the highest code";
+    EXPECT_EQ(any_key(), 0) << "every fresh press was taken";
+    EXPECT_TRUE(key_held(30));
+    key(40, 1);
+    key(40, 0);
+    pump();
+    EXPECT_EQ(any_key(), 0) << "pressed and released between two polls";
+    DosFeEvent b;
+    b.kind = DOSFE_EV_BUTTON, b.code = DOSFE_BTN_BACK, b.down = 1;
+    g_queue.push_back(b);
+    pump();
+    EXPECT_EQ(any_key(), SC_ESC);
+    g_test.esc = 1;
+    EXPECT_EQ(any_key(), SC_ESC) << "the scripted Escape";
+    EXPECT_EQ(g_test.esc, 0);
+}
+
+TEST_F(Menus, DirectionsRepeatAndFireDoesNot) {
+    const uint32_t t0 = g_test.vtime;
+    EXPECT_EQ(fe_edge(0, IN_UP | IN_PUNCH, 0), IN_UP | IN_PUNCH);
+    struct Step {
+        uint32_t at;
+        unsigned want;
+    };
+    const Step steps[] = {
+        {REPEAT_FIRST - 1, 0},
+        {REPEAT_FIRST, IN_UP},
+        {REPEAT_FIRST + REPEAT_NEXT - 1, 0},
+        {REPEAT_FIRST + REPEAT_NEXT, IN_UP},
+        {REPEAT_FIRST + 2 * REPEAT_NEXT, IN_UP},
+    };
+    for (const Step& s : steps) {
+        g_test.vtime = t0 + s.at;
+        EXPECT_EQ(fe_edge(0, IN_UP | IN_PUNCH, 0), s.want) << s.at;
+    }
+    EXPECT_EQ(fe_edge(0, 0, 0), 0u);
+    EXPECT_EQ(fe_edge(0, IN_DOWN, 1), 0u) << "primed: held, not pressed";
+    EXPECT_EQ(fe_edge(0, IN_DOWN, 0), 0u);
+}
+
+TEST_F(Menus, MenuKeyForBothPlayers) {
+    struct Case {
+        unsigned p1, p2;
+        uint8_t want;
+    };
+    const Case cases[] = {
+        {IN_UP, 0, SC_UP},
+        {IN_DOWN, 0, SC_DOWN},
+        {IN_BACK, 0, SC_LEFT},
+        {IN_FWD, 0, SC_RIGHT},
+        {IN_KICK, 0, SC_SPACE},
+        {0, IN_BACK, SC_RIGHT},
+        {0, IN_FWD, SC_LEFT},
+        {0, IN_PUNCH, SC_SPACE},
+        {0, 0, 0},
+        {IN_UP, IN_DOWN, SC_UP | SC_DOWN},
+    };
+    for (const Case& c : cases) {
+        for (EdgeSlot& s : g_ed) s = EdgeSlot{};
+        g_deb[0] = g_deb[1] = 0;
+        g_test.bits[0] = c.p1, g_test.bits[1] = c.p2;
+        EXPECT_EQ(menu_key(), c.want) << c.p1 << " " << c.p2;
+    }
+    // Held punch: a single Space.
+    for (EdgeSlot& s : g_ed) s = EdgeSlot{};
+    g_test.bits[0] = IN_PUNCH, g_test.bits[1] = 0;
+    EXPECT_EQ(menu_key(), SC_SPACE);
+    for (int i = 0; i < 40; ++i) {
+        g_test.vtime += REPEAT_NEXT;
+        EXPECT_EQ(menu_key(), 0);
+    }
+    // A button held as the screen opens is no press.
+    g_test.bits[0] = IN_UP;
+    g_test.bits[1] = IN_KICK;
+    ed_prime();
+    EXPECT_EQ(fe_edge(0, IN_UP, 0), 0u);
+    EXPECT_EQ(fe_edge(3, IN_KICK, 0), 0u);
+}
+
+TEST_F(Menus, MergedInputTurnsPlayerTwoAround) {
+    struct Case {
+        unsigned p1, p2, want;
+    };
+    const Case cases[] = {
+        {0, IN_FWD, IN_BACK},
+        {0, IN_BACK | IN_UP, IN_FWD | IN_UP},
+        {IN_FWD, IN_FWD | IN_BACK | IN_KICK, IN_FWD | IN_KICK},
+    };
+    for (const Case& c : cases) {
+        g_test.bits[0] = c.p1, g_test.bits[1] = c.p2;
+        EXPECT_EQ(merged_input(), c.want);
+    }
+}
+
+namespace {
+
+// A menu-font sheet whose every glyph pixel at (0, 0) of a glyph reads 3.
+struct MenuFont : ::testing::Test {
+    std::vector<uint8_t> sheet = std::vector<uint8_t>(320 * 40, 0);
+    void SetUp() override {
+        sheet[0] = 3;    // "A" at 0
+        sheet[4784] = 0; // space blank
+        sheet[190] = 2;  // "M"
+        g_font = sheet.data();
+        memset(g_screen, 0, sizeof g_screen);
+    }
+    void TearDown() override { g_font = nullptr; }
+};
+
+} // namespace
+
+TEST_F(MenuFont, LowerCaseIsSkippedAndUnknownDrawsA) {
+    EXPECT_EQ(text_width("MW"), 32);
+    EXPECT_EQ(text_width("abc"), 0);
+    EXPECT_EQ(text_width("`"), 0);
+    EXPECT_EQ(text_width("#"), 13);
+    text_draw(10, 20, "ab", 4);
+    for (uint8_t v : g_screen) ASSERT_EQ(v, 0) << "lower case draws nothing";
+    text_draw(10, 20, "a#M", 4);
+    EXPECT_EQ(g_screen[20 * SCR_W + 10], 4 * 8 + 3) << "'#' is the glyph of A, at the pen";
+    EXPECT_EQ(g_screen[20 * SCR_W + 23], 4 * 8 + 2) << "M follows 13 pixels on";
+    text_draw(315, 199, "A", 1); // the rest past the right and bottom edges is dropped
+    text_draw(-5, 0, "A", 1);
+    EXPECT_EQ(g_screen[199 * SCR_W + 315], 8 + 3);
+    memset(g_screen, 0, sizeof g_screen);
+    text_clip(0, 38, "A");
+    EXPECT_EQ(g_screen[38 * SCR_W], 0) << "above the list's rows";
+    text_clip(0, 39, "A");
+    EXPECT_EQ(g_screen[39 * SCR_W], 3) << "raw glyph value";
+}
+
+TEST(DosFeText, ConfigurationFontWidths) {
+    EXPECT_EQ(ctext_width("'# A"), 7 + 8 + 8 + 10);
+    std::vector<uint8_t> sheet(320 * 60, 0);
+    sheet[9620 + 9 * 10] = 5;  // "9"
+    sheet[3200 + 11 * 10] = 6; // "X"
+    g_csheet = sheet.data();
+    memset(g_screen, 0, sizeof g_screen);
+    ctext(0, 195, "9X", 2);
+    g_csheet = nullptr;
+    EXPECT_EQ(g_screen[195 * SCR_W + 0], 2 * 8 + 5);
+    EXPECT_EQ(g_screen[195 * SCR_W + 10], 2 * 8 + 6);
+}
+
+namespace {
+
+// Terminal cells: character c's cell filled with c; the blank (cell 0) filled with 1 so it erases.
+std::vector<uint8_t> term_font() {
+    std::vector<uint8_t> f(3 * 2560, 0);
+    for (int n = 0; n < 96; ++n)
+        for (int j = 0; j < 8; ++j)
+            for (int i = 0; i < 8; ++i)
+                f[(n / 40) * 2560 + j * 320 + (n % 40) * 8 + i] = uint8_t(n ? n + 32 : 1);
+    return f;
+}
+
+int cell_at(const std::vector<uint8_t>& buf, int col, int row) {
+    return buf[row * 8 * 320 + col * 8 + 3];
+}
+
+} // namespace
+
+TEST(DosFeTerm, TypesScrollsAndCompletesAfterTheLastCharacter) {
+    const std::vector<uint8_t> font = term_font();
+    std::vector<uint8_t> buf(320 * 16, 0);
+    term_init(4, 1, 100, 10); // rows 0 and 1
+    term_goto(buf.data(), font.data(), 0, 0, "AB|C|D");
+    EXPECT_EQ(term_type(font.data(), buf.data(), 99), 0) << "not due yet";
+    EXPECT_EQ(cell_at(buf, 0, 0), 1);
+    int calls = 0;
+    uint32_t now = 100;
+    while (term_type(font.data(), buf.data(), now) == 0 && calls < 100) ++calls, now += 10;
+    EXPECT_EQ(calls, 5) << "one character a call, completion with the sixth";
+    // "AB" scrolled away; "C" moved up, "D" on the last row with the cursor after it.
+    EXPECT_EQ(cell_at(buf, 0, 0), 'C');
+    EXPECT_EQ(cell_at(buf, 0, 1), 'D');
+    EXPECT_EQ(cell_at(buf, 1, 1), 127);
+    EXPECT_EQ(cell_at(buf, 1, 0), 1) << "the cursor was erased at the line break";
+    // The cursor blinks once done.
+    EXPECT_EQ(term_type(font.data(), buf.data(), now + 159034), 1);
+    EXPECT_EQ(cell_at(buf, 1, 1), 1);
+
+    term_init(40, 3, 0, 0);
+    term_goto(buf.data(), font.data(), 0, 0, "XYZ");
+    EXPECT_EQ(term_type(font.data(), buf.data(), 0), 1) << "no delay: all at once";
+    EXPECT_EQ(cell_at(buf, 2, 0), 'Z');
+}
+
+TEST(DosFeTerm, GlowBrightensTheTrail) {
+    std::vector<uint8_t> scr(SCR_SIZE, 50);
+    term_init(40, 5, 0, 0);
+    T.col = 2, T.row = 1; // the trail is cut off at the left edge
+    term_glow(scr.data(), 0, 50);
+    EXPECT_EQ(scr[8 * SCR_W + 23], 57) << "the cursor cell";
+    EXPECT_EQ(scr[8 * SCR_W + 0], 50 + 3) << "the ninth of the 32";
+    EXPECT_EQ(scr[8 * SCR_W + 24], 50);
+    EXPECT_EQ(scr[7 * SCR_W + 23], 50);
+    std::fill(scr.begin(), scr.end(), 50);
+    T.col = 10;
+    term_glow(scr.data(), 1, 50);
+    EXPECT_EQ(scr[8 * SCR_W + 80], 57);
+    EXPECT_EQ(scr[8 * SCR_W + 79], 50) << "done: the cursor cell only";
+}
+
+TEST(DosFeTest, ScriptParsing) {
+    const std::vector<ScriptEntry> s =
+        script_parse("5:P1UP  7:P2LEFT 9:ESC 10:K1c 11:P3UP 12:P2KICK stop 20:ESC");
+    ASSERT_EQ(s.size(), 5u) << "P3UP is skipped, the entry without ':' ends the script";
+    EXPECT_EQ(s[0].frame, 5);
+    EXPECT_EQ(s[0].player, 0);
+    EXPECT_EQ(s[0].bits, IN_UP);
+    EXPECT_EQ(s[1].bits, IN_FWD) << "player 2 faces left";
+    EXPECT_EQ(s[2].esc, 1);
+    EXPECT_EQ(s[3].key, 0x1c);
+    EXPECT_EQ(s[4].bits, IN_KICK);
+    EXPECT_TRUE(script_parse(nullptr).empty());
+    EXPECT_TRUE(script_parse("1:K 2:Kzz 3:K100").empty()) << "bad scan codes";
+
+    TestMode t;
+    t.script = s;
+    const unsigned want_p1[] = {0, IN_UP, IN_UP, IN_UP, 0};
+    for (int n = 4; n <= 8; ++n) {
+        script_apply(t, n);
+        EXPECT_EQ(t.bits[0], want_p1[n - 4]) << n;
+    }
+    EXPECT_EQ(t.esc, 0);
+    script_apply(t, 9);
+    EXPECT_EQ(t.esc, 1);
+}
+
+TEST(DosFeLoad, MissingPictureIsBlackAndSaysSo) {
+    H = DosFeHost{};
+    std::vector<uint8_t> dst(100, 7);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(load_into(dst.data(), dst.size(), "revur/front/none.cmp"), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "dosfe: missing revur/front/none.cmp\n");
+    for (uint8_t v : dst) ASSERT_EQ(v, 0);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(load_cmp("x.cmp"), nullptr);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("dosfe: missing x.cmp"), std::string::npos);
+}
