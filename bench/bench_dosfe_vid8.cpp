@@ -1,4 +1,4 @@
-// Decoding the DOS menus' 8-bit clips: a full-screen 320 x 200 run-length clip and a 96 x 96
+// Decoding the DOS menus' 8-bit clips: a full-screen 320 x 200 run-length clip and an 80 x 96
 // vector-quantised portrait, both as the forge writes them. Counter fps: frames decoded per second (the
 // full-screen clips play at 15, the portraits at 30).
 #include "dosfe/vid8.h"
@@ -36,9 +36,9 @@ void BM_Vid8FullScreen320x200(benchmark::State& state) {
 }
 BENCHMARK(BM_Vid8FullScreen320x200)->Unit(benchmark::kMillisecond);
 
-void BM_Vid8Portrait96x96(benchmark::State& state) {
+void BM_Vid8Portrait80x96(benchmark::State& state) {
     decode_clip(state, "REVUR/VIDEO/F1.KVP", 128);
 }
-BENCHMARK(BM_Vid8Portrait96x96)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Vid8Portrait80x96)->Unit(benchmark::kMillisecond);
 
 } // namespace
