@@ -56,12 +56,4 @@ void tour_result() {
     fflush(stdout);
 }
 
-void play_video(const char*, int, int) {
-    g_vid_sfx = 0;
-}
-
-int info_screen(int) {
-    return 0;
-}
-
 } // namespace zv

@@ -3,6 +3,7 @@
 #include "video/video.h"
 
 #include "core/bytes.h"
+#include "video/kvp.h"
 
 #include <cstdio>
 #include <cstring>
@@ -11,63 +12,32 @@ namespace zv {
 
 namespace {
 
-constexpr int MAX_HEADERS = 16;
-constexpr size_t HEADER_BYTES = 20;
-constexpr size_t CHUNK_BYTES = 12;
 constexpr size_t AUDIO_HEAD = 20;
 constexpr size_t AUDIO_BLOCK = 34;
 constexpr int AUDIO_FRAMES_PER_BLOCK = 32;
 constexpr int DEFAULT_RATE = 22050;
 
-bool tag_is(const uint8_t* p, const char* tag) {
-    return memcmp(p, tag, 4) == 0;
-}
+using Chunk = KvpChunk;
 
-struct Chunk {
-    int32_t stream;
-    uint32_t ts;
-    const uint8_t* data;
-    size_t len;
-};
-
-// Reads the chunk at pos and moves pos past it. False at the end marker, at the end of the file, or
-// when the chunk's data would run past the end.
 bool next_chunk(const Video* v, size_t& pos, Chunk& c) {
-    const uint8_t* f = v->file.data();
-    if (!fits(v->size, pos, CHUNK_BYTES)) return false;
-    c.stream = rd32le_s(f, v->size, pos);
-    if (c.stream == -1) return false;
-    c.ts = rd32le(f, v->size, pos + 4);
-    c.len = rd32le(f, v->size, pos + 8);
-    if (!fits(v->size, pos + CHUNK_BYTES, c.len)) return false;
-    c.data = f + pos + CHUNK_BYTES;
-    pos += CHUNK_BYTES + c.len;
-    return true;
+    return kvp_next_chunk(v->file.data(), v->size, pos, c);
 }
 
 // Stream headers; returns the offset of the first chunk and whether a 24-bit video stream was found.
 size_t read_headers(Video* v, bool& have_video) {
     const uint8_t* f = v->file.data();
-    uint32_t declared = rd32le(f, v->size, 4);
-    int count = declared < MAX_HEADERS ? int(declared) : MAX_HEADERS;
-    size_t pos = 12;
     have_video = false;
-    for (int i = 0; i < count; ++i) {
-        if (!fits(v->size, pos, HEADER_BYTES)) break;
-        int32_t index = rd32le_s(f, v->size, pos + 4);
-        uint32_t extra = rd32le(f, v->size, pos + 16);
-        if (tag_is(f + pos, "BVID") && extra >= 16 && fits(v->size, pos, HEADER_BYTES + 16)) {
-            int32_t bpp = rd32le_s(f, v->size, pos + 32);
+    return kvp_headers(f, v->size, [&](const KvpHeader& h) {
+        if (kvp_tag_is(h.tag, "BVID") && h.extra16) {
+            int32_t bpp = rd32le_s(f, v->size, h.at + 32);
             have_video = bpp == 24;
-            v->vid_idx = have_video ? index : -1;
-            v->w = rd32le_s(f, v->size, pos + 24);
-            v->h = rd32le_s(f, v->size, pos + 28);
-        } else if (tag_is(f + pos, "BASF")) {
-            v->aud_idx = index;
+            v->vid_idx = have_video ? h.index : -1;
+            v->w = rd32le_s(f, v->size, h.at + 24);
+            v->h = rd32le_s(f, v->size, h.at + 28);
+        } else if (kvp_tag_is(h.tag, "BASF")) {
+            v->aud_idx = h.index;
         }
-        pos += HEADER_BYTES + uint64_t(extra);
-    }
-    return pos;
+    });
 }
 
 bool is_audio(const Video* v, const Chunk& c) {
@@ -113,7 +83,7 @@ void build_tables(Video* v) {
 } // namespace
 
 std::unique_ptr<Video> video_open_image(std::vector<uint8_t> file) {
-    if (file.size() < 32 || memcmp(file.data(), "KVPP", 4) != 0) return nullptr;
+    if (!kvp_is_clip(file.data(), file.size())) return nullptr;
     auto v = std::make_unique<Video>();
     v->file = std::move(file);
     v->size = v->file.size();
@@ -148,8 +118,8 @@ int video_next(Video* v, uint32_t* ts_ms) {
     Chunk c;
     while (next_chunk(v, v->pos, c)) {
         if (c.stream != v->vid_idx || c.len <= 3) continue;
-        if (tag_is(c.data, "PAL8")) continue;
-        if (!tag_is(c.data, "MAD1")) return 0;
+        if (kvp_tag_is(c.data, "PAL8")) continue;
+        if (!kvp_tag_is(c.data, "MAD1")) return 0;
         if (!mad1_decode(v, c.data + 4, c.len - 4)) return 0;
         const uint32_t* px = &v->buf[size_t(VIDEO_GUARD) * v->w];
         uint8_t* out = v->rgb.data();

@@ -1,0 +1,105 @@
+// The fighter information screen: backdrop, name plate, portrait and the typed description.
+#include "dosfe/info.h"
+
+#include "audio/music.h"
+#include "dosfe/clips8.h"
+#include "dosfe/clock.h"
+#include "dosfe/host.h"
+#include "dosfe/input.h"
+#include "dosfe/screen.h"
+#include "dosfe/text.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace zv {
+
+namespace {
+
+constexpr const char* INFO_PIC = "revur/front/playinfo.cmp";
+constexpr int BACKDROP_ROWS = 199;
+constexpr int PLATE_W = 81, PLATE_H = 14, PLATE_X = 167, PLATE_Y = 18;
+constexpr size_t PLATE_STRIDE = 4480; // one plate a band of 14 rows of the 320-wide sheet
+constexpr size_t TERM_FONT = 100640;  // the 8 x 8 terminal font inside the picture
+constexpr int PORTRAIT_X = 64, PORTRAIT_Y = 16, PORTRAIT_BASE = 128;
+constexpr int TERM_COLS = 21, TERM_ROWS = 4, TERM_X = 102, TERM_Y = 121, TERM_GLOW = 32;
+constexpr uint32_t TERM_DELAY = 4969;
+constexpr uint32_t INFO_LINGER = 3578265; // 3 s once the description is typed
+constexpr size_t DESC_AT = 326, DESC_MAX = 511;
+
+// The text stored from byte 326 of the decoded fighter parameter file; empty when it is missing.
+void read_description(int fighter, char* out) {
+    out[0] = 0;
+    char name[40];
+    snprintf(name, sizeof name, "revur/fighters/fi%d.cmp", fighter);
+    size_t n = 0;
+    auto d = load_cmp(name, &n);
+    if (!d || n <= DESC_AT) return;
+    size_t len = 0;
+    while (DESC_AT + len < n && len < DESC_MAX && d[DESC_AT + len]) ++len;
+    memcpy(out, &d[DESC_AT], len);
+    out[len] = 0;
+}
+
+// The portrait loops: at its end it starts over.
+void portrait_step(Vid8& v) {
+    if (v.pix.empty() || vid_frame(v, PORTRAIT_BASE)) return;
+    vid_rewind(v);
+    vid_frame(v, PORTRAIT_BASE);
+}
+
+} // namespace
+
+int info_screen(int fighter) {
+    const int slot = (fighter - 1) & 7;
+    load_into(g_work, WORK_PIC, INFO_PIC);
+    memcpy(g_palbuf, g_work + PIC_PAL, sizeof g_palbuf);
+    pal_apply();
+    const uint8_t* backdrop = g_work + PIC_PIXELS;
+    const uint8_t* plate = g_work + PIC_EXTRA + size_t(slot) * PLATE_STRIDE;
+    const uint8_t* font = g_work + TERM_FONT;
+    music_play(0);
+
+    static char desc[DESC_MAX + 1];
+    read_description(fighter, desc);
+    char clip[40];
+    snprintf(clip, sizeof clip, "revur/video/f%d.kvp", slot + 1);
+    Vid8 v;
+    vid_open(v, clip);
+
+    // The terminal types into a page of its own, laid over the screen each frame.
+    static uint8_t term[SCR_W * (TERM_ROWS + 1) * TFONT_CELL];
+    memset(term, 0, sizeof term);
+    uint32_t now = fe_time();
+    term_init(TERM_COLS, TERM_ROWS, now, TERM_DELAY);
+    term_goto(term, font, 0, 0, desc);
+
+    memset(g_screen, 0, SCR_SIZE);
+    int result = -1;
+    bool typed = false;
+    uint32_t typed_at = 0, due = now;
+    while (!g_quit) {
+        now = fe_time();
+        const int done = term_type(font, term, now);
+        if (done && !typed) typed = true, typed_at = now;
+        portrait_step(v);
+        memcpy(g_screen, backdrop, size_t(SCR_W) * BACKDROP_ROWS);
+        piece(PLATE_X, PLATE_Y, plate, PLATE_W, PLATE_H, 1, 1);
+        if (!v.pix.empty()) rect_copy(PORTRAIT_X, PORTRAIT_Y, v.pix.data(), v.w, v.h);
+        piece(TERM_X, TERM_Y, term, TERM_COLS * TFONT_CELL, (TERM_ROWS + 1) * TFONT_CELL, 1, 1);
+        term_glow(g_screen + TERM_Y * SCR_W + TERM_X, done, TERM_GLOW);
+        flip();
+        due += PORTRAIT_FRAME_TICKS;
+        wait_until(due);
+        if (menu_key() || any_key()) break;
+        if (typed && fe_time() - typed_at >= INFO_LINGER) {
+            result = 0;
+            break;
+        }
+    }
+    memset(g_screen, 0, SCR_SIZE);
+    vid_close(v);
+    return result;
+}
+
+} // namespace zv
