@@ -196,8 +196,9 @@ TEST_F(DosFeRun, QuitOnTheMenuEndsTheProgram) {
 // Left alone, the title hands over to the attract mode: a demonstration between computer players at level 7
 // that ends after one round, then the menus again.
 TEST_F(DosFeRun, IdleTitleStartsADemonstrationAndComesBack) {
-    // The fight itself runs fast-forward.
-    Outcome r = menus("ZV_AUTOTEST=1 ZV_SPEED=16 ZV_DOSFE_STATE=13", 1000, shot);
+    // The fight itself runs fast-forward. Before it the attract mode shows a fighter's information screen
+    // (its description typed, then three seconds), so the frame limit leaves room for both.
+    Outcome r = menus("ZV_AUTOTEST=1 ZV_SPEED=16 ZV_DOSFE_STATE=13", 1600, shot);
     EXPECT_EQ(r.rc, 0) << r.out;
     std::smatch m;
     ASSERT_TRUE(std::regex_search(r.out, m, std::regex("dosfe: title idle -> demo \\(([0-9]+) ms\\)\n")))
@@ -213,7 +214,7 @@ TEST_F(DosFeRun, IdleTitleStartsADemonstrationAndComesBack) {
     ASSERT_NE(back, std::string::npos) << r.out;
     const std::string wins = r.out.substr(back + 21, 3);
     EXPECT_TRUE(wins == "1:0" || wins == "0:1") << r.out;
-    EXPECT_NE(r.out.find("dosfe: frame 1000 -> ", back), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("dosfe: frame 1600 -> ", back), std::string::npos) << r.out;
 }
 
 TEST_F(DosFeRun, SimulatedTournamentsRankTheirPlayers) {
