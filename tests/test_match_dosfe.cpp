@@ -205,12 +205,16 @@ TEST(DosMenusRun, TestModeWritesTheFrontPageAtTheFrameLimit) {
     EXPECT_EQ(p.h, 200);
 }
 
-TEST(DosMenusRun, ScriptedEscapeLeavesTheMenusAndTheProgram) {
+// On the demo data's title, Up turns the barrel back to Quit and punch picks it: the program ends before the
+// frame limit.
+TEST(DosMenusRun, QuitOnTheDemoTitleLeavesTheMenusAndTheProgram) {
     if (!gametest::have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     zvtest::TempDir dir;
     const std::string shot = dir.str() + "/menu.ppm";
     const gametest::Outcome r =
-        gametest::run(dos_menus("ZV_DOSFE_SHOT='" + shot + "' ZV_DOSFE_INPUT='3:ESC' ZV_DOSFE_FRAMES=50"));
+        gametest::run(dos_menus("ZV_DOSFE_SHOT='" + shot +
+                                "' ZV_DOSFE_STATE=13 ZV_DOSFE_INPUT='300:P1UP 400:P1PUNCH' "
+                                "ZV_DOSFE_FRAMES=600"));
     EXPECT_EQ(r.rc, 0) << r.out;
     EXPECT_EQ(r.out.find("dosfe: frame"), std::string::npos) << "quit before the frame limit\n" << r.out;
 }
