@@ -6,6 +6,7 @@
 #include "formats.h"
 #include "revur_formats.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -67,7 +68,10 @@ void forge_fighter_info(DataSet& ds) {
         snprintf(name, sizeof name, "revur/fighters/fi%d.cmp", n);
         // The record is stored one higher in every byte in both editions.
         ds.add(name, fighter_info_file(info_record(n), true), VEKTRA);
-        Bytes rec = fighter_record_bytes(info_record(n));
+        // The DOS records name their fighters in capitals, the only letters the DOS menus' fonts have.
+        FighterRecord dos = info_record(n);
+        for (char& c : dos.name) c = char(toupper(static_cast<unsigned char>(c)));
+        Bytes rec = fighter_record_bytes(dos);
         if (n >= 1 && n <= 9) {
             rec.resize(DESCRIPTION_AT, 0);
             for (const char* c = DESCRIPTIONS[n]; *c; ++c) rec.push_back(uint8_t(*c));

@@ -62,7 +62,7 @@ TEST(DosFeScoresRun, TheNameEntryBooksTheRunAndEscapeDropsIt) {
     ASSERT_TRUE(hi_decode(saved.data(), saved.size(), t));
     EXPECT_STREQ(t[0].name, "ABC");
     EXPECT_EQ(t[0].time, 75 * 1193182);
-    EXPECT_STREQ(t[0].chr, zvforge::LOOKS[3].name);
+    EXPECT_STREQ(t[0].chr, "OSTRIK") << "fighter 3 in capitals";
     EXPECT_STREQ(t[1].name, HI_DEFAULT[0].name);
     EXPECT_EQ(t[19].time, HI_TIME_NONE);
 
