@@ -92,4 +92,15 @@ inline Picture read_ppm(const std::string& path) {
     return p;
 }
 
+#ifdef ZARVOK_BIN
+// The DOS menus of the data folder in their headless test mode, to a frame limit at which the front page is
+// written to `shot`; env adds the state, the input script and other switches.
+inline Outcome run_dos_menus(const std::string& folder, const std::string& env, int frames,
+                             const std::string& shot) {
+    return run("env SDL_AUDIODRIVER=dummy ZV_DOSFE_SHOT='" + shot +
+               "' ZV_DOSFE_FRAMES=" + std::to_string(frames) + " " + env +
+               " xvfb-run -a -s '-screen 0 1280x1024x24' " ZARVOK_BIN " '" + folder + "'");
+}
+#endif
+
 } // namespace gametest

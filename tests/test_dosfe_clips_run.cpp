@@ -17,10 +17,7 @@ struct DosClipsRun : ::testing::Test {
         if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     }
     Picture after(const std::string& env, int frames) {
-        Outcome r =
-            run("env SDL_AUDIODRIVER=dummy ZV_DOSFE_SHOT='" + shot +
-                "' ZV_DOSFE_FRAMES=" + std::to_string(frames) + " " + env +
-                " xvfb-run -a -s '-screen 0 1280x1024x24' " ZARVOK_BIN " '" + zvtest::demo_dir() + "/dos'");
+        Outcome r = run_dos_menus(zvtest::demo_dir() + "/dos", env, frames, shot);
         EXPECT_EQ(r.rc, 0) << r.out;
         EXPECT_NE(r.out.find("dosfe: frame " + std::to_string(frames) + " -> " + shot), std::string::npos)
             << r.out;

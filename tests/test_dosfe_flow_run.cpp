@@ -114,9 +114,7 @@ const TitleData& title_data() {
 
 // The DOS menus run headless to a frame limit; env adds the state, the input script and other switches.
 Outcome menus(const std::string& env, int frames, const std::string& shot) {
-    return run("env ZV_NOVIDEO=1 SDL_AUDIODRIVER=dummy ZV_DOSFE_SHOT='" + shot +
-               "' ZV_DOSFE_FRAMES=" + std::to_string(frames) + " " + env +
-               " xvfb-run -a -s '-screen 0 1280x1024x24' " ZARVOK_BIN " '" + title_data().root + "'");
+    return gametest::run_dos_menus(title_data().root, "ZV_NOVIDEO=1 " + env, frames, shot);
 }
 
 bool near(const Colour& a, const Colour& b, int tol = 2) {
