@@ -1,5 +1,6 @@
 #include "folders.h"
 
+#include "core/files.h"
 #include "core/switches.h"
 
 #include <cstdlib>
@@ -65,7 +66,9 @@ std::string pref_folder() {
 }
 
 GameFiles game_files_check(const std::string& folder) {
-    if (is_file(folder + GAME_PROGRAM) && is_file(folder + "REVUR.EXE") && is_folder(folder + "REVUR"))
+    // The data's names in any letter case, as the game finds them.
+    if (is_file(folder + GAME_PROGRAM) && is_file(path_any_case(folder + "REVUR.EXE")) &&
+        is_folder(path_any_case(folder + "REVUR")))
         return {true, "Game found. The launcher is next to it."};
     return {false, "Game files missing: zarvok, REVUR.EXE, REVUR/"};
 }

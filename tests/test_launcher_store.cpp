@@ -193,6 +193,8 @@ TEST(LauncherFolders, GameCheckAndPreferencesFolder) {
     EXPECT_STREQ(game_files_check(f).status, "Game found. The launcher is next to it.");
     std::filesystem::remove(f + "REVUR.EXE");
     EXPECT_STREQ(game_files_check(f).status, "Game files missing: zarvok, REVUR.EXE, REVUR/");
+    std::ofstream(f + "revur.exe") << "";
+    EXPECT_TRUE(game_files_check(f).ok) << "the data's names in any letter case";
 
     const std::string long_dir(260, 'd');
     const struct {
