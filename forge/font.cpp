@@ -48,9 +48,9 @@ const std::map<char, const char*> GLYPHS = {
 bool glyph_bit(char ch, int col, int row) {
     auto it = GLYPHS.find(char(toupper(uint8_t(ch))));
     if (it == GLYPHS.end()) return false;
-    const char* g = it->second;
-    int i = row * 5 + col;
-    return i < 35 && g[i] == '#';
+    // Outside the 5 x 7 cell there is no ink (callers ask about the cell's margins too).
+    if (col < 0 || col >= 5 || row < 0 || row >= 7) return false;
+    return it->second[row * 5 + col] == '#';
 }
 
 int text_width(const std::string& text, int scale) {
