@@ -65,12 +65,23 @@ std::string pref_folder() {
     return dir;
 }
 
-GameFiles game_files_check(const std::string& folder) {
+GameFiles game_files_check(const std::string& program_folder, const std::string& game_folder) {
     // The data's names in any letter case, as the game finds them.
-    if (is_file(folder + GAME_PROGRAM) && is_file(path_any_case(folder + "REVUR.EXE")) &&
-        is_folder(path_any_case(folder + "REVUR")))
-        return {true, "Game found. The launcher is next to it."};
+    if (is_file(program_folder + GAME_PROGRAM) && is_file(path_any_case(game_folder + "REVUR.EXE")) &&
+        is_folder(path_any_case(game_folder + "REVUR")))
+        return {true, game_folder == program_folder ? "Game found. The launcher is next to it."
+                                                    : "Game found in the folder given to the launcher."};
     return {false, "Game files missing: zarvok, REVUR.EXE, REVUR/"};
+}
+
+std::string game_folder_arg(const char* arg) {
+    char* real = realpath(arg, nullptr);
+    if (!real) return {};
+    std::string dir = real;
+    free(real);
+    if (!is_folder(dir)) return {};
+    if (dir.back() != '/') dir += '/';
+    return dir;
 }
 
 } // namespace zv

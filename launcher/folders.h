@@ -16,12 +16,16 @@ std::string pref_folder_for(const char* prefdir, const char* xdg_data_home, cons
 // The folder for this user, created with its parents when missing.
 std::string pref_folder();
 
-// The game beside the launcher: the program, its DOS program file and its data folder.
+// The game: the program beside the launcher, the DOS program file and the data folder in the game's folder,
+// which is the launcher's own unless the command line names another (an installed launcher lives apart
+// from the user's data).
 struct GameFiles {
     bool ok;
     const char* status; // the status line
 };
 constexpr const char* GAME_PROGRAM = "zarvok";
-GameFiles game_files_check(const std::string& folder);
+GameFiles game_files_check(const std::string& program_folder, const std::string& game_folder);
+// A folder named on the command line as an absolute path ending in "/"; empty when it is not a folder.
+std::string game_folder_arg(const char* arg);
 
 } // namespace zv

@@ -101,7 +101,7 @@ void error_box(const char* text) {
 }
 
 void check_game(Launcher& l) {
-    const GameFiles g = game_files_check(l.s.program_folder);
+    const GameFiles g = game_files_check(l.s.program_folder, l.s.game_folder);
     l.at(ID_STATUS)->copy_label(g.status);
     if (g.ok)
         l.at(ID_PLAY)->activate();
@@ -138,7 +138,7 @@ void on_save(Fl_Widget*, void* data) {
 void on_play(Fl_Widget*, void* data) {
     Launcher& l = *static_cast<Launcher*>(data);
     if (!save_options(l)) return;
-    if (start_program(l.s.program_folder + GAME_PROGRAM, l.s.program_folder)) {
+    if (start_program(l.s.program_folder + GAME_PROGRAM, l.s.game_folder)) {
         stop_countdown(l);
         l.win->hide();
         return;

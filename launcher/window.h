@@ -8,7 +8,8 @@
 namespace zv {
 
 struct LauncherSetup {
-    std::string program_folder; // holds the game; ends in "/"
+    std::string program_folder; // holds the game program; ends in "/"
+    std::string game_folder;    // holds REVUR.EXE and REVUR, the game's working folder; ends in "/"
     std::string options_path, autostart_path;
     KvStore store;
     int delay = 0;

@@ -63,10 +63,10 @@ struct LauncherFolder {
 
     // Starts the launcher from another folder, waits for its window, runs the shell lines (with `click X Y`
     // and $W, the window), then says whether the launcher is still open and how it ended.
-    Outcome run(const std::string& actions, const std::string& env = "") const {
+    Outcome run(const std::string& actions, const std::string& env = "", const std::string& args = "") const {
         const fs::path script = dir.path / "run.sh";
         std::ofstream(script)
-            << "cd /\n'" << (game / "zarvok-launcher").string() << "' & P=$!\n"
+            << "cd /\n'" << (game / "zarvok-launcher").string() << "' " << args << " & P=$!\n"
             << "W=$(timeout 20 xdotool search --sync --name '^Zarvok DOS launcher$' | head -1)\n"
                "[ -n \"$W\" ] || { echo NO WINDOW; kill $P; exit 1; }\n"
                "click() { xdotool mousemove --window $W $1 $2 click 1; sleep 0.3; }\n"
@@ -153,6 +153,19 @@ TEST(LauncherRun, EnterPressesPlayWhichStartsTheGameInItsFolder) {
     EXPECT_EQ(r.out.find("STILL OPEN"), std::string::npos) << r.out;
     EXPECT_EQ(f.started(), f.game.string() + " 0 \n") << "in the launcher's folder, without arguments";
     EXPECT_EQ(f.get("options.cfg").substr(0, 11), "tex_dump=1\n") << "written before the start";
+}
+
+TEST(LauncherRun, AnInstalledLauncherStartsTheGameInTheFolderItIsGiven) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    LauncherFolder f(false); // the program folder holds the programs only
+    fs::remove(f.game / "REVUR");
+    const fs::path data = f.dir.path / "dos game";
+    fs::create_directories(data / "REVUR");
+    std::ofstream(data / "REVUR.EXE") << "";
+    f.put("launcher.cfg", "autostart=0\n");
+    const Outcome r = f.run("xdotool key Return", "", "'" + data.string() + "'");
+    EXPECT_NE(r.out.find("EXIT 0"), std::string::npos) << r.out;
+    EXPECT_EQ(f.started(), data.string() + " 0 \n") << "in the data's folder, without arguments";
 }
 
 TEST(LauncherRun, CountdownCancelledByAFivePixelMoveOnly) {

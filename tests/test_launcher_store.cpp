@@ -181,20 +181,28 @@ TEST(LauncherCountdown, ActivityAfterTheFirstSecondCancels) {
 TEST(LauncherFolders, GameCheckAndPreferencesFolder) {
     zvtest::TempDir dir;
     const std::string f = dir.str() + "/";
-    EXPECT_FALSE(game_files_check(f).ok);
+    EXPECT_FALSE(game_files_check(f, f).ok);
     std::ofstream(f + "zarvok") << "";
     std::ofstream(f + "REVUR.EXE") << "";
-    EXPECT_FALSE(game_files_check(f).ok) << "no REVUR folder";
+    EXPECT_FALSE(game_files_check(f, f).ok) << "no REVUR folder";
     std::ofstream(f + "REVUR") << "";
-    EXPECT_FALSE(game_files_check(f).ok) << "REVUR is a file, not a folder";
+    EXPECT_FALSE(game_files_check(f, f).ok) << "REVUR is a file, not a folder";
     std::filesystem::remove(f + "REVUR");
     std::filesystem::create_directory(f + "REVUR");
-    EXPECT_TRUE(game_files_check(f).ok);
-    EXPECT_STREQ(game_files_check(f).status, "Game found. The launcher is next to it.");
+    EXPECT_TRUE(game_files_check(f, f).ok);
+    EXPECT_STREQ(game_files_check(f, f).status, "Game found. The launcher is next to it.");
     std::filesystem::remove(f + "REVUR.EXE");
-    EXPECT_STREQ(game_files_check(f).status, "Game files missing: zarvok, REVUR.EXE, REVUR/");
+    EXPECT_STREQ(game_files_check(f, f).status, "Game files missing: zarvok, REVUR.EXE, REVUR/");
     std::ofstream(f + "revur.exe") << "";
-    EXPECT_TRUE(game_files_check(f).ok) << "the data's names in any letter case";
+    EXPECT_TRUE(game_files_check(f, f).ok) << "the data's names in any letter case";
+    const std::string data = dir.str() + "/data/";
+    std::filesystem::create_directories(data + "revur");
+    std::ofstream(data + "REVUR.EXE") << "";
+    EXPECT_STREQ(game_files_check(f, data).status, "Game found in the folder given to the launcher.");
+    EXPECT_FALSE(game_files_check(data, data).ok) << "the program stays beside the launcher";
+    EXPECT_EQ(game_folder_arg((dir.str() + "/data/../data").c_str()), data) << "absolute, ending in /";
+    EXPECT_EQ(game_folder_arg((data + "REVUR.EXE").c_str()), "") << "a file is not a folder";
+    EXPECT_EQ(game_folder_arg((dir.str() + "/none").c_str()), "");
 
     const std::string long_dir(260, 'd');
     const struct {
