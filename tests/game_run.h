@@ -93,6 +93,14 @@ inline Picture read_ppm(const std::string& path) {
 }
 
 #ifdef ZARVOK_BIN
+// The game on `data` (with further arguments) under Xvfb, asked to quit after `seconds` by a signal SDL turns
+// into a quit request (SIGINT or SIGTERM); a game that does not end is killed 20 s later. env adds switches.
+inline Outcome run_for(int seconds, const std::string& env, const std::string& data,
+                       const std::string& args = "", const char* signal = "INT") {
+    return run("env " + env + " xvfb-run -a sh -c \"timeout --preserve-status -k 20 -s " + signal + " " +
+               std::to_string(seconds) + " " ZARVOK_BIN " '" + data + "' " + args + "\"");
+}
+
 // The DOS menus of the data folder in their headless test mode, to a frame limit at which the front page is
 // written to `shot`; env adds the state, the input script and other switches.
 inline Outcome run_dos_menus(const std::string& folder, const std::string& env, int frames,

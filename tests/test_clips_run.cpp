@@ -19,9 +19,7 @@ using gametest::run;
 
 Outcome run_demo(const std::string& env, int seconds) {
     const std::string pac = shelltest::forge_dir() + "/vektra/REVUR.PAC";
-    return run("env ZV_AUTOTEST=1 ZV_VIDEOTEST=1 ZV_SPEED=8 " + env +
-               " xvfb-run -a sh -c \"timeout --preserve-status -s INT " + std::to_string(seconds) +
-               " " ZARVOK_BIN " '" + pac + "'\"");
+    return gametest::run_for(seconds, "ZV_AUTOTEST=1 ZV_VIDEOTEST=1 ZV_SPEED=8 " + env, pac);
 }
 
 TEST(ClipsRun, TheIntroPlaysItsFourClipsThenTheMenus) {
@@ -48,10 +46,7 @@ TEST(ClipsRun, TheCreditsRunWithTheirClipAndEndInTheMenus) {
 TEST(ClipsRun, WithoutTheVideoTestSwitchAnAutomatedRunSkipsIntroAndCredits) {
     if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     const std::string pac = shelltest::forge_dir() + "/vektra/REVUR.PAC";
-    Outcome r = run(
-        "env ZV_AUTOTEST=1 ZV_CREDITS=1 xvfb-run -a sh -c \"timeout --preserve-status -s INT 3 " ZARVOK_BIN
-        " '" +
-        pac + "'\"");
+    Outcome r = gametest::run_for(3, "ZV_AUTOTEST=1 ZV_CREDITS=1", pac);
     EXPECT_EQ(r.rc, 0) << r.out;
     EXPECT_EQ(r.out.find("credits: start"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("video "), std::string::npos) << r.out;

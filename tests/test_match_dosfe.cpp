@@ -222,9 +222,8 @@ TEST(DosMenusRun, QuitOnTheDemoTitleLeavesTheMenusAndTheProgram) {
 TEST(DosMenusRun, ClosingTheWindowEndsTheMenusAndTheProgram) {
     if (!gametest::have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     // Shown in the window through GL; SIGINT is SDL's quit request.
-    const gametest::Outcome r = gametest::run("env ZV_AUTOTEST=1 SDL_AUDIODRIVER=dummy xvfb-run -a sh -c "
-                                              "\"timeout --preserve-status -s INT 3 " ZARVOK_BIN " '" +
-                                              zvtest::demo_dir() + "/dos'\"");
+    const gametest::Outcome r =
+        gametest::run_for(3, "ZV_AUTOTEST=1 SDL_AUDIODRIVER=dummy", zvtest::demo_dir() + "/dos");
     EXPECT_EQ(r.rc, 0) << r.out;
     EXPECT_NE(r.out.find("state 4 "), std::string::npos) << r.out;
 }

@@ -96,17 +96,13 @@ TEST(ShellRun, BothEditionsStartInTheirMenuState) {
                  {dir + "/dos", "state 4 round 1 wins 0:0 ladder 0\n"}};
     for (auto& c : cases) {
         // SDL turns the interrupt into a quit request: the loop ends normally.
-        Outcome r =
-            run("env ZV_AUTOTEST=1 xvfb-run -a sh -c \"timeout --preserve-status -s INT 3 " ZARVOK_BIN " '" +
-                c.path + "'\"");
+        Outcome r = gametest::run_for(3, "ZV_AUTOTEST=1", c.path);
         EXPECT_EQ(r.rc, 0) << r.out;
         EXPECT_NE(r.out.find("Loaded " + c.path), std::string::npos) << r.out;
         EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
     }
     // The menus' state asks for the front end's music, which the open audio device plays.
-    Outcome r = run("env ZV_AUTOTEST=1 SDL_AUDIODRIVER=dummy xvfb-run -a sh -c \"timeout --preserve-status "
-                    "-s INT 3 " ZARVOK_BIN " '" +
-                    cases[0].path + "'\"");
+    Outcome r = gametest::run_for(3, "ZV_AUTOTEST=1 SDL_AUDIODRIVER=dummy", cases[0].path);
     EXPECT_NE(r.out.find("music: track 14 (ogg)"), std::string::npos) << r.out;
 }
 
@@ -131,9 +127,9 @@ TEST(ShellRun, WindowedFightIsHeard) {
     for (const char* set : {"/vektra/REVUR.PAC", "/dos"}) {
         // SDL's disk driver writes what the device plays to a file.
         const std::string raw = out.str() + "/audio.raw";
-        Outcome r = run("env ZV_AUTOTEST=1 ZV_SPEED=4 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + raw +
-                        "' xvfb-run -a sh -c \"timeout --preserve-status -s TERM 4 " ZARVOK_BIN " '" + dir +
-                        set + "' --p1 3 --p2 5\"");
+        Outcome r = gametest::run_for(
+            4, "ZV_AUTOTEST=1 ZV_SPEED=4 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + raw + "'", dir + set,
+            "--p1 3 --p2 5", "TERM");
         EXPECT_EQ(r.rc, 0) << r.out;
         EXPECT_NE(r.out.find("music: using "), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("music: track "), std::string::npos) << r.out;
@@ -157,9 +153,8 @@ TEST(ShellRun, AnyGameSpeedFactorLeavesTheLoopResponsive) {
     const std::string pac = shelltest::forge_dir() + "/vektra/REVUR.PAC";
     for (const char* speed : {"inf", "1e9", "nan", "-3", "fast"}) {
         // The terminate request must be acted on; a hung loop is killed after 20 s and fails.
-        Outcome r = run(std::string("env ZV_AUTOTEST=1 ZV_SPEED=") + speed +
-                        " xvfb-run -a sh -c \"timeout --preserve-status -k 20 -s TERM 3 " ZARVOK_BIN " '" +
-                        pac + "' --p1 3 --p2 5\"");
+        Outcome r = gametest::run_for(3, std::string("ZV_AUTOTEST=1 ZV_SPEED=") + speed, pac, "--p1 3 --p2 5",
+                                      "TERM");
         EXPECT_EQ(r.rc, 0) << speed << ": " << r.out;
     }
 }
@@ -338,9 +333,8 @@ TEST(ShellRun, WatchdogReportsAFrozenLoopWithTheMainThreadsStack) {
     zvtest::TempDir prefs;
     // ZV_WDTEST holds one picture for 4 s once the round is 100 ticks old; the loop has been still for 3 s
     // by the sixth check.
-    Outcome r = run("env ZV_AUTOTEST=1 ZV_SPEED=10 ZV_WDTEST=1 ZV_PREFDIR='" + prefs.str() +
-                    "' xvfb-run -a sh -c \"timeout --preserve-status -s INT 10 " ZARVOK_BIN " '" + pac +
-                    "' --p1 3 --p2 5\"");
+    Outcome r = gametest::run_for(
+        10, "ZV_AUTOTEST=1 ZV_SPEED=10 ZV_WDTEST=1 ZV_PREFDIR='" + prefs.str() + "'", pac, "--p1 3 --p2 5");
     EXPECT_EQ(r.rc, 0) << r.out;
     std::ifstream in(prefs.str() + "/hang.txt");
     std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -358,9 +352,7 @@ TEST(ShellRun, WatchdogReportsAFrozenLoopWithTheMainThreadsStack) {
 TEST(ShellRun, TheVektraEditionStartsAtItsMenus) {
     if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     const std::string pac = shelltest::forge_dir() + "/vektra/REVUR.PAC";
-    Outcome r =
-        run("env ZV_AUTOTEST=1 xvfb-run -a sh -c \"timeout --preserve-status -s INT 3 " ZARVOK_BIN " '" +
-            pac + "'\"");
+    Outcome r = gametest::run_for(3, "ZV_AUTOTEST=1", pac);
     EXPECT_EQ(r.rc, 0) << r.out;
     EXPECT_NE(r.out.find("fe3d entry 0 G59 0 G60 0 G61 0 G62 0\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("unavailable"), std::string::npos) << r.out;
@@ -395,9 +387,7 @@ TEST(ShellRun, MenusWithoutAUsableRevurExe) {
             run(headless("", "'" + pac + "' --screen fe3d --screenshot '" + dir.str() + "/m.ppm'"));
         EXPECT_EQ(shot.rc, 1) << shot.out;
         EXPECT_NE(shot.out.find("3D front end: "), std::string::npos) << shot.out;
-        Outcome fight =
-            run("env ZV_AUTOTEST=1 xvfb-run -a sh -c \"timeout --preserve-status -s INT 2 " ZARVOK_BIN " '" +
-                pac + "' --p1 3 --p2 5\"");
+        Outcome fight = gametest::run_for(2, "ZV_AUTOTEST=1", pac, "--p1 3 --p2 5");
         EXPECT_EQ(fight.rc, 0) << fight.out;
         EXPECT_NE(fight.out.find("state 0 round 1"), std::string::npos) << fight.out;
     }
@@ -462,8 +452,7 @@ TEST(ShellRun, TheMenusLeadToEveryMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Outcome r =
-            run("env ZV_AUTOTEST=1 ZV_SPEED=4 ZV_FE_INPUT='" + presses(c.keys) +
-                "' xvfb-run -a sh -c \"timeout --preserve-status -s INT 8 " ZARVOK_BIN " '" + pac + "'\"");
+            gametest::run_for(8, "ZV_AUTOTEST=1 ZV_SPEED=4 ZV_FE_INPUT='" + presses(c.keys) + "'", pac);
         EXPECT_EQ(r.rc, 0) << r.out;
         EXPECT_NE(in_order(r.out, c.lines), std::string::npos) << r.out;
     }
@@ -473,10 +462,7 @@ TEST(ShellRun, TheMenusLeadToEveryMode) {
 TEST(ShellRun, TheIdleMenusPlayADemonstration) {
     if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     const std::string pac = shelltest::forge_dir() + "/vektra/REVUR.PAC";
-    Outcome r = run(
-        "env ZV_AUTOTEST=1 ZV_SPEED=10 xvfb-run -a sh -c \"timeout --preserve-status -s INT 10 " ZARVOK_BIN
-        " '" +
-        pac + "'\"");
+    Outcome r = gametest::run_for(10, "ZV_AUTOTEST=1 ZV_SPEED=10", pac);
     EXPECT_EQ(r.rc, 0) << r.out;
     EXPECT_NE(r.out.find("fe3d mode 0 "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("state 0 round 1"), std::string::npos) << r.out;
@@ -559,9 +545,8 @@ TEST(ShellRun, FilesBesideTheArchiveAreFoundInAnyLetterCase) {
             fs::copy_file(e.path(), to / upper / name);
         }
     }
-    Outcome r = run("env ZV_AUTOTEST=1 ZV_VIDEOTEST=1 ZV_SPEED=64 SDL_AUDIODRIVER=dummy xvfb-run -a sh -c "
-                    "\"timeout --preserve-status -s INT 8 " ZARVOK_BIN " '" +
-                    (to / "REVUR.PAC").string() + "'\"");
+    Outcome r = gametest::run_for(8, "ZV_AUTOTEST=1 ZV_VIDEOTEST=1 ZV_SPEED=64 SDL_AUDIODRIVER=dummy",
+                                  (to / "REVUR.PAC").string());
     EXPECT_EQ(r.rc, 0) << r.out;
     EXPECT_NE(in_order(r.out, {"music: using ", "video hollogo 320x240\n", "video zvintro 320x240\n",
                                "fe3d entry 0 "}),
@@ -580,8 +565,7 @@ TEST(ShellRun, ControllerLayoutsComeFromThePreferencesFolder) {
            "03000000123400005678000002000000,Other System Pad,a:b0,platform:Windows,\n";
     const std::string pac = shelltest::forge_dir() + "/vektra/REVUR.PAC";
     Outcome r =
-        run("env ZV_AUTOTEST=1 SDL_AUDIODRIVER=dummy ZV_PREFDIR='" + prefs.str() +
-            "' xvfb-run -a sh -c \"timeout --preserve-status -s INT 3 " ZARVOK_BIN " '" + pac + "'\"");
+        gametest::run_for(3, "ZV_AUTOTEST=1 SDL_AUDIODRIVER=dummy ZV_PREFDIR='" + prefs.str() + "'", pac);
     EXPECT_EQ(r.rc, 0) << r.out;
     EXPECT_NE(r.out.find("controller layouts: 1 new from " + prefs.str() + "/gamecontrollerdb.txt\n"),
               std::string::npos)
