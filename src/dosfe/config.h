@@ -5,6 +5,7 @@
 
 #include "dosfe/clock.h"
 #include "dosfe/host.h"
+#include "dosfe/screen.h"
 
 #include <cstdint>
 
@@ -85,6 +86,24 @@ inline bool cfg_blink_on(uint32_t now) {
 
 // Draws the four buttons, `sel` selected (pressed while g_cbtn_t runs; -1 none), and counts g_cbtn_t down.
 void cfg_buttons(int sel);
+// Opens a page: its picture drawn, pending presses dropped, held inputs primed, no button pressed.
+void cfg_page_open();
+// The frames of an open page until it closes: each frame `input()` takes the input (1: the page closes at
+// once) and `draw(now)` draws it. Once `leaving` is set by the leave button, input stops and the page closes
+// when the button's pressed look has run out.
+template <class Input, class Draw> void cfg_frames(const int& leaving, Input input, Draw draw) {
+    while (!g_quit) {
+        const uint32_t t0 = fe_time();
+        if (leaving) {
+            if (g_cbtn_t == 0) return;
+        } else if (input()) {
+            return;
+        }
+        draw(t0);
+        flip();
+        frame_step(t0, fe_time());
+    }
+}
 // A press of button `b` on the record: the pressed look starts and the host is told (nothing without a
 // config callback); then g_unit follows the record's speed. 1 for the leave button.
 int cfg_button(int b, DosFeCfg* c);

@@ -121,26 +121,19 @@ void keys_page() {
     KeyPage s;
     if (H.config) H.config(&s.cfg, DOSFE_CFG_GET);
     load_into(g_keynames, sizeof g_keynames, KEY_TABLE);
-    cfg_picture("revur/front/configsc.cmp");
-    any_key();
-    ed_prime();
-    g_cbtn_t = 0;
-    while (!g_quit) {
-        const uint32_t t0 = fe_time();
-        if (s.leaving) {
-            if (g_cbtn_t == 0) return;
-        } else if (s.mode != KM_BROWSE) {
+    cfg_page_open();
+    auto input = [&] {
+        if (s.mode != KM_BROWSE) {
             keys_wait(&s);
         } else if (any_key() == SC_ESC) {
             if (H.config) H.config(&s.cfg, DOSFE_CFG_GET);
-            return;
+            return 1;
         } else if (keys_key(&s, menu_key())) {
             sfx_play(1, 1);
         }
-        keys_draw(s, t0);
-        flip();
-        frame_step(t0, fe_time());
-    }
+        return 0;
+    };
+    cfg_frames(s.leaving, input, [&](uint32_t now) { keys_draw(s, now); });
 }
 
 } // namespace zv

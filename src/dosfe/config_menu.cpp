@@ -43,23 +43,20 @@ int cfg_menu_key(int* item, uint8_t key, int esc) {
 
 void config_menu() {
     int item = CM_BOUT;
+    const int never = 0; // the menu has no leave button
     menu_open();
-    while (!g_quit) {
-        const uint32_t t0 = fe_time();
+    auto input = [&] {
         const int esc = any_key() == SC_ESC;
         const int act = cfg_menu_key(&item, menu_key(), esc);
         if (act != CMA_NONE) sfx_play(1, 1);
-        if (act == CM_MAIN) return;
-        if (act >= 0) {
-            if (act == CM_BOUT) cfg_page(CPG_BOUT, &CPAGES[CPG_BOUT]);
-            if (act == CM_DETAIL) cfg_page(CPG_DETAIL, &CPAGES[CPG_DETAIL]);
-            if (act == CM_KEYS) keys_page();
-            menu_open();
-        }
-        menu_draw(item, t0);
-        flip();
-        frame_step(t0, fe_time());
-    }
+        if (act == CM_MAIN) return 1;
+        if (act == CM_BOUT) cfg_page(CPG_BOUT, &CPAGES[CPG_BOUT]);
+        if (act == CM_DETAIL) cfg_page(CPG_DETAIL, &CPAGES[CPG_DETAIL]);
+        if (act == CM_KEYS) keys_page();
+        if (act >= 0) menu_open();
+        return 0;
+    };
+    cfg_frames(never, input, [&](uint32_t now) { menu_draw(item, now); });
 }
 
 } // namespace zv

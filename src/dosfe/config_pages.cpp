@@ -184,30 +184,29 @@ void opt_escape(OptPage* s) {
     cfg_to_v(s->page, s->cfg, s->v);
 }
 
-void cfg_page(int page, const CPage* pg) {
-    OptPage s;
-    opt_open(&s, page, pg);
+void cfg_page_open() {
     cfg_picture("revur/front/configsc.cmp");
     any_key();
     ed_prime();
     g_cbtn_t = 0;
-    while (!g_quit) {
-        const uint32_t t0 = fe_time();
-        if (s.leaving) {
-            if (g_cbtn_t == 0) return;
-        } else if (any_key() == SC_ESC) {
+}
+
+void cfg_page(int page, const CPage* pg) {
+    OptPage s;
+    opt_open(&s, page, pg);
+    cfg_page_open();
+    auto input = [&] {
+        if (any_key() == SC_ESC) {
             opt_escape(&s);
             sfx_play(1, 1);
             memset(g_screen, 0, sizeof g_screen);
             flip();
-            return;
-        } else if (opt_key(&s, menu_key())) {
-            sfx_play(1, 1);
+            return 1;
         }
-        page_draw(s, t0);
-        flip();
-        frame_step(t0, fe_time());
-    }
+        if (opt_key(&s, menu_key())) sfx_play(1, 1);
+        return 0;
+    };
+    cfg_frames(s.leaving, input, [&](uint32_t now) { page_draw(s, now); });
 }
 
 } // namespace zv
