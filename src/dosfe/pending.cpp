@@ -37,8 +37,6 @@ void ladder_next(DosFeRevur* out) {
     g_phase = PHASE_FIGHT;
 }
 
-void config_menu() {}
-
 int tour_register() {
     return 0;
 }

@@ -1,0 +1,173 @@
+// The DOS menus' configuration in the real zarvok, headless in the menus' test mode on the demo's DOS data
+// with a preferences folder of the test's own: from the title into the bout options, the round time and the
+// rounds changed and saved into "options.cfg"; the keyboard page giving player 1's punch key to player 2;
+// and the pictures of the menu and its pages.
+#include "fixtures.h"
+#include "game_run.h"
+#include "shell_forge.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#ifdef ZARVOK_BIN
+
+namespace {
+
+using gametest::have_xvfb;
+using gametest::Outcome;
+using gametest::Picture;
+using gametest::read_ppm;
+
+// The menus from state `state` to frame `frames`, with an input script; the last frame goes to `shot`.
+Outcome menus(const std::string& prefs, int state, int frames, const std::string& script,
+              const std::string& shot) {
+    return gametest::run(
+        "env SDL_AUDIODRIVER=dummy ZV_PREFDIR='" + prefs + "' ZV_DOSFE_STATE=" + std::to_string(state) +
+        " ZV_DOSFE_FRAMES=" + std::to_string(frames) + " ZV_DOSFE_SHOT='" + shot + "' ZV_DOSFE_INPUT='" +
+        script + "' xvfb-run -a -s '-screen 0 640x480x24' " ZARVOK_BIN " '" + shelltest::forge_dir() +
+        "/dos'");
+}
+
+// "name=value" of a settings file, empty when the file or the line is missing.
+std::string setting(const std::string& path, const std::string& name) {
+    std::ifstream f(path);
+    std::string line;
+    while (std::getline(f, line))
+        if (line.rfind(name + "=", 0) == 0) return line.substr(name.size() + 1);
+    return "";
+}
+
+// A script of presses, each `step` frames after the last from frame `at`; "P1DOWN*3" repeats one.
+std::string presses(int at, const std::string& list, int step = 5) {
+    std::istringstream in(list);
+    std::string tok, out;
+    while (in >> tok) {
+        int times = 1;
+        if (const size_t star = tok.find('*'); star != std::string::npos) {
+            times = std::stoi(tok.substr(star + 1));
+            tok.resize(star);
+        }
+        for (int i = 0; i < times; ++i, at += step) out += std::to_string(at) + ":" + tok + " ";
+    }
+    return out;
+}
+
+// Pixels in [x0, x1) x [y0, y1) that are not black.
+int lit(const Picture& p, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += !p.black(x, y);
+    return n;
+}
+
+// Pixels that differ between two pictures in [x0, x1) x [y0, y1).
+int differing(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += a.rgb(x, y) != b.rgb(x, y);
+    return n;
+}
+
+} // namespace
+
+TEST(DosFeConfigRun, RoundTimeAndRoundsChosenOnTheBoutPageAreSaved) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    struct Case {
+        const char* time_keys;
+        const char* rounds_keys;
+        const char* round_time;
+        const char* rounds;
+    };
+    // From either end of a row, so the result does not depend on the settings the run starts with.
+    const Case cases[] = {
+        {"P1LEFT*3", "P1LEFT*2", "30", "3"},
+        {"P1LEFT*3 P1RIGHT*2", "P1LEFT*2 P1RIGHT", "90", "5"},
+        {"P1RIGHT*3", "P1RIGHT*2", "-1", "7"},
+    };
+    for (const Case& k : cases) {
+        zvtest::TempDir prefs;
+        const std::string shot = prefs.str() + "/shot.ppm", cfg = prefs.str() + "/options.cfg";
+        // The title: down to the configuration face and fire; the menu's first item; then the page's rows,
+        // down to the buttons, right to "save" and fire; Escape back to the menu.
+        std::string script = presses(5, "P1DOWN*3 P1PUNCH") + presses(40, "P1PUNCH") +
+                             presses(60, std::string(k.time_keys) + " P1DOWN " + k.rounds_keys) +
+                             presses(120, "P1DOWN*6 P1RIGHT P1PUNCH") + "200:ESC";
+        const Outcome r = menus(prefs.str(), 13, 230, script, shot);
+        ASSERT_EQ(r.rc, 0) << r.out;
+        EXPECT_NE(r.out.find("dosfe: frame 230 -> " + shot), std::string::npos) << r.out;
+        EXPECT_EQ(setting(cfg, "round_time"), k.round_time) << k.time_keys << "\n" << r.out;
+        EXPECT_EQ(setting(cfg, "rounds"), k.rounds) << k.rounds_keys << "\n" << r.out;
+        // Back on the menu: its picture with the items, not the page's black panel.
+        const Picture p = read_ppm(shot);
+        ASSERT_EQ(p.w, 320);
+        EXPECT_GT(lit(p, 95, 50, 230, 115), 200);
+    }
+}
+
+TEST(DosFeConfigRun, TheKeyboardPageGivesPlayerOnesPunchKeyToPlayerTwo) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    zvtest::TempDir prefs;
+    const std::string before = prefs.str() + "/before.ppm", after = prefs.str() + "/after.ppm";
+    const std::string cfg = prefs.str() + "/options.cfg";
+    // The menu's second item; player 2's side, down to the punch, fire, then the key "V" (47, player 1's
+    // punch) at frame 70; down to the buttons, right to "save" and fire.
+    const std::string script = presses(5, "P1DOWN P1PUNCH") + presses(20, "P1RIGHT P1DOWN*4 P1PUNCH") +
+                               "70:K2F " + presses(80, "P1DOWN*3 P1RIGHT P1PUNCH");
+    Outcome r = menus(prefs.str(), 15, 60, script, before);
+    ASSERT_EQ(r.rc, 0) << r.out;
+    r = menus(prefs.str(), 15, 140, script, after);
+    ASSERT_EQ(r.rc, 0) << r.out;
+    EXPECT_EQ(setting(cfg, "key11"), "47") << r.out; // player 2's punch
+    EXPECT_EQ(setting(cfg, "key5"), "0") << r.out;   // player 1's
+    const Picture a = read_ppm(before), b = read_ppm(after);
+    ASSERT_EQ(a.w, 320);
+    ASSERT_EQ(b.w, 320);
+    // While waiting: "PRESS CHOSEN KEY" under the controls; after: gone.
+    EXPECT_GT(lit(a, 81, 142, 250, 152), 50);
+    EXPECT_EQ(lit(b, 81, 142, 250, 152), 0);
+    // Player 1's punch name is gone; the other names of player 1 stay as they were.
+    EXPECT_GT(lit(a, 40, 94, 114, 104), 20);
+    EXPECT_EQ(lit(b, 40, 94, 114, 104), 0);
+    EXPECT_EQ(differing(a, b, 40, 42, 114, 91), 0);
+    EXPECT_GT(lit(b, 205, 94, 300, 104), 10) << "player 2's punch shows its new key";
+}
+
+TEST(DosFeConfigRun, TheMenuAndItsPagesAreDrawn) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    zvtest::TempDir prefs;
+    struct Shot {
+        const char* name;
+        std::string script;
+        int frames;
+    };
+    const Shot shots[] = {
+        {"menu", "", 10},
+        {"bout", presses(5, "P1PUNCH"), 20},
+        {"detail", presses(5, "P1UP P1UP P1PUNCH"), 30},
+        {"keys", presses(5, "P1DOWN P1PUNCH"), 20},
+    };
+    Picture pic[4];
+    for (int i = 0; i < 4; ++i) {
+        const std::string path = prefs.str() + "/" + shots[i].name + ".ppm";
+        const Outcome r = menus(prefs.str(), 15, shots[i].frames, shots[i].script, path);
+        ASSERT_EQ(r.rc, 0) << r.out;
+        pic[i] = read_ppm(path);
+        ASSERT_EQ(pic[i].w, 320) << shots[i].name;
+    }
+    // The menu: the five items in its dark window.
+    for (int item = 0; item < 5; ++item)
+        EXPECT_GT(lit(pic[0], 95, 50 + 13 * item, 240, 60 + 13 * item), 30) << item;
+    // The pages: their values in the cleared rectangle, the labels left of it, the buttons below.
+    EXPECT_GT(lit(pic[1], 179, 35, 290, 145), 300) << "bout values";
+    EXPECT_GT(lit(pic[1], 25, 35, 160, 145), 500) << "bout labels";
+    EXPECT_GT(lit(pic[2], 189, 26, 300, 150), 300) << "detail values";
+    EXPECT_GT(differing(pic[1], pic[2], 0, 0, 320, 160), 1000);
+    EXPECT_GT(lit(pic[3], 40, 42, 114, 117), 100) << "player 1's keys";
+    EXPECT_GT(lit(pic[3], 205, 42, 300, 117), 100) << "player 2's keys";
+    for (int i = 1; i < 4; ++i) EXPECT_GT(lit(pic[i], 56, 168, 270, 192), 2000) << "buttons " << i;
+}
+
+#endif
