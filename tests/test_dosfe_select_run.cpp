@@ -21,7 +21,6 @@ using gametest::have_xvfb;
 using gametest::in_order;
 using gametest::Outcome;
 using gametest::Picture;
-using gametest::read_ppm;
 
 // From the title: punch on the barrel's first item (one player), or down and punch (two players).
 constexpr const char* ONE_PLAYER = "300:P1PUNCH";
@@ -41,10 +40,10 @@ struct SelectRun : ::testing::Test {
                                        shot);
     }
     Picture picture(const std::string& env, int frames) {
-        Outcome r = menus(env, frames);
-        EXPECT_EQ(r.rc, 0) << r.out;
-        Picture p = read_ppm(shot);
-        EXPECT_EQ(p.w, 320) << r.out;
+        std::string out;
+        Picture p = gametest::dos_menus_picture(shelltest::forge_dir() + "/dos", "ZV_NOVIDEO=1 " + env,
+                                                frames, shot, &out);
+        EXPECT_EQ(p.w, 320) << out;
         return p;
     }
 };
