@@ -274,4 +274,26 @@ TEST(DosFeTourScreens, ANewTournamentDropsThePanorama) {
     EXPECT_EQ(g_tscroll, -320);
 }
 
+int g_presented = 0;
+void count_present(SDL_Window*, const uint8_t*) {
+    ++g_presented;
+}
+
+// Without the bracket's or the ranking's picture the screen is skipped: nothing is shown, the tournament
+// goes on.
+TEST(DosFeTourScreens, MissingPicturesSkipTheirScreens) {
+    DosFeHost h; // no archive: every picture is missing
+    h.present = count_present;
+    dosfe_init(h);
+    g_quit = 0;
+    g_presented = 0;
+    shown_per_step(4);
+    g_tia = 0;
+    EXPECT_EQ(tour_bracket(), 0);
+    EXPECT_TRUE(g_tpan.empty());
+    tour_result();
+    EXPECT_EQ(g_presented, 0);
+    dosfe_init(DosFeHost{});
+}
+
 } // namespace
