@@ -66,12 +66,26 @@ TEST_F(DosFeTourRun, RegistrationListsTheTypedNames) {
     EXPECT_EQ(ink[1][2], 0) << "the third row has only its prompt and cursor";
 }
 
-TEST_F(DosFeTourRun, EscapeCancelsTheRegistration) {
-    // Back on the title well before the limit: the program runs on to the frame limit without a match.
-    Outcome r = menus("ZV_AUTOTEST=1 ZV_DOSFE_STATE=22 ZV_DOSFE_INPUT='20:ESC'", 120);
-    EXPECT_EQ(r.rc, 0) << r.out;
-    EXPECT_EQ(r.out.find("tour: match"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("dosfe: frame 120"), std::string::npos) << r.out;
+// Escape in the registration cancels the tournament; on the bracket screen (which waits for a key without
+// ZV_DOSFE_TOURAUTO) it abandons it before the first match. Either way the title is back with the
+// tournament still chosen, and a second tournament started from it reaches its first match.
+TEST_F(DosFeTourRun, EscapeLeavesTheTournament) {
+    const struct {
+        const char* script;
+        size_t brackets;
+    } cases[] = {{"300:P1DOWN 320:P1DOWN 340:P1PUNCH 400:ESC 700:P1PUNCH 780:K1c", 1},
+                 {"300:P1DOWN 320:P1DOWN 340:P1PUNCH 420:K1c 720:ESC 1020:P1PUNCH 1100:K1c", 2}};
+    for (const auto& c : cases) {
+        Outcome r =
+            menus(std::string("ZV_AUTOTEST=1 ZV_DOSFE_STATE=13 ZV_DOSFE_INPUT='") + c.script + "'", 1500);
+        EXPECT_EQ(r.rc, 0) << r.out;
+        size_t brackets = 0;
+        for (size_t at = 0; (at = r.out.find("tour: match 6 (0 of 6 played)", at)) != std::string::npos; ++at)
+            ++brackets;
+        EXPECT_EQ(brackets, c.brackets) << c.script << r.out;
+        EXPECT_EQ(r.out.find("dos match"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("dosfe: frame 1500"), std::string::npos) << r.out;
+    }
 }
 
 // From the title's tournament item a blank name registers four computer players, who play matches 6, 7, 10
