@@ -58,7 +58,8 @@ const SwitchInfo SWITCHES[SWITCH_COUNT] = {
     {"ZV_DOSFE_FIGHTER", "DOS menus test state 36: the fighter whose information screen shows (1)"},
     {"ZV_DOSFE_PIC", "DOS menus test state 38: the picture to show (revur/front/tree.cmp)"},
     {"ZV_DOSFE_TOURN", "DOS menus test state 39: the players of the simulated tournament (8)"},
-    {"ZV_DOSFE_TOURAUTO", "DOS menus: the tournament result screen ends by itself after 31 frames"},
+    {"ZV_DOSFE_TOURAUTO",
+     "DOS menus: the tournament bracket goes on after its scroll, the result screen after 31 frames"},
     {"ZV_SELTRACE", "DOS one-player selection: forward every 3 s five times, then cancel; print the doors' "
                     "changes"},
 };

@@ -68,6 +68,16 @@ int any_key() {
     return top;
 }
 
+int key_take(int sc) {
+    if (sc == SC_ESC && g_test.on && g_test.esc) {
+        g_test.esc = 0;
+        return 1;
+    }
+    if (sc <= 0 || sc > 255 || (g_keys[sc] & (KEY_HELD | KEY_FRESH)) != (KEY_HELD | KEY_FRESH)) return 0;
+    g_keys[sc] &= uint8_t(~KEY_FRESH);
+    return 1;
+}
+
 int key_held(int sc) {
     return sc > 0 && sc < 256 && (g_keys[sc] & KEY_HELD);
 }

@@ -42,6 +42,8 @@ void key_script(int sc, int down);
 int any_key();
 // 1 while the key is held.
 int key_held(int sc);
+// Takes a fresh press of one key (for Escape also the scripted one): 1 when there was one.
+int key_take(int sc);
 // A player's bits (0 or 1): the host's, or the script's in test mode.
 unsigned player_input(int p);
 // Newly set bits of `in` for one slot, with repeats for held directions; `prime` 1 only remembers.

@@ -3,6 +3,7 @@
 // positions of the same table, of which two never get both players.
 #include "dosfe/host.h"
 #include "dosfe/screens_next.h"
+#include "dosfe/tour_screens.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -59,6 +60,9 @@ void tour_setup(int n) {
     }
     memset(g_trec, 0, sizeof g_trec);
     std::copy(BRACKET, BRACKET + 12, g_tm);
+    // The bracket screen takes the panorama afresh for the new tournament.
+    std::vector<uint8_t>().swap(g_tpan);
+    g_tscroll = -320;
 }
 
 int tour_part(int m, int side) {
