@@ -101,7 +101,7 @@ TEST_F(DosFeTourRun, FourComputerPlayersPlayToTheirRanking) {
                          "dos match: ", "tour: match 11 (3 of 6 played)\n", "dos match: ", "tour: result"});
     ASSERT_NE(end, std::string::npos) << r.out;
     // Every match is between two computer players.
-    std::regex match("dos match: p1 [1-8] p2 [1-8] arena [1-8] cpu 11 demo 0\n");
+    std::regex match("dos match: p1 [1-8] p2 [1-8] arena [1-8] cpu 11 demo 0 hc -1 -1\n");
     EXPECT_EQ(std::distance(std::sregex_iterator(r.out.begin(), r.out.end(), match), std::sregex_iterator()),
               4)
         << r.out;
