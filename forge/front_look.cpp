@@ -83,8 +83,19 @@ void menu_font(Canvas& c, size_t at) {
 }
 
 void config_font(Canvas& c, size_t at) {
-    for (const GlyphAt& g : CFONT_GLYPHS)
-        if (g.c != ' ') cell_glyph(c, at + size_t(g.ofs), g.c, g.w, CFONT_H, 1, 1, g.w >= 10 ? 2 : 1, 1);
+    // A few cells overlap their neighbours ("," and "." share columns): the ink and its shadow (6 columns)
+    // stay in the columns no other cell of the band claims, so neither glyph shows a piece of the other.
+    for (const GlyphAt& g : CFONT_GLYPHS) {
+        if (g.c == ' ') continue;
+        int lo = g.ofs, hi = g.ofs + g.w;
+        for (const GlyphAt& o : CFONT_GLYPHS) {
+            if (&o == &g || o.ofs / SHEET_W != g.ofs / SHEET_W) continue;
+            if (o.ofs > g.ofs && o.ofs < hi) hi = o.ofs;
+            if (o.ofs < g.ofs && o.ofs + o.w > lo) lo = o.ofs + o.w;
+        }
+        const int x0 = std::clamp(g.w >= 10 ? 2 : 1, lo - g.ofs, hi - g.ofs - 6);
+        cell_glyph(c, at + size_t(g.ofs), g.c, g.w, CFONT_H, 1, 1, x0, 1);
+    }
 }
 
 void term_font(Canvas& c, size_t at, uint8_t fg, uint8_t bg) {
