@@ -204,8 +204,8 @@ TEST_F(DosFeRun, IdleTitleStartsADemonstrationAndComesBack) {
     const int ms = std::stoi(m[1]);
     EXPECT_GT(ms, 8382);
     EXPECT_LT(ms, 8382 + 20);
-    ASSERT_TRUE(
-        std::regex_search(r.out, m, std::regex("dos match: p1 1 p2 [1-8] arena [01] cpu 11 demo 1\n")))
+    ASSERT_TRUE(std::regex_search(r.out, m,
+                                  std::regex("dos match: p1 1 p2 [1-8] arena [01] cpu 11 demo 1 hc -1 -1\n")))
         << r.out;
     // Back in the menus after one round, won by either side.
     const size_t back = in_order(r.out, {"dos match: p1 1", "state 4 round 1 wins "});

@@ -60,6 +60,8 @@ const SwitchInfo SWITCHES[SWITCH_COUNT] = {
     {"ZV_DOSFE_TOURN", "DOS menus test state 39: the players of the simulated tournament (8)"},
     {"ZV_DOSFE_TOURAUTO", "DOS menus: the tournament result screen ends by itself after 31 frames"},
     {"ZV_NOPLANETS", "DOS menus: the ladder skips the planet map and takes the default opponent"},
+    {"ZV_SELTRACE", "DOS one-player selection: forward every 3 s five times, then cancel; print the doors' "
+                    "changes"},
 };
 
 namespace {

@@ -55,6 +55,7 @@ enum Switch : int {
     SW_DOSFE_TOURN,
     SW_DOSFE_TOURAUTO,
     SW_NOPLANETS,
+    SW_SELTRACE,
     SWITCH_COUNT
 };
 

@@ -20,6 +20,13 @@ int vid_frame(Vid8& v, int palbase) {
     return vid_frame_pal(v, palbase, g_dac);
 }
 
+int vid_loop(Vid8& v, int palbase) {
+    if (v.pix.empty()) return 0;
+    if (vid_frame(v, palbase)) return 1;
+    vid_rewind(v);
+    return vid_frame(v, palbase);
+}
+
 void play_video(const char* name, int skippable, int min_secs) {
     const int sound = g_vid_sfx;
     g_vid_sfx = 0;

@@ -19,6 +19,8 @@ extern int g_vid_sfx;
 int vid_open(Vid8& v, const char* name);
 // Decodes the next frame; palette chunks land in the palette in effect from `palbase` on.
 int vid_frame(Vid8& v, int palbase);
+// Decodes the next frame of a looping clip: at its end it starts over. 1 for a frame.
+int vid_loop(Vid8& v, int palbase);
 // Plays a clip full screen at 15 frames a second. With `skippable`, a fresh key or any input bit of
 // either player ends it once more than `min_secs` seconds have passed. Missing clips are skipped.
 void play_video(const char* name, int skippable, int min_secs);

@@ -41,13 +41,6 @@ void read_description(int fighter, char* out) {
     out[len] = 0;
 }
 
-// The portrait loops: at its end it starts over.
-void portrait_step(Vid8& v) {
-    if (v.pix.empty() || vid_frame(v, PORTRAIT_BASE)) return;
-    vid_rewind(v);
-    vid_frame(v, PORTRAIT_BASE);
-}
-
 } // namespace
 
 int info_screen(int fighter) {
@@ -82,7 +75,7 @@ int info_screen(int fighter) {
         now = fe_time();
         const int done = term_type(font, term, now);
         if (done && !typed) typed = true, typed_at = now;
-        portrait_step(v);
+        vid_loop(v, PORTRAIT_BASE);
         memcpy(g_screen, backdrop, size_t(SCR_W) * BACKDROP_ROWS);
         piece(PLATE_X, PLATE_Y, plate, PLATE_W, PLATE_H, 1, 1);
         if (!v.pix.empty()) rect_copy(PORTRAIT_X, PORTRAIT_Y, v.pix.data(), v.w, v.h);

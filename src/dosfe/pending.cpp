@@ -1,7 +1,6 @@
 // Interim forms of the screens whose modules have not landed yet. Each does only what the flow needs to go
-// on: a selection or registration is cancelled (the mode returns to the title), a clip or score screen ends
-// at once as if it had run its course, and the versus and bracket screens show nothing. Each goes when its
-// module arrives.
+// on: a registration is cancelled (the mode returns to the title), a clip or score screen ends at once as if
+// it had run its course, and the bracket screen shows nothing. Each goes when its module arrives.
 #include "core/switches.h"
 #include "dosfe/flow.h"
 #include "dosfe/host.h"
@@ -11,18 +10,6 @@
 #include <cstdio>
 
 namespace zv {
-
-int g_hc[2] = {3, 3};
-
-int select_1p() {
-    return 1;
-}
-
-int select_2p() {
-    return 1;
-}
-
-void vs_screen() {}
 
 void config_menu() {}
 

@@ -5,6 +5,7 @@
 
 #include "dosfe/scores.h"
 #include "dosfe/scores_file.h"
+#include "dosfe/select.h"
 
 #include <cstdint>
 
@@ -12,12 +13,7 @@ namespace zv {
 
 struct DosFeRevur;
 
-// Selection and versus. select_1p: 0 when g_fighter[0] was chosen (or the window closed), 1 when cancelled.
-int select_1p();
-// Both players at once with their handicaps g_hc: 0 when chosen, 1 when cancelled.
-int select_2p();
-void vs_screen();
-extern int g_hc[2];
+// Selection and versus: select_1p, select_2p, vs_screen and the handicaps g_hc.
 
 // The ladder's step: planet map, versus screen and the fight request.
 void ladder_next(DosFeRevur* out);

@@ -130,8 +130,9 @@ void dos_fe_revur(Game& g, const DosFeRevur& ff) {
     g.flow.fe_mode = ff.demo ? 0 : ff.cpu2 ? 1 : 2;
     g.flow.two_players = !ff.cpu1 && !ff.cpu2;
     if (sw_on(SW_AUTOTEST))
-        printf("dos match: p1 %d p2 %d arena %d cpu %d%d demo %d\n", ff.p1, ff.p2, ff.arena, ff.cpu1, ff.cpu2,
-               ff.demo);
+        // The handicaps close the line, so a run shows what the menus handed over.
+        printf("dos match: p1 %d p2 %d arena %d cpu %d%d demo %d hc %d %d\n", ff.p1, ff.p2, ff.arena, ff.cpu1,
+               ff.cpu2, ff.demo, ff.hc[0], ff.hc[1]);
     // A fight whose fighters or arena cannot be loaded goes back to the menus as abandoned.
     if (!begin_match(g, ff.p1, ff.p2, ff.arena, ff.cpu1, ff.cpu2)) {
         g.match.dos_result = DOSFE_RES_ABORT;
