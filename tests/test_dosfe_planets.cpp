@@ -1,10 +1,12 @@
 // The ladder's planet map: the material table, the scene's centres and normals, the descriptions found in
 // the program file, the software renderer (projection, depth, edges, clipping by dropping, shading, the sun
 // without its texture), the selection's rules and the ladder's default opponent.
+#include "assets/pac.h"
 #include "dosfe/flow.h"
 #include "dosfe/host.h"
 #include "dosfe/planets.h"
 #include "dosfe/screen.h"
+#include "fixtures.h"
 #include "mesh.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -313,6 +317,42 @@ TEST(DosFePlanets, DescriptionsAreFoundAfterTheMarker) {
     // Exactly nine blocks at the very end still count.
     d = exe_with(0, 0, false);
     EXPECT_EQ(zv::pdesc_find(d.data(), d.size()), 1);
+}
+
+// The demo's scene from a DOS folder; without REVUR.EXE beside it the map keeps empty descriptions; a
+// damaged planets.dat gives no map at all.
+TEST(DosFePlanets, LoadFromTheDataFolder) {
+    zv::Pac pac;
+    const std::string dos = zvtest::demo_dir() + "/dos";
+    ASSERT_EQ(zv::pac_open_dir(&pac, dos.c_str()), 1);
+    const std::string root = dos + "/";
+    zv::H.pac = &pac;
+    zv::H.root = root.c_str();
+    zv::planets_free();
+    EXPECT_EQ(zv::planets_load(), 15);
+    EXPECT_EQ(zv::g_ptex.size(), 65536u);
+    EXPECT_EQ(std::string(zv::g_pdesc[0]).rfind("Vulkara  :", 0), 0u) << zv::g_pdesc[0];
+    EXPECT_GT(strlen(zv::g_pdesc[8]), 10u);
+    zvtest::TempDir empty;
+    const std::string none = empty.str() + "/";
+    zv::H.root = none.c_str();
+    EXPECT_EQ(zv::planets_load(), 15); // loaded once: the second call changes nothing
+    EXPECT_GT(strlen(zv::g_pdesc[0]), 0u);
+    zv::planets_free();
+    EXPECT_EQ(zv::planets_load(), 15);
+    for (const auto& d : zv::g_pdesc) EXPECT_STREQ(d, "");
+    zv::pac_close(&pac);
+
+    zvtest::TempDir broken;
+    std::filesystem::create_directories(broken.path / "REVUR" / "FIGHTERS");
+    std::ofstream(broken.path / "REVUR" / "FIGHTERS" / "planets.dat") << "not a model file at all";
+    ASSERT_EQ(zv::pac_open_dir(&pac, broken.str().c_str()), 1);
+    zv::planets_free();
+    EXPECT_EQ(zv::planets_load(), 0);
+    EXPECT_EQ(zv::g_npm, 0);
+    zv::planets_free();
+    zv::pac_close(&pac);
+    zv::H = zv::DosFeHost{};
 }
 
 TEST(DosFePlanets, SelectionCirclesTheUnbeatenPlanets) {
