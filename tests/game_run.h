@@ -101,6 +101,19 @@ inline Outcome run_dos_menus(const std::string& folder, const std::string& env, 
                "' ZV_DOSFE_FRAMES=" + std::to_string(frames) + " " + env +
                " xvfb-run -a -s '-screen 0 1280x1024x24' " ZARVOK_BIN " '" + folder + "'");
 }
+
+// The picture of a run of the DOS menus that ended at its frame limit, or an empty one (w 0) when the run
+// failed, ended elsewhere or wrote no picture; `out` gets the run's output for the test's messages.
+inline Picture dos_menus_picture(const std::string& folder, const std::string& env, int frames,
+                                 const std::string& shot, std::string* out) {
+    const Outcome r = run_dos_menus(folder, env, frames, shot);
+    *out = r.out;
+    if (r.rc != 0 ||
+        r.out.find("dosfe: frame " + std::to_string(frames) + " -> " + shot) == std::string::npos)
+        return Picture{};
+    Picture p = read_ppm(shot);
+    return p.w == 320 ? p : Picture{};
+}
 #endif
 
 } // namespace gametest

@@ -17,12 +17,9 @@ struct DosClipsRun : ::testing::Test {
         if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     }
     Picture after(const std::string& env, int frames) {
-        Outcome r = run_dos_menus(zvtest::demo_dir() + "/dos", env, frames, shot);
-        EXPECT_EQ(r.rc, 0) << r.out;
-        EXPECT_NE(r.out.find("dosfe: frame " + std::to_string(frames) + " -> " + shot), std::string::npos)
-            << r.out;
-        Picture p = read_ppm(shot);
-        EXPECT_EQ(p.w, 320) << r.out;
+        std::string out;
+        Picture p = dos_menus_picture(zvtest::demo_dir() + "/dos", env, frames, shot, &out);
+        EXPECT_EQ(p.w, 320) << out;
         return p;
     }
     static bool same(const Picture& a, const Picture& b, int x0, int y0, int w, int h) {

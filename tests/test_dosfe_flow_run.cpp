@@ -25,7 +25,6 @@ using gametest::have_xvfb;
 using gametest::in_order;
 using gametest::Outcome;
 using gametest::Picture;
-using gametest::read_ppm;
 using gametest::run;
 using zvforge::Bytes;
 using zvforge::dos_picture;
@@ -131,12 +130,9 @@ struct DosFeRun : ::testing::Test {
     }
     // A run that ends at its frame limit with the picture written.
     Picture shot_after(const std::string& env, int frames) {
-        Outcome r = menus(env, frames, shot);
-        EXPECT_EQ(r.rc, 0) << r.out;
-        EXPECT_NE(r.out.find("dosfe: frame " + std::to_string(frames) + " -> " + shot), std::string::npos)
-            << r.out;
-        Picture p = read_ppm(shot);
-        EXPECT_EQ(p.w, 320) << r.out;
+        std::string out;
+        Picture p = gametest::dos_menus_picture(title_data().root, "ZV_NOVIDEO=1 " + env, frames, shot, &out);
+        EXPECT_EQ(p.w, 320) << out;
         return p;
     }
 };

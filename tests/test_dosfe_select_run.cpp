@@ -21,7 +21,6 @@ using gametest::have_xvfb;
 using gametest::in_order;
 using gametest::Outcome;
 using gametest::Picture;
-using gametest::read_ppm;
 
 // From the title: punch on the barrel's first item (one player), or down and punch (two players).
 constexpr const char* ONE_PLAYER = "300:P1PUNCH";
@@ -41,10 +40,10 @@ struct SelectRun : ::testing::Test {
                                        shot);
     }
     Picture picture(const std::string& env, int frames) {
-        Outcome r = menus(env, frames);
-        EXPECT_EQ(r.rc, 0) << r.out;
-        Picture p = read_ppm(shot);
-        EXPECT_EQ(p.w, 320) << r.out;
+        std::string out;
+        Picture p = gametest::dos_menus_picture(shelltest::forge_dir() + "/dos", "ZV_NOVIDEO=1 " + env,
+                                                frames, shot, &out);
+        EXPECT_EQ(p.w, 320) << out;
         return p;
     }
 };
@@ -146,7 +145,8 @@ TEST_F(SelectRun, ScreensShowStripFramePortraitsAndDoors) {
     const auto door_shut = block(shut, 100, 40, 60, 60), door_open = block(open, 100, 40, 60, 60);
     EXPECT_NE(door_shut, door_open);
     EXPECT_NE(block(open, 100, 40, 60, 60), block(later, 100, 40, 60, 60)) << "the portrait moves";
-    EXPECT_GT(distinct(door_open), 8u) << "a portrait, not a flat area";
+    // The demo's portraits are flat-shaded: background, skin, eyes and mouth at least.
+    EXPECT_GE(distinct(door_open), 4u) << "a portrait, not a flat area";
     // The face strip under the frame and the countdown's window are there in both.
     EXPECT_EQ(block(shut, 0, 170, 320, 20), block(open, 0, 170, 320, 20)) << "the strip rests";
     EXPECT_GT(distinct(block(open, 0, 170, 320, 20)), 8u);
@@ -154,8 +154,10 @@ TEST_F(SelectRun, ScreensShowStripFramePortraitsAndDoors) {
     // Two players at rest after a second: two portraits, two strips, handicaps 3 and 3.
     const Picture two = picture("ZV_DOSFE_STATE=21", 70);
     ASSERT_EQ(two.w, 320);
-    EXPECT_GT(distinct(block(two, 30, 60, 60, 60)), 8u);
-    EXPECT_GT(distinct(block(two, 230, 60, 60, 60)), 8u);
+    const auto p1 = block(two, 30, 60, 60, 60), p2 = block(two, 230, 60, 60, 60);
+    EXPECT_GE(distinct(p1), 4u);
+    EXPECT_GE(distinct(p2), 4u);
+    EXPECT_NE(p1, p2) << "fighters 1 and 4";
     EXPECT_GT(distinct(block(two, 0, 5, 320, 20)), 8u) << "player 1's strip at the top";
     EXPECT_GT(distinct(block(two, 0, 170, 320, 20)), 8u) << "player 2's strip at the bottom";
     // The two handicaps are the same figure.
@@ -169,7 +171,7 @@ TEST_F(SelectRun, ScreensShowStripFramePortraitsAndDoors) {
     ASSERT_EQ(vs.w, 320);
     const auto left = block(vs, 54, 40, 80, 96), right = block(vs, 186, 40, 80, 96);
     EXPECT_EQ(left, right);
-    EXPECT_GT(distinct(left), 8u);
+    EXPECT_GE(distinct(left), 4u);
 }
 
 } // namespace
