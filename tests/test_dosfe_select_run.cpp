@@ -64,8 +64,9 @@ size_t distinct(const std::vector<Colour>& v) {
 
 TEST_F(SelectRun, OnePlayerPicksAFighterAndTheLadderStarts) {
     // Fighter 1 is under the frame at first; one step right is fighter 2.
-    Outcome r = menus(
-        std::string("ZV_DOSFE_STATE=13 ZV_DOSFE_INPUT='") + ONE_PLAYER + " 420:P1RIGHT 560:P1PUNCH'", 3000);
+    Outcome r = menus(std::string("ZV_NOPLANETS=1 ZV_DOSFE_STATE=13 ZV_DOSFE_INPUT='") + ONE_PLAYER +
+                          " 420:P1RIGHT 560:P1PUNCH'",
+                      3000);
     EXPECT_EQ(r.rc, 0) << r.out;
     std::smatch m;
     EXPECT_TRUE(
@@ -75,7 +76,7 @@ TEST_F(SelectRun, OnePlayerPicksAFighterAndTheLadderStarts) {
 
 TEST_F(SelectRun, TheCountdownTakesTheFighterUnderTheFrame) {
     // Straight into the one-player mode with no input: 32 s to the forced shut, then 2 s.
-    Outcome r = menus("ZV_DOSFE_STATE=20", 3000);
+    Outcome r = menus("ZV_NOPLANETS=1 ZV_DOSFE_STATE=20", 3000);
     EXPECT_EQ(r.rc, 0) << r.out;
     EXPECT_NE(r.out.find("dos match: p1 1 "), std::string::npos) << r.out;
     // Nothing was handed over before the countdown ran out: a run that ends at 34 s shows no fight.

@@ -60,6 +60,7 @@ const SwitchInfo SWITCHES[SWITCH_COUNT] = {
     {"ZV_DOSFE_TOURN", "DOS menus test state 39: the players of the simulated tournament (8)"},
     {"ZV_DOSFE_TOURAUTO",
      "DOS menus: the tournament bracket goes on after its scroll, the result screen after 31 frames"},
+    {"ZV_NOPLANETS", "DOS menus: the ladder skips the planet map and takes the default opponent"},
     {"ZV_SELTRACE", "DOS one-player selection: forward every 3 s five times, then cancel; print the doors' "
                     "changes"},
 };

@@ -54,6 +54,7 @@ enum Switch : int {
     SW_DOSFE_PIC,
     SW_DOSFE_TOURN,
     SW_DOSFE_TOURAUTO,
+    SW_NOPLANETS,
     SW_SELTRACE,
     SWITCH_COUNT
 };
