@@ -1,6 +1,6 @@
 // The screens the flow calls that live in modules of their own: selection and versus, the tournament and
-// ladder screens, the configuration menu, and, until their modules land, the clip player. The tournament's
-// bracket (who meets whom, booking) is here too.
+// ladder screens, the configuration menu, the clip player. The tournament's bracket (who meets whom,
+// booking) is here too.
 #pragma once
 
 #include "dosfe/scores.h"
