@@ -8,6 +8,7 @@
 
 #include <regex>
 #include <string>
+#include <vector>
 
 #ifdef ZARVOK_BIN
 
@@ -109,6 +110,31 @@ TEST_F(DosFeTourRun, FourComputerPlayersPlayToTheirRanking) {
                                                     "\\[-1 -1\\] \\[-1 -1\\]\n")))
         << r.out;
     EXPECT_NE(r.out.find("dosfe: frame 1400", end), std::string::npos) << r.out;
+}
+
+// A registered human chooses a fighter on the selection screen, plays his two matches as side 1 against
+// computer players (the entrants are exchanged when he was drawn as side 2) with that fighter, and the three
+// computer players fill the bracket.
+TEST_F(DosFeTourRun, AHumanEntrantChoosesAFighterAndPlaysAsSideOne) {
+    Outcome r = menus("ZV_AUTOTEST=1 ZV_SPEED=16 ZV_DOSFE_TOURAUTO=1 ZV_DOSFE_STATE=13 "
+                      "ZV_DOSFE_INPUT='300:P1DOWN 320:P1DOWN 340:P1PUNCH 420:K1e 424:K30 430:K1c 440:K1c "
+                      "1200:P1PUNCH'",
+                      2000);
+    EXPECT_EQ(r.rc, 0) << r.out;
+    ASSERT_NE(in_order(r.out, {"tour: match 6 ", "tour: match 7 ", "tour: match 10 ", "tour: match 11 ",
+                               "tour: result"}),
+              std::string::npos)
+        << r.out;
+    const std::regex human("dos match: p1 ([1-8]) p2 [1-8] arena [1-8] cpu 01 demo 0");
+    std::vector<std::string> fighters;
+    for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), human); it != std::sregex_iterator();
+         ++it)
+        fighters.push_back((*it)[1]);
+    ASSERT_EQ(fighters.size(), 2u) << r.out;
+    EXPECT_EQ(fighters[0], fighters[1]) << "the fighter chosen once plays both matches";
+    const std::regex cpu("dos match: p1 [1-8] p2 [1-8] arena [1-8] cpu 11 demo 0");
+    EXPECT_EQ(std::distance(std::sregex_iterator(r.out.begin(), r.out.end(), cpu), std::sregex_iterator()), 2)
+        << r.out;
 }
 
 } // namespace
