@@ -56,11 +56,11 @@ Canvas picture(int extra_rows) {
     return Canvas(SHEET_W, 200 + extra_rows);
 }
 
-// A window of a w x h picture area, framed in steel, with a dark face.
-void window(Canvas& c, int x, int y, int w, int h, uint8_t face = 0) {
-    for (int k = 4; k >= 1; --k)
+// A window of a w x h picture area, framed in steel `frame` pixels wide, with a dark face.
+void window(Canvas& c, int x, int y, int w, int h, uint8_t face = 0, int frame = 4) {
+    for (int k = frame; k >= 1; --k)
         for (int j = y - k; j < y + h + k; ++j)
-            for (int i = x - k; i < x + w + k; ++i) c.set(i, j, steel(k == 4 ? 2 : k == 1 ? 13 : 8));
+            for (int i = x - k; i < x + w + k; ++i) c.set(i, j, steel(k == frame ? 2 : k == 1 ? 13 : 8));
     inset(c, x, y, x + w, y + h, face);
 }
 
@@ -161,7 +161,8 @@ void selection_screens(DataSet& ds) {
         Canvas c = picture(124);
         backdrop(c, 0, 127, 5);
         c.rect(0, 127, 320, 168, 0);
-        for (int p = 0; p < 2; ++p) window(c, p ? 212 : 12, 16, 96, 96);
+        // Thin frames: the names go two rows under the portraits.
+        for (int p = 0; p < 2; ++p) window(c, p ? 212 : 12, 16, 96, 96, 0, 2);
         window(c, 142, 16, 36, 18); // the countdown
         caption(c, "HANDICAP", 160, 48, 1);
         window(c, 132, 60, 52, 18); // both handicaps

@@ -213,6 +213,10 @@ void paint_burst(Canvas& c, int f, uint32_t col, double size) {
     }
 }
 
+// Hair that stands out against each fighter's backdrop (a brown one vanished into the red and orange ones).
+constexpr uint32_t HAIR_RGB[DOS_FIGHTERS] = {0xE6C86E, 0x5A280A, 0x5A280A, 0x14100E, 0xC85A1E,
+                                             0x5A280A, 0x14100E, 0xC85A1E, 0x14100E};
+
 // A fighter's portrait: head and shoulders, turning a little and blinking.
 void paint_portrait(Canvas& c, int f, int n) {
     uint32_t col = fighter_colour(n), skin = rgb(235, 190, 150);
@@ -220,7 +224,7 @@ void paint_portrait(Canvas& c, int f, int n) {
     double turn = 6 * std::sin(f * 2 * PI / 16);
     c.disc(40 + turn * 0.3, 120, 44, col);
     c.rect(30 + int(turn * 0.3), 64, 20, 16, skin);
-    const uint32_t hair = rgb(90, 40, 10);
+    const uint32_t hair = HAIR_RGB[(n - 1) % DOS_FIGHTERS];
     c.disc(40 + turn, 40, 23, hair);
     c.disc(40 + turn, 47, 20, skin);
     bool blink = f % 16 == 7;
