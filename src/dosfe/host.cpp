@@ -7,6 +7,7 @@
 #include "dosfe/testmode.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace zv {
@@ -27,6 +28,9 @@ void dosfe_init(const DosFeHost& host) {
         g_work_block = std::make_unique<uint8_t[]>(WORK_SIZE); // value-initialised: zeroed
         g_work = g_work_block.get();
     }
+    // A fresh start shows nothing of an earlier one.
+    memset(g_screen, 0, sizeof g_screen);
+    memset(g_front, 0, sizeof g_front);
     testmode_init();
     if (const char* s = sw_value(SW_DOSFE_STATE)) g_state = int(strtol(s, nullptr, 0));
     if (H.config) {
