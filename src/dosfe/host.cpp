@@ -3,6 +3,7 @@
 
 #include "core/switches.h"
 #include "dosfe/clock.h"
+#include "dosfe/input.h"
 #include "dosfe/screen.h"
 #include "dosfe/testmode.h"
 
@@ -31,6 +32,7 @@ void dosfe_init(const DosFeHost& host) {
     // A fresh start shows nothing of an earlier one.
     memset(g_screen, 0, sizeof g_screen);
     memset(g_front, 0, sizeof g_front);
+    input_reset();
     testmode_init();
     if (const char* s = sw_value(SW_DOSFE_STATE)) g_state = int(strtol(s, nullptr, 0));
     if (H.config) {

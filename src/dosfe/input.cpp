@@ -6,6 +6,8 @@
 #include "dosfe/host.h"
 #include "dosfe/testmode.h"
 
+#include <cstring>
+
 namespace zv {
 
 EdgeSlot g_ed[4];
@@ -29,6 +31,12 @@ void key_set(int sc, int down) {
 }
 
 } // namespace
+
+void input_reset() {
+    memset(g_keys, 0, sizeof g_keys);
+    for (EdgeSlot& e : g_ed) e = EdgeSlot{};
+    g_deb[0] = g_deb[1] = 0;
+}
 
 void key_event(const DosFeEvent& e) {
     if (e.kind == DOSFE_EV_QUIT) {

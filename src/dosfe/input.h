@@ -30,6 +30,8 @@ struct EdgeSlot {
 extern EdgeSlot g_ed[4];
 extern unsigned g_deb[2]; // per player the fire bits menu_key reported last
 
+// No key held, no press waiting, no input remembered (a fresh start of the menus).
+void input_reset();
 // Drains the event queue: quit sets g_quit, keys and controller B/Back update the key table, every event
 // then goes to the host.
 void pump();
