@@ -24,11 +24,10 @@ using gametest::read_ppm;
 // The menus from state `state` to frame `frames`, with an input script; the last frame goes to `shot`.
 Outcome menus(const std::string& prefs, int state, int frames, const std::string& script,
               const std::string& shot) {
-    return gametest::run(
-        "env SDL_AUDIODRIVER=dummy ZV_PREFDIR='" + prefs + "' ZV_DOSFE_STATE=" + std::to_string(state) +
-        " ZV_DOSFE_FRAMES=" + std::to_string(frames) + " ZV_DOSFE_SHOT='" + shot + "' ZV_DOSFE_INPUT='" +
-        script + "' xvfb-run -a -s '-screen 0 640x480x24' " ZARVOK_BIN " '" + shelltest::forge_dir() +
-        "/dos'");
+    return gametest::run_dos_menus(shelltest::forge_dir() + "/dos",
+                                   "ZV_PREFDIR='" + prefs + "' ZV_DOSFE_STATE=" + std::to_string(state) +
+                                       " ZV_DOSFE_INPUT='" + script + "'",
+                                   frames, shot);
 }
 
 // "name=value" of a settings file, empty when the file or the line is missing.
