@@ -36,7 +36,7 @@ test: deps
 	ctest --preset asan -j2 -E 'ModesRunToTheirEnd'
 
 deps:
-	@scripts/setup-deps
+	@scripts/setup-deps test
 
 # Only what building and playing need: no test, benchmark or fuzzing tools.
 deps-play:
@@ -55,7 +55,8 @@ forge_demo = if [ ! -f $(DEMO)/.stamp ] || [ $(1)/forge/zvforge -nt $(DEMO)/.sta
 forge: build
 	@$(call forge_demo,$(BUILD))
 
-fuzz-build: deps
+fuzz-build:
+	@scripts/setup-deps
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz
 
