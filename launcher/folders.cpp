@@ -66,12 +66,21 @@ std::string pref_folder() {
 }
 
 GameFiles game_files_check(const std::string& program_folder, const std::string& game_folder) {
-    // The data's names in any letter case, as the game finds them.
-    if (is_file(program_folder + GAME_PROGRAM) && is_file(path_any_case(game_folder + "REVUR.EXE")) &&
-        is_folder(path_any_case(game_folder + "REVUR")))
+    // The data's names in any letter case, as the game finds them. The program and the data may lie in two
+    // folders, so only what is missing is named: a list of all three would call present files missing.
+    const struct {
+        bool there;
+        const char* name;
+    } files[] = {{is_file(program_folder + GAME_PROGRAM), GAME_PROGRAM},
+                 {is_file(path_any_case(game_folder + "REVUR.EXE")), "REVUR.EXE"},
+                 {is_folder(path_any_case(game_folder + "REVUR")), "REVUR/"}};
+    std::string missing;
+    for (const auto& f : files)
+        if (!f.there) missing += (missing.empty() ? "" : ", ") + std::string(f.name);
+    if (missing.empty())
         return {true, game_folder == program_folder ? "Game found. The launcher is next to it."
                                                     : "Game found in the folder given to the launcher."};
-    return {false, "Game files missing: zarvok, REVUR.EXE, REVUR/"};
+    return {false, "Game files missing: " + missing};
 }
 
 std::string game_folder_arg(const char* arg) {

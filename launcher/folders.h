@@ -21,7 +21,7 @@ std::string pref_folder();
 // from the user's data).
 struct GameFiles {
     bool ok;
-    const char* status; // the status line
+    std::string status; // the status line; when files are missing it names those, in the order checked
 };
 constexpr const char* GAME_PROGRAM = "zarvok";
 GameFiles game_files_check(const std::string& program_folder, const std::string& game_folder);

@@ -14,7 +14,7 @@ struct Control {
     const char* setting;
 };
 
-constexpr int WINDOW_W = 530, WINDOW_H = 514;
+constexpr int WINDOW_W = 530, WINDOW_H = 536;
 constexpr const char* WINDOW_TITLE = "Zarvok DOS launcher";
 constexpr const char* WINDOW_CLASS = "ZarvokDOSLauncher";
 constexpr const char* BOX_TITLE = "Zarvok DOS";
@@ -39,6 +39,11 @@ enum : int {
     ID_LAST = ID_AUTOSTART,
 };
 
+// The original program's layout, but for three places where its texts, at this font and with FLTK's wider
+// list arrow, crossed a control: the effects slider starts 6 pixels later, after "Sound effects"; the four
+// lists start 30 pixels earlier and the speed list is 20 wider, so "3 (****: fastest)" shows whole; "Skin in
+// sheet + replacements (textures/)" has its row to itself, with the texture export in a fourth row of
+// "Other", and everything below it is 22 pixels lower.
 constexpr Control LAYOUT[] = {
     {Ctl::Group, "Display", 10, 10, 250, 110, 0, nullptr},
     {Ctl::Check, "Fullscreen", 22, 32, 250, CHECK_H, 100, "fullscreen"},
@@ -49,19 +54,19 @@ constexpr Control LAYOUT[] = {
     {Ctl::Slider, "", 340, 30, 140, 26, ID_MUSIC, "music"},
     {Ctl::Value, "", 486, 33, 24, 20, ID_MUSIC_VALUE, nullptr},
     {Ctl::Label, "Sound effects", 282, 69, 90, 20, 0, nullptr},
-    {Ctl::Slider, "", 370, 64, 110, 26, ID_SFX, "sfx"},
+    {Ctl::Slider, "", 376, 64, 104, 26, ID_SFX, "sfx"},
     {Ctl::Value, "", 486, 67, 24, 20, ID_SFX_VALUE, nullptr},
     {Ctl::Label, "Auto-start", 282, 97, 80, 20, 0, nullptr},
     {Ctl::List, "", 370, 92, 110, LIST_OPEN_H, ID_AUTOSTART, nullptr},
     {Ctl::Group, "Revur", 10, 130, 510, 170, 0, nullptr},
-    {Ctl::Label, "CPU level:", 22, 155, 135, 20, 0, nullptr},
-    {Ctl::List, "", 165, 150, 110, LIST_OPEN_H, 120, "difficulty"},
-    {Ctl::Label, "Game speed:", 22, 183, 135, 20, 0, nullptr},
-    {Ctl::List, "", 165, 178, 110, LIST_OPEN_H, 121, "speed"},
-    {Ctl::Label, "Handicap P1:", 22, 211, 135, 20, 0, nullptr},
-    {Ctl::List, "", 165, 206, 60, LIST_OPEN_H, 122, "handicap1"},
-    {Ctl::Label, "Handicap P2:", 22, 239, 135, 20, 0, nullptr},
-    {Ctl::List, "", 165, 234, 60, LIST_OPEN_H, 123, "handicap2"},
+    {Ctl::Label, "CPU level:", 22, 155, 110, 20, 0, nullptr},
+    {Ctl::List, "", 135, 150, 110, LIST_OPEN_H, 120, "difficulty"},
+    {Ctl::Label, "Game speed:", 22, 183, 110, 20, 0, nullptr},
+    {Ctl::List, "", 135, 178, 130, LIST_OPEN_H, 121, "speed"},
+    {Ctl::Label, "Handicap P1:", 22, 211, 110, 20, 0, nullptr},
+    {Ctl::List, "", 135, 206, 60, LIST_OPEN_H, 122, "handicap1"},
+    {Ctl::Label, "Handicap P2:", 22, 239, 110, 20, 0, nullptr},
+    {Ctl::List, "", 135, 234, 60, LIST_OPEN_H, 123, "handicap2"},
     {Ctl::Check, "Flat colours match skin (F8)", 22, 264, 250, CHECK_H, 107, "bank_match"},
     {Ctl::Check, "Generated skin texture (F9)", 280, 270, 235, CHECK_H, 108, "bank_tex"},
     {Ctl::Check, "Win by ring-out", 280, 152, 250, CHECK_H, 111, "ringouts"},
@@ -69,19 +74,19 @@ constexpr Control LAYOUT[] = {
     {Ctl::Check, "Controller rumble", 280, 200, 250, CHECK_H, 113, "rumble"},
     {Ctl::Check, "Challenger (CPU may challenge)", 280, 224, 250, CHECK_H, 114, "challenger"},
     {Ctl::Check, "Quick continue", 280, 248, 250, CHECK_H, 115, "quick_continue"},
-    {Ctl::Group, "Other", 10, 310, 510, 104, 0, nullptr},
+    {Ctl::Group, "Other", 10, 310, 510, 126, 0, nullptr},
     {Ctl::Check, "Auto-save statistics", 22, 332, 250, CHECK_H, 103, "autosave_stats"},
     {Ctl::Check, "WIDE: fill window, no bars (F7)", 280, 332, 235, CHECK_H, 106, "wide_fill"},
     {Ctl::Check, "Detailed model: P1", 22, 354, 230, CHECK_H, 104, "model_detail1"},
     {Ctl::Check, "Detailed model: P2", 280, 354, 230, CHECK_H, 105, "model_detail2"},
     {Ctl::Check, "Skin in sheet + replacements (textures/)", 22, 376, 250, CHECK_H, 110, "tex_hd"},
-    {Ctl::Check, "Export textures (textures_dump/)", 280, 376, 235, CHECK_H, 109, "tex_dump"},
-    {Ctl::Label, "", 10, 424, 510, 20, ID_STATUS, nullptr},
-    {Ctl::Label, "", 10, 448, 510, 20, ID_MESSAGE, nullptr},
-    {Ctl::Button, "Save", 10, 476, 110, 28, ID_SAVE, nullptr},
-    {Ctl::Button, "Defaults", 130, 476, 110, 28, ID_DEFAULTS, nullptr},
-    {Ctl::DefaultButton, "Play", 330, 476, 110, 28, ID_PLAY, nullptr},
-    {Ctl::Button, "Close", 450, 476, 70, 28, ID_CLOSE, nullptr},
+    {Ctl::Check, "Export textures (textures_dump/)", 22, 398, 250, CHECK_H, 109, "tex_dump"},
+    {Ctl::Label, "", 10, 446, 510, 20, ID_STATUS, nullptr},
+    {Ctl::Label, "", 10, 470, 510, 20, ID_MESSAGE, nullptr},
+    {Ctl::Button, "Save", 10, 498, 110, 28, ID_SAVE, nullptr},
+    {Ctl::Button, "Defaults", 130, 498, 110, 28, ID_DEFAULTS, nullptr},
+    {Ctl::DefaultButton, "Play", 330, 498, 110, 28, ID_PLAY, nullptr},
+    {Ctl::Button, "Close", 450, 498, 70, 28, ID_CLOSE, nullptr},
 };
 
 struct ListItem {

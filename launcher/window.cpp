@@ -102,7 +102,7 @@ void error_box(const char* text) {
 
 void check_game(Launcher& l) {
     const GameFiles g = game_files_check(l.s.program_folder, l.s.game_folder);
-    l.at(ID_STATUS)->copy_label(g.status);
+    l.at(ID_STATUS)->copy_label(g.status.c_str());
     if (g.ok)
         l.at(ID_PLAY)->activate();
     else
@@ -263,8 +263,11 @@ Fl_Widget* make_control(Launcher& l, const Control& c) {
 
 } // namespace
 
-int launcher_window_run(LauncherSetup setup) {
-    static Launcher l; // lives as long as the callbacks that point to it
+namespace {
+
+// The window and the state its callbacks point to, which live as long as the program.
+Launcher& build(LauncherSetup setup) {
+    static Launcher l;
     l.s = std::move(setup);
     // The font the window was laid out for; the system substitutes its nearest sans face when it lacks it.
     Fl::set_font(FL_HELVETICA, " Segoe UI,DejaVu Sans Condensed");
@@ -285,7 +288,17 @@ int launcher_window_run(LauncherSetup setup) {
     fill_controls(l);
     check_game(l);
     list_select(static_cast<Fl_Choice*>(l.at(ID_AUTOSTART)), AUTOSTART_DELAYS, l.s.delay);
+    return l;
+}
 
+} // namespace
+
+Fl_Double_Window* launcher_window_make(LauncherSetup setup) {
+    return build(std::move(setup)).win;
+}
+
+int launcher_window_run(LauncherSetup setup) {
+    Launcher& l = build(std::move(setup));
     int x = 0, y = 0;
     Fl::get_mouse(x, y);
     l.cd = countdown_begin(l.s.delay, l.at(ID_PLAY)->active(), x, y);

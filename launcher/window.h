@@ -5,6 +5,8 @@
 
 #include <string>
 
+class Fl_Double_Window;
+
 namespace zv {
 
 struct LauncherSetup {
@@ -16,7 +18,11 @@ struct LauncherSetup {
     bool ignore_user = false; // the countdown runs to its end whatever the user does (tests)
 };
 
-// Runs until the window is closed or the game has been started; returns the exit code.
+// The window built and filled from the settings, with the game checked, not yet shown; it lives as long as
+// the program. Building needs no display; measuring its texts does.
+Fl_Double_Window* launcher_window_make(LauncherSetup setup);
+// Builds and shows the window and runs until it is closed or the game has been started; returns the exit
+// code.
 int launcher_window_run(LauncherSetup setup);
 
 } // namespace zv

@@ -21,11 +21,11 @@ namespace fs = std::filesystem;
 constexpr const char* FULLSCREEN = "30 43";
 constexpr const char* MUSIC_LEFT_END = "341 43";
 constexpr const char* AUTOSTART_LIST = "425 104";
-constexpr const char* SAVE = "65 490";
-constexpr const char* DEFAULTS = "185 490";
-constexpr const char* PLAY = "385 490";
-constexpr const char* CLOSE = "485 490";
-constexpr const char* STATUS_LINE = "200 434";
+constexpr const char* SAVE = "65 512";
+constexpr const char* DEFAULTS = "185 512";
+constexpr const char* PLAY = "385 512";
+constexpr const char* CLOSE = "485 512";
+constexpr const char* STATUS_LINE = "200 456";
 
 // Every setting the window shows that the test files below leave out, in the window's order, at its defaults.
 constexpr const char* REST_AT_DEFAULTS =
@@ -64,9 +64,14 @@ struct LauncherFolder {
     // Starts the launcher from another folder, waits for its window, runs the shell lines (with `click X Y`
     // and $W, the window), then says whether the launcher is still open and how it ended.
     Outcome run(const std::string& actions, const std::string& env = "", const std::string& args = "") const {
+        return run_in("/", (game / "zarvok-launcher").string(), actions, env, args);
+    }
+    // The same with a launcher started in the folder `cwd`.
+    Outcome run_in(const std::string& cwd, const std::string& launcher, const std::string& actions,
+                   const std::string& env = "", const std::string& args = "") const {
         const fs::path script = dir.path / "run.sh";
         std::ofstream(script)
-            << "cd /\n'" << (game / "zarvok-launcher").string() << "' " << args << " & P=$!\n"
+            << "cd '" << cwd << "'\n'" << launcher << "' " << args << " & P=$!\n"
             << "W=$(timeout 20 xdotool search --sync --name '^Zarvok DOS launcher$' | head -1)\n"
                "[ -n \"$W\" ] || { echo NO WINDOW; kill $P; exit 1; }\n"
                "click() { xdotool mousemove --window $W $1 $2 click 1; sleep 0.3; }\n"
@@ -168,6 +173,24 @@ TEST(LauncherRun, AnInstalledLauncherStartsTheGameInTheFolderItIsGiven) {
     EXPECT_EQ(f.started(), data.string() + " 0 \n") << "in the data's folder, without arguments";
 }
 
+TEST(LauncherRun, TheBuiltLauncherGivenARelativeFolderStartsTheRealGameThere) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    // The launcher where the build puts it, the DOS demo named from the folder above it: Enter starts the
+    // real game in the demo's folder, where it finds the data and shows its menus for a few frames.
+    LauncherFolder f;
+    f.put("launcher.cfg", "autostart=0\n");
+    const std::string shot = (f.dir.path / "menus.ppm").string();
+    const Outcome r = f.run_in(zvtest::demo_dir(), LAUNCHER_BIN,
+                               "xdotool key Return\nfor i in $(seq 100); do [ -s '" + shot +
+                                   "' ] && break; sleep 0.3; done",
+                               "SDL_AUDIODRIVER=dummy ZV_DOSFE_FRAMES=5 ZV_DOSFE_SHOT='" + shot + "'", "dos");
+    EXPECT_EQ(r.out.find("STILL OPEN"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("EXIT 0"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Loaded . ("), std::string::npos) << "the data in the game's working folder\n"
+                                                           << r.out;
+    EXPECT_NE(r.out.find("dosfe: frame 5 -> " + shot), std::string::npos) << r.out;
+}
+
 TEST(LauncherRun, CountdownCancelledByAFivePixelMoveOnly) {
     if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     // After the first second the pointer moves by 4 or 5 pixels; the 3-second countdown then either presses
@@ -176,7 +199,7 @@ TEST(LauncherRun, CountdownCancelledByAFivePixelMoveOnly) {
         LauncherFolder f;
         f.put("launcher.cfg", "autostart=3\n");
         const Outcome r = f.run(
-            "xdotool mousemove --window $W 200 434\nsleep 1.5\neval $(xdotool getmouselocation --shell)\n"
+            "xdotool mousemove --window $W 200 456\nsleep 1.5\neval $(xdotool getmouselocation --shell)\n"
             "xdotool mousemove $((X+" +
             std::to_string(step) + ")) $Y\nsleep 3");
         if (step == 4) {

@@ -182,6 +182,7 @@ TEST(LauncherFolders, GameCheckAndPreferencesFolder) {
     zvtest::TempDir dir;
     const std::string f = dir.str() + "/";
     EXPECT_FALSE(game_files_check(f, f).ok);
+    EXPECT_EQ(game_files_check(f, f).status, "Game files missing: zarvok, REVUR.EXE, REVUR/");
     std::ofstream(f + "zarvok") << "";
     std::ofstream(f + "REVUR.EXE") << "";
     EXPECT_FALSE(game_files_check(f, f).ok) << "no REVUR folder";
@@ -190,17 +191,19 @@ TEST(LauncherFolders, GameCheckAndPreferencesFolder) {
     std::filesystem::remove(f + "REVUR");
     std::filesystem::create_directory(f + "REVUR");
     EXPECT_TRUE(game_files_check(f, f).ok);
-    EXPECT_STREQ(game_files_check(f, f).status, "Game found. The launcher is next to it.");
+    EXPECT_EQ(game_files_check(f, f).status, "Game found. The launcher is next to it.");
     std::filesystem::remove(f + "REVUR.EXE");
-    EXPECT_STREQ(game_files_check(f, f).status, "Game files missing: zarvok, REVUR.EXE, REVUR/");
+    EXPECT_EQ(game_files_check(f, f).status, "Game files missing: REVUR.EXE") << "only what is missing";
     std::ofstream(f + "revur.exe") << "";
     EXPECT_TRUE(game_files_check(f, f).ok) << "the data's names in any letter case";
     const std::string data = dir.str() + "/data/";
     std::filesystem::create_directories(data + "revur");
     std::ofstream(data + "REVUR.EXE") << "";
-    EXPECT_STREQ(game_files_check(f, data).status, "Game found in the folder given to the launcher.");
-    EXPECT_FALSE(game_files_check(data, data).ok) << "the program stays beside the launcher";
+    EXPECT_EQ(game_files_check(f, data).status, "Game found in the folder given to the launcher.");
+    EXPECT_EQ(game_files_check(data, data).status, "Game files missing: zarvok")
+        << "the program stays beside the launcher";
     EXPECT_EQ(game_folder_arg((dir.str() + "/data/../data").c_str()), data) << "absolute, ending in /";
+    EXPECT_EQ(game_folder_arg(std::filesystem::relative(data).c_str()), data) << "from the working folder";
     EXPECT_EQ(game_folder_arg((data + "REVUR.EXE").c_str()), "") << "a file is not a folder";
     EXPECT_EQ(game_folder_arg((dir.str() + "/none").c_str()), "");
 

@@ -23,6 +23,7 @@
 #include "shell/cmdline.h"
 #include "shell/config.h"
 #include "shell/fe_input.h"
+#include "shell/headless.h"
 #include "shell/host.h"
 #include "shell/keymap.h"
 #include "shell/settings.h"
@@ -457,6 +458,13 @@ int run(int argc, char** argv) {
     SDL_SetHint("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0 && SDL_Init(SDL_INIT_VIDEO) != 0)
         return fail("SDL: %s\n", SDL_GetError());
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        video_driver_unseen(driver) && !run_is_headless(cl)) {
+        fprintf(stderr, "%s\n(SDL's video driver is \"%s\".)\n", NO_DISPLAY_TEXT, driver);
+        error_box("Zarvok", NO_DISPLAY_TEXT);
+        SDL_Quit();
+        return 1;
+    }
     const bool autotest = sw_on(SW_AUTOTEST);
     const Uint32 hidden = autotest ? SDL_WINDOW_HIDDEN : 0;
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
