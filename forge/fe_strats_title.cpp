@@ -10,8 +10,9 @@ const char* const FE_STRATS_TITLE = R"(
 title:      call keys_on
             jne TITLED, 0, ti_screen       ; the fanfare once per visit of the menus
             set TITLED, 1
-            musicon
             sound SND_TITLE
+            jne MUSICOFF, 0, ti_screen     ; the music plays unless the player switched it off
+            musicon
 ti_screen:  call tplain
             set TS, s_logo-pool
             set TY, 540
