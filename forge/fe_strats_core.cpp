@@ -233,15 +233,15 @@ tm_done:    ret
 
 ; Sets every tile's character, face and place; a lit text is a fifth larger. A text with a width to keep
 ; to is made smaller when its tiles would reach beyond it.
-text_layout: set TXTMP, TXSC0
-            jeq TXHLON, 0, tl_measure
+text_layout: call text_measure             ; (reading a register's value uses TXTMP)
+            jgt TXLEN, TXCAP, tl_clamp
+            jmp tl_lit
+tl_clamp:   set TXLEN, TXCAP
+tl_lit:     set TXTMP, TXSC0
+            jeq TXHLON, 0, tl_fit
             set TXW, TXSC0
             div TXW, 5
             add TXTMP, TXW
-tl_measure: call text_measure
-            jgt TXLEN, TXCAP, tl_clamp
-            jmp tl_fit
-tl_clamp:   set TXLEN, TXCAP
 tl_fit:     jeq TXFIT, 0, tl_scale
             set TXSPAN, TXLEN              ; tiles 75 apart and 100 wide
             mul TXSPAN, 75

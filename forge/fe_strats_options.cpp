@@ -348,7 +348,7 @@ opt_keys1:  call keys_on
             set TIDX, 35
             set TFMT, FMT_KEY
             call opt_line
-            call opt_page_end
+            call opt_keys_end
             call mkprompt
 ok1_loop:   call opt_keys
             jeq ACT, 0, ok1_wait
@@ -404,7 +404,7 @@ opt_keys2:  call keys_on
             set TFMT, FMT_LIST
             set TLIST, onoff_names-pool
             call opt_line
-            call opt_page_end
+            call opt_keys_end
             call mkprompt
 ok2_loop:   call opt_keys
             jeq ACT, 0, ok2_wait
@@ -491,10 +491,13 @@ key_lines:  set TS, s_key_right-pool
             call opt_line
             ret
 
-; The hint, and the lines' count and highlight.
-opt_page_end: set LINES, F[140]
+; The hint (for values, or for keys), and the lines' count and highlight.
+opt_page_end: set F[148], s_page_hint-pool
+            jmp ope_hint
+opt_keys_end: set F[148], s_keys_hint-pool
+ope_hint:   set LINES, F[140]
             call tplain
-            set TS, s_page_hint-pool
+            set TS, F[148]
             call mkhint
             set LINE, 1
             set HL, 1
@@ -563,6 +566,7 @@ s_opt_defaults: .text "DEFAULTS"
 s_opt_back: .text "BACK"
 s_opt_hint: .text "PUNCH: SELECT   ESC: BACK"
 s_page_hint: .text "LEFT/RIGHT: CHANGE   ESC: BACK"
+s_keys_hint: .text "PUNCH: CHANGE   ESC: BACK"
 s_saved:    .text "SAVED"
 s_reloaded: .text "RELOADED"
 s_defaulted: .text "DEFAULTS SET"
