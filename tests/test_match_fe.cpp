@@ -56,15 +56,16 @@ class MatchFe : public MatchTest {
     }
 };
 
-// Player 1's inputs on the menus: bits, as the game feeds them.
-constexpr unsigned FE_RIGHT = 1, FE_DOWN = 4, FE_UP = 8, FE_PUNCH = 16;
+// Player 1's inputs on the menus: bits, as the game feeds them; with FE_P2 player 2's.
+constexpr unsigned FE_RIGHT = 1, FE_LEFT = 2, FE_DOWN = 4, FE_UP = 8, FE_PUNCH = 16, FE_P2 = 256;
 constexpr int SETTLE = 4;
 
 // One press, released the next tick, and a few ticks for a new screen to lay itself out.
 void press(FeVm& vm, unsigned bits) {
-    fe_vm_set_input(&vm, 0, bits);
+    const int player = bits & FE_P2 ? 1 : 0;
+    fe_vm_set_input(&vm, player, bits & 63);
     fe_vm_tick(&vm);
-    fe_vm_set_input(&vm, 0, 0);
+    fe_vm_set_input(&vm, player, 0);
     for (int k = 0; k < SETTLE; ++k) fe_vm_tick(&vm);
 }
 
@@ -382,10 +383,10 @@ std::vector<std::string> outside_the_picture(const FeVm& vm) {
     return out;
 }
 
-// The texts that show fewer characters than their words have: a plain text's pool words against its tiles.
-std::vector<std::string> cut_texts(const FeVm& vm, const FeAssets& fe) {
+// The screen's plain texts: each one's words from the scripts' pool, and the number of its tiles.
+std::vector<std::pair<std::string, int>> plain_texts(const FeVm& vm, const FeAssets& fe) {
     constexpr int S_TEXT = 2, S_POOL = 92, TXS = 96, TXSRC = 104;
-    std::vector<std::string> out;
+    std::vector<std::pair<std::string, int>> out;
     for (const FeActor& a : vm.a) {
         if (!a.live || a.strat != S_TEXT || fget(&a, TXSRC) != 0) continue;
         const uint32_t at = fe.strat[S_POOL] + uint32_t(fget(&a, TXS) >> 16);
@@ -394,8 +395,16 @@ std::vector<std::string> cut_texts(const FeVm& vm, const FeAssets& fe) {
             words += char(*c);
         int tiles = 0;
         for (int c = a.child; c >= 0; c = vm.a[c].sib_next) ++tiles;
-        if (tiles < int(words.size())) out.push_back(words);
+        out.push_back({words, tiles});
     }
+    return out;
+}
+
+// The plain texts that show fewer characters than their words have.
+std::vector<std::string> cut_texts(const FeVm& vm, const FeAssets& fe) {
+    std::vector<std::string> out;
+    for (auto& [words, tiles] : plain_texts(vm, fe))
+        if (tiles < int(words.size())) out.push_back(words);
     return out;
 }
 
@@ -405,34 +414,35 @@ std::vector<std::string> cut_texts(const FeVm& vm, const FeAssets& fe) {
 // parents as the renderer places them, lie within the main view, and a plain text has a tile for each
 // character.
 TEST_F(MatchFe, EveryTextOfTheMenusShowsWholeInsideThePicture) {
+    constexpr unsigned D = FE_DOWN, P = FE_PUNCH;
     struct Screen {
         const char* what;
         int entry;
         std::vector<unsigned> keys; // presses from the title
+        const char* title;          // a text of the screen, or null
     } screens[] = {
-        {"title", 0, {}},
-        {"arcade selection", 0, {FE_PUNCH}},
-        {"versus selection", 0, {FE_DOWN, FE_PUNCH}},
-        {"versus arena", 0, {FE_DOWN, FE_PUNCH, FE_RIGHT, FE_PUNCH, FE_RIGHT, FE_PUNCH}},
-        {"endurance teams", 0, {FE_DOWN, FE_DOWN, FE_PUNCH}},
-        {"tournament entrants", 0, {FE_DOWN, FE_DOWN, FE_DOWN, FE_PUNCH}},
-        {"options", 0, {FE_DOWN, FE_DOWN, FE_DOWN, FE_DOWN, FE_PUNCH}},
-        {"game options", 0, {FE_DOWN, FE_DOWN, FE_DOWN, FE_DOWN, FE_PUNCH, FE_PUNCH}},
-        {"detail", 0, {FE_DOWN, FE_DOWN, FE_DOWN, FE_DOWN, FE_PUNCH, FE_DOWN, FE_PUNCH}},
-        {"sound", 0, {FE_DOWN, FE_DOWN, FE_DOWN, FE_DOWN, FE_PUNCH, FE_DOWN, FE_DOWN, FE_PUNCH}},
-        {"player 1 keys",
+        {"title", 0, {}, "ZARVOK"},
+        {"arcade selection", 0, {P}, "CHOOSE YOUR FIGHTER"},
+        {"versus selection", 0, {D, P}, "VERSUS"},
+        {"versus arena",
          0,
-         {FE_DOWN, FE_DOWN, FE_DOWN, FE_DOWN, FE_PUNCH, FE_DOWN, FE_DOWN, FE_DOWN, FE_PUNCH}},
-        {"player 2 keys",
-         0,
-         {FE_DOWN, FE_DOWN, FE_DOWN, FE_DOWN, FE_PUNCH, FE_DOWN, FE_DOWN, FE_DOWN, FE_DOWN, FE_PUNCH}},
-        {"high scores", 0, {FE_UP, FE_UP, FE_PUNCH}},
-        {"tournament versus", 1, {}},
-        {"name entry", 2, {}},
-        {"continue selection", 3, {}},
-        {"challenger selection", 4, {}},
-        {"standings", 6, {}},
-        {"endurance result", 7, {}},
+         {D, P, FE_RIGHT, P, FE_RIGHT, FE_RIGHT, P, FE_P2 | FE_LEFT, FE_P2 | P, FE_P2 | P},
+         "CHOOSE ARENA"},
+        {"endurance teams", 0, {D, D, P}, nullptr},
+        {"tournament entrants", 0, {D, D, D, P}, nullptr},
+        {"options", 0, {D, D, D, D, P}, "OPTIONS"},
+        {"game options", 0, {D, D, D, D, P, P}, "GAME OPTIONS"},
+        {"detail", 0, {D, D, D, D, P, D, P}, "DETAIL"},
+        {"sound", 0, {D, D, D, D, P, D, D, P}, "SOUND"},
+        {"player 1 keys", 0, {D, D, D, D, P, D, D, D, P}, "PLAYER 1 CONTROLS"},
+        {"player 2 keys", 0, {D, D, D, D, P, D, D, D, D, P}, "PLAYER 2 CONTROLS"},
+        {"high scores", 0, {FE_UP, FE_UP, P}, "HIGH SCORES"},
+        {"tournament versus", 1, {}, nullptr},
+        {"name entry", 2, {}, nullptr},
+        {"continue selection", 3, {}, nullptr},
+        {"challenger selection", 4, {}, nullptr},
+        {"standings", 6, {}, nullptr},
+        {"endurance result", 7, {}, nullptr},
     };
     for (const Screen& s : screens) {
         SCOPED_TRACE(s.what);
@@ -451,6 +461,10 @@ TEST_F(MatchFe, EveryTextOfTheMenusShowsWholeInsideThePicture) {
         for (unsigned k : s.keys) press(g.vm, k);
         for (int k = 0; k < 2 * SETTLE; ++k) fe_vm_tick(&g.vm);
         ASSERT_LT(g.vm.mode, 0) << "still on the menus";
+        if (s.title) {
+            const auto texts = plain_texts(g.vm, assets);
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](auto& t) { return t.first == s.title; }));
+        }
         EXPECT_EQ(outside_the_picture(g.vm), std::vector<std::string>{});
         EXPECT_EQ(cut_texts(g.vm, assets), std::vector<std::string>{});
     }
