@@ -266,10 +266,10 @@ TEST(ForgeFrontend, VersusCarriesTheHandicapsAndTheTitleSoundsAndRequestsMusic) 
     m.press(PUNCH);
     EXPECT_TRUE(m.shows("VERSUS"));
     m.press(PUNCH);
-    m.presses(LEFT, 2); // handicap 3 -> 1
+    m.presses(LEFT, 3); // handicap 4 (the stored 3, shown plus one) -> 1
     m.press(PUNCH);
     m.press(PUNCH, 1);
-    m.presses(RIGHT, 6, 1); // handicap 3 up to 8, then round to 1
+    m.presses(RIGHT, 5, 1); // handicap 4 up to 8, then round to 1
     m.press(PUNCH, 1);
     EXPECT_TRUE(m.shows("CHOOSE ARENA"));
     m.press(PUNCH);
@@ -345,8 +345,8 @@ TEST(ForgeFrontend, OptionsChangeTheRegistersAndAskTheHost) {
     m.escape();
     m.press(DOWN);
     m.press(PUNCH); // detail page
-    m.press(RIGHT); // P1 textures off -> on
-    EXPECT_EQ(m.g(27), 1);
+    m.press(RIGHT); // P1 textures on -> high
+    EXPECT_EQ(m.g(27), 2);
     m.escape();
     m.press(DOWN);
     m.press(PUNCH); // sound page
