@@ -470,3 +470,23 @@ TEST_F(MatchFe, EveryTextOfTheMenusShowsWholeInsideThePicture) {
     }
     EXPECT_EQ(g.vm.errors, 0);
 }
+
+// A match started from the menus plays at the level they stood for: a difficulty choice left as the menus
+// showed it keeps the level (the game's own 4 among them, which none of the three choices is); a choice the
+// player made gives its level.
+TEST_F(MatchFe, AMatchFromTheMenusKeepsTheLevelItsChoiceStoodFor) {
+    struct Case {
+        int level, choice; // choice -1: left as shown
+        int want;
+    } cases[] = {{4, -1, 4}, {6, -1, 6}, {0, -1, 0}, {5, -1, 5}, {7, -1, 7},
+                 {4, 0, 0},  {4, 2, 5},  {0, 1, 7},  {5, 1, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level * 10 + c.choice);
+        g_cfg.difficulty = c.level;
+        fe_enter_entry(g, 0);
+        if (c.choice >= 0) g.vm.G[22] = c.choice << 16;
+        g.vm.p1 = 3, g.vm.p2 = 5, g.vm.arena = 2;
+        fe_start_match(g, 0);
+        EXPECT_EQ(g_cfg.difficulty, c.want);
+    }
+}
