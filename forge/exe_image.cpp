@@ -4,6 +4,7 @@
 
 #include "exe_asm.h"
 #include "exe_types.h"
+#include "key_names.h"
 
 #include <cmath>
 #include <cstdio>
@@ -18,16 +19,33 @@ constexpr uint32_t STRAT_TABLE = 0x49FB88, TYPE_NAMES = 0x4A2948, ROUND_TIMES = 
                    KEYS_P2 = 0x4A58AE, ARENA_LIGHT = 0x4A4470, FONT_TABLE = 0x4A5994;
 constexpr int NSTRATS = 93, NTYPES = 212;
 
-// The character each DOS scan code shows on the key set-up screen (0: none).
-constexpr char SCAN_CHARS[] = "\0\0"
-                              "1234567890-=\0\0"
-                              "QWERTYUIOP[]\0\0"
-                              "ASDFGHJKL;'`\0\\"
-                              "ZXCVBNM,./\0*\0 ";
+// The game's own default keys, in the option block's order: forward, back, up, down, punch, kick. Player 1
+// has D, A, W, S, F and G; player 2 Left, Right, Up, Down, K and L (player 2 starts on the right, so its
+// forward is left).
+constexpr uint8_t KEYS1[6] = {32, 30, 17, 31, 33, 34};
+constexpr uint8_t KEYS2[6] = {203, 205, 200, 208, 37, 38};
 
-// Default keys in the option block's order: forward, back, up, down, punch, kick.
-constexpr uint8_t KEYS1[6] = {32, 31, 30, 44, 45, 46};
-constexpr uint8_t KEYS2[6] = {35, 36, 37, 50, 49, 48};
+// The stored option block: the settings the game starts with before any settings file is read, in the
+// menus' layout (handicaps 3, CPU level 4, rounds of 60 seconds, best of three, the detail levels, speed 1,
+// effects volume 9 and music 6 on the menus' 1..8 scale). The bytes the game does not read hold what the
+// menus' defaults give them, so the defaults and a first start show the same.
+// clang-format off
+constexpr uint8_t OPTIONS_BLOCK[42] = {
+    3, 3, 0, 0,                                                  // handicaps
+    4, 0,                                                        // CPU level
+    60, 0,                                                       // round time, 16-bit
+    2,                                                           // rounds: best of three
+    1, 1,                                                        // joysticks
+    1, 1, 1, 1, 2, 2, 1,                                         // detail levels
+    KEYS1[0], KEYS1[1], KEYS1[2], KEYS1[3], KEYS1[4], KEYS1[5],  // keys
+    KEYS2[0], KEYS2[1], KEYS2[2], KEYS2[3], KEYS2[4], KEYS2[5],
+    0, 0,                                                        // -, autosave
+    88,                                                          // the extra key: F12
+    1,                                                           // speed + 1
+    7, 5,                                                        // effects and music volume
+    0, 1, 0, 2,                                                  // -, option byte, quick continue, option byte
+    0, 0};
+// clang-format on
 
 constexpr const char* PLANETS[9][2] = {
     {"Vulkara  :", "A world of ash plains and glass rivers; its champions fight on cooling lava."},
@@ -146,10 +164,11 @@ ExeImage fe_data_image(const std::string& strat_source, std::string* err) {
     img.put(EXE_NAMES_VA, names.b);
     img.put(TYPE_NAMES, table.b);
 
+    // The character each scan code shows: the keys whose name is one character (0 for the others).
     ByteWriter keys;
     for (int k = 0; k < 256; ++k) {
-        char c = k < int(sizeof SCAN_CHARS) - 1 ? SCAN_CHARS[k] : 0;
-        keys.u8(uint8_t(c));
+        const std::string name = key_name(k);
+        keys.u8(name.size() == 1 ? uint8_t(name[0]) : 0);
         if (k < 255) keys.u8(0);
     }
     img.put(KEY_NAMES, keys.b);
@@ -171,13 +190,7 @@ ExeImage fe_data_image(const std::string& strat_source, std::string* err) {
     }
     img.put(ARENA_LIGHT, light.b);
 
-    const uint8_t options[42] = {2,        2,        0,        0,        2,        0,        30,
-                                 0,        2,        1,        1,        1,        1,        1,
-                                 1,        2,        2,        1,        KEYS1[0], KEYS1[1], KEYS1[2],
-                                 KEYS1[3], KEYS1[4], KEYS1[5], KEYS2[0], KEYS2[1], KEYS2[2], KEYS2[3],
-                                 KEYS2[4], KEYS2[5], 0,        0,        88,       1,        7,
-                                 3,        0,        1,        0,        2,        0,        0};
-    img.put(OPTIONS, Bytes(options, options + 42));
+    img.put(OPTIONS, Bytes(OPTIONS_BLOCK, OPTIONS_BLOCK + 42));
     img.put(KEYS_P1, Bytes(KEYS1, KEYS1 + 6));
     img.put(KEYS_P2, Bytes(KEYS2, KEYS2 + 6));
 

@@ -5,6 +5,7 @@
 #include "exe_image.h"
 #include "exe_types.h"
 #include "fighter_body.h"
+#include "key_names.h"
 
 #include <cctype>
 #include <cstdio>
@@ -89,6 +90,7 @@ const char* const SHARED_NAMES = R"(
 .equ TCAP, G[95]      ; with room for TCAP characters (0: as many as its text),
 .equ THL, G[96]       ; lit when HL equals THL (never for 0, always for -1)
 .equ TFMT, G[97]
+.equ TFIT, G[83]      ; and kept within TFIT thousandths of a unit across (0: any width)
 .equ MAINSEL, G[98]   ; the main menu's line, kept while the submenus run
 .equ CURX, G[100]     ; where the cursor ship points, and whether it shows
 .equ CURY, G[101]
@@ -101,7 +103,7 @@ const char* const SHARED_NAMES = R"(
 .equ NEWROW, G[108]   ; the high-score line just entered, 0 none
 .equ TITLED, G[112]   ; the title fanfare has played since the last entry 0
 .equ STATUS, G[113]   ; what the options page did last: 1 saved, 2 reloaded, 3 defaults
-.equ MUSIC, G[114]    ; the options' music switch
+.equ MUSICOFF, G[114] ; the player switched the menus' music off in the options
 .equ OPTSEL, G[115]   ; the options' main page line, kept while its pages run
 
 ; text formats
@@ -120,6 +122,11 @@ const char* const SHARED_NAMES = R"(
 .equ O_TOUR_H, 68     ; and human flags
 .equ O_SHOW, 80       ; fighters and places unpacked for display, 80-119
 .equ O_NAME, 120      ; the initials being entered, 0 to 25, 120-122
+
+; texts: the most characters one shows, and the width a hint keeps to (the screens' plane is 2.4 units
+; across; the hint leaves a margin at both sides)
+.equ TEXT_MAX, 64
+.equ HINT_WIDTH, 2200
 
 ; fields of every screen actor
 .equ KEY, F[96]       ; the input of this frame (player 1 or Escape), then of either player
@@ -178,6 +185,22 @@ std::string pool_tables() {
         s += "s_rt" + std::to_string(k) + ": .text \"" +
              (secs < 0 ? std::string("NONE") : std::to_string(secs)) + "\"\n";
     }
+    // Every key's name by scan code, spelled in bytes (names such as "," and "\\" are not assembler
+    // strings); a code without a name shows its number.
+    s += "key_names:\n        .dw ";
+    for (int code = 0; code < 256; ++code) {
+        s += code ? ", " : "";
+        s += key_name(code).empty() ? std::to_string(POOL_NUMBERS + 4 * code)
+                                    : "s_key" + std::to_string(code) + "-pool";
+    }
+    s += "\n";
+    for (int code = 0; code < 256; ++code) {
+        const std::string name = key_name(code);
+        if (name.empty()) continue;
+        s += "s_key" + std::to_string(code) + ": .db ";
+        for (char ch : name) s += std::to_string(int(uint8_t(ch))) + ", ";
+        s += "0\n";
+    }
     s += "letters:\n        .dw ";
     for (int c = 0; c < 26; ++c) s += (c ? ", " : "") + std::to_string(POOL_CHARS + 2 * ('A' + c));
     return s;
@@ -211,6 +234,8 @@ std::string type_names() {
     snprintf(line, sizeof line, ".equ FIGHTERS, %d\n.equ ARENAS, %d\n", 11, ARENAS - 1);
     s += line;
     snprintf(line, sizeof line, ".equ P_NUMBERS, %d\n.equ P_CHARS, %d\n", POOL_NUMBERS, POOL_CHARS);
+    s += line;
+    snprintf(line, sizeof line, ".equ KEY_NAME_MAX, %d\n", int(KEY_NAME_MAX));
     s += line;
     return s;
 }

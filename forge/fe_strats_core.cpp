@@ -103,6 +103,8 @@ glyph:      idle
 .equ TXKID, F[244]
 .equ TXDONE, F[248]
 .equ TXNONE, F[252]
+.equ TXFIT, F[208]    ; the widest the text may be, in thousandths of a unit at its place (0: any width)
+.equ TXSPAN, F[4]     ; its width at scale 256 while it is fitted
 
 .strat S_TEXT
 text:       set TXSC0, SX
@@ -156,11 +158,9 @@ text_source: jeq TXFMT, FMT_LIST, ts_list
             ret
 ts_list:    stab S_POOL, TXLIST, TXVAL, TXCUR
             ret
-ts_key:     keyname TXVAL, TXCH
-            jeq TXCH, 0, ts_number         ; keys without a character show their code
-            set TXCUR, TXCH
-            mul TXCUR, 2
-            add TXCUR, P_CHARS
+ts_key:     jout TXVAL, 0, 255, ts_number  ; a key's name by its scan code
+            set TXCUR, key_names-pool
+            stab S_POOL, TXCUR, TXVAL, TXCUR
             ret
 ts_number:  set TXCUR, s_qmark-pool
             jout TXVAL, 0, 255, ts_ret
@@ -221,27 +221,39 @@ tg_time:    set TXCH, TXU0                 ; four digits, minutes then seconds
 tgt_digit:  add TXCH, 48
             ret
 
-; TXLEN = the number of characters of the value (at most 40).
+; TXLEN = the number of characters of the value (at most TEXT_MAX).
 text_measure: call text_value
             call text_begin
             clr TXLEN
 tm_loop:    call text_getch
             jeq TXCH, 0, tm_done
             add TXLEN, 1
-            jlt TXLEN, 40, tm_loop
+            jlt TXLEN, TEXT_MAX, tm_loop
 tm_done:    ret
 
-; Sets every tile's character, face and place; a lit text is a fifth larger.
-text_layout: set TXTMP, TXSC0
-            jeq TXHLON, 0, tl_scale
+; Sets every tile's character, face and place; a lit text is a fifth larger. A text with a width to keep
+; to is made smaller when its tiles would reach beyond it.
+text_layout: call text_measure             ; (reading a register's value uses TXTMP)
+            jgt TXLEN, TXCAP, tl_clamp
+            jmp tl_lit
+tl_clamp:   set TXLEN, TXCAP
+tl_lit:     set TXTMP, TXSC0
+            jeq TXHLON, 0, tl_fit
             set TXW, TXSC0
             div TXW, 5
             add TXTMP, TXW
+tl_fit:     jeq TXFIT, 0, tl_scale
+            set TXSPAN, TXLEN              ; tiles 75 apart and 100 wide
+            mul TXSPAN, 75
+            add TXSPAN, 25
+            set TXW, TXSPAN
+            div TXW, 256
+            mul TXW, TXTMP
+            jgt TXFIT, TXW, tl_scale
+            set TXTMP, TXFIT
+            div TXTMP, TXSPAN
+            mul TXTMP, 256
 tl_scale:   scale TXTMP, TXTMP, TXTMP
-            call text_measure
-            jgt TXLEN, TXCAP, tl_clamp
-            jmp tl_place
-tl_clamp:   set TXLEN, TXCAP
 tl_place:   clr TXGX
             jeq TXAL, 0, tl_first
             set TXGX, TXLEN                ; tiles are 75 thousandths apart
@@ -423,6 +435,7 @@ mktext:     set F[232], TX
             set TXCAP, TCAP
             set TXHL, THL
             set TXFMT, TFMT
+            set TXFIT, TFIT
             endwith
             ret
 
@@ -440,6 +453,7 @@ tplain:     set TX, 0
             set TCAP, 0
             set THL, 0
             set TFMT, 0
+            set TFIT, 0
             ret
 
 ; A centred title at the top of the screen with the text in TS.
@@ -451,11 +465,13 @@ mktitle:    set TY, 680
             set TSC, 256
             ret
 
-; A hint at the foot of the screen with the text in TS.
+; A hint at the foot of the screen with the text in TS, made smaller when it would not fit across.
 mkhint:     set TY, -760
             set TSC, 150
+            set TFIT, HINT_WIDTH
             call mktext
             set TSC, 256
+            set TFIT, 0
             ret
 
 ; The cursor ship, left of the lines.

@@ -140,13 +140,6 @@ opt_game:   call keys_on
             set TS, s_quick-pool
             set TIDX, 55
             call opt_line
-            set TS, s_option37-pool
-            set TIDX, 54
-            set TFMT, FMT_NUMBER
-            call opt_line
-            set TS, s_option39-pool
-            set TIDX, 56
-            call opt_line
             call opt_page_end
 og_loop:    call opt_keys
             jeq ACT, 0, og_wait
@@ -154,7 +147,7 @@ og_loop:    call opt_keys
 og_wait:    yield og_loop
 og_lines:   .dw 0, og_time-opt_game, og_rounds-opt_game, og_diff-opt_game, og_speed-opt_game
             .dw og_hc1-opt_game, og_hc2-opt_game, og_hc3-opt_game, og_hc4-opt_game
-            .dw og_auto-opt_game, og_quick-opt_game, og_o37-opt_game, og_o39-opt_game
+            .dw og_auto-opt_game, og_quick-opt_game
 
 og_time:    set VAL, G[20]
             set VMAX, 3
@@ -215,16 +208,6 @@ og_quick:   set VAL, G[55]
             set VMAX, 1
             call step_val
             set G[55], VAL
-            ret
-og_o37:     set VAL, G[54]
-            set VMAX, 9
-            call step_val
-            set G[54], VAL
-            ret
-og_o39:     set VAL, G[56]
-            set VMAX, 9
-            call step_val
-            set G[56], VAL
             ret
 
 ; ---------------------------------------------------------------------------------------------------
@@ -290,6 +273,7 @@ od_6:       set VAL, G[32]
             set G[32], VAL
             ret
 od_7:       set VAL, G[33]
+            set VMAX, 1                    ; the background picture is shown or not
             call step_val
             set G[33], VAL
             ret
@@ -310,9 +294,9 @@ opt_sound:  call keys_on
             set TIDX, 49
             call opt_line
             set TS, s_music-pool
-            set TIDX, 114                  ; MUSIC
+            set TIDX, 114                  ; MUSICOFF
             set TFMT, FMT_LIST
-            set TLIST, onoff_names-pool
+            set TLIST, music_names-pool
             call opt_line
             call opt_page_end
 os_loop:    call opt_keys
@@ -334,11 +318,11 @@ os_mvol:    set VAL, G[49]
             set G[49], VAL
             mvol
             ret
-os_music:   set VAL, MUSIC
+os_music:   set VAL, MUSICOFF
             set VMAX, 1
             call step_val
-            set MUSIC, VAL
-            jeq MUSIC, 0, osm_off
+            set MUSICOFF, VAL
+            jne MUSICOFF, 0, osm_off
             musicon
             ret
 osm_off:    musicoff
@@ -364,7 +348,7 @@ opt_keys1:  call keys_on
             set TIDX, 35
             set TFMT, FMT_KEY
             call opt_line
-            call opt_page_end
+            call opt_keys_end
             call mkprompt
 ok1_loop:   call opt_keys
             jeq ACT, 0, ok1_wait
@@ -420,7 +404,7 @@ opt_keys2:  call keys_on
             set TFMT, FMT_LIST
             set TLIST, onoff_names-pool
             call opt_line
-            call opt_page_end
+            call opt_keys_end
             call mkprompt
 ok2_loop:   call opt_keys
             jeq ACT, 0, ok2_wait
@@ -482,7 +466,7 @@ opt_line:   add F[140], 1
             set TSRC, 1
             set TX, 640
             set TAL, 2
-            set TCAP, 7
+            set TCAP, KEY_NAME_MAX         ; room for the longest key name
             call mktext
             ret
 
@@ -507,10 +491,13 @@ key_lines:  set TS, s_key_right-pool
             call opt_line
             ret
 
-; The hint, and the lines' count and highlight.
-opt_page_end: set LINES, F[140]
+; The hint (for values, or for keys), and the lines' count and highlight.
+opt_page_end: set F[148], s_page_hint-pool
+            jmp ope_hint
+opt_keys_end: set F[148], s_keys_hint-pool
+ope_hint:   set LINES, F[140]
             call tplain
-            set TS, s_page_hint-pool
+            set TS, F[148]
             call mkhint
             set LINE, 1
             set HL, 1
@@ -579,6 +566,7 @@ s_opt_defaults: .text "DEFAULTS"
 s_opt_back: .text "BACK"
 s_opt_hint: .text "PUNCH: SELECT   ESC: BACK"
 s_page_hint: .text "LEFT/RIGHT: CHANGE   ESC: BACK"
+s_keys_hint: .text "PUNCH: CHANGE   ESC: BACK"
 s_saved:    .text "SAVED"
 s_reloaded: .text "RELOADED"
 s_defaulted: .text "DEFAULTS SET"
@@ -594,8 +582,6 @@ s_hc3:      .text "HANDICAP 3"
 s_hc4:      .text "HANDICAP 4"
 s_autosave: .text "AUTOSAVE"
 s_quick:    .text "QUICK CONTINUE"
-s_option37: .text "OPTION BYTE 37"
-s_option39: .text "OPTION BYTE 39"
 s_one:      .text "1"
 s_three:    .text "3"
 s_five:     .text "5"
@@ -608,6 +594,7 @@ s_off:      .text "OFF"
 s_on:       .text "ON"
 s_high:     .text "HIGH"
 onoff_names: .dw s_off-pool, s_on-pool
+music_names: .dw s_on-pool, s_off-pool
 detail_names: .dw s_off-pool, s_on-pool, s_high-pool
 s_opt_detail_title: .text "DETAIL"
 s_det1:     .text "P1 TEXTURES"
@@ -616,7 +603,7 @@ s_det3:     .text "P2 TEXTURES"
 s_det4:     .text "P2 SHADING"
 s_det5:     .text "FLOOR"
 s_det6:     .text "FLOOR DETAIL"
-s_det7:     .text "DETAIL 7"
+s_det7:     .text "BACKGROUND"
 s_opt_sound_title: .text "SOUND"
 s_svol:     .text "EFFECTS VOLUME"
 s_mvol:     .text "MUSIC VOLUME"

@@ -10,8 +10,9 @@ const char* const FE_STRATS_TITLE = R"(
 title:      call keys_on
             jne TITLED, 0, ti_screen       ; the fanfare once per visit of the menus
             set TITLED, 1
-            musicon
             sound SND_TITLE
+            jne MUSICOFF, 0, ti_screen     ; the music plays unless the player switched it off
+            musicon
 ti_screen:  call tplain
             set TS, s_logo-pool
             set TY, 540
@@ -24,7 +25,7 @@ ti_screen:  call tplain
             set TSC, 170
             call mktext
             child 700, 420, 0, 0, 0, 0, 45, S_ORBIT, FT_SHIP, 0, 0, 0
-            child 0, 330, -300, 0, 0, 0, 300, S_SPIN, FT_RING, 0, 0, 0
+            child 0, 560, -700, 0, 0, 0, 300, S_SPIN, FT_RING, 0, 0, 0 ; behind the logo, clear of the words
             child 1000, 600, -2500, 0, 0, 0, 200, S_SPIN, FT_PLANET, 0, 0, 0
             call tplain
             set TSC, 230

@@ -22,6 +22,7 @@
 #include "content.h"
 #include "fighter_body.h"
 #include "front_look.h"
+#include "key_names.h"
 
 #include <algorithm>
 #include <cmath>
@@ -323,28 +324,12 @@ void configuration(DataSet& ds) {
 
 // The key names of the keyboard page: ten bytes (a NUL-terminated name) per DOS scan code.
 Bytes key_table() {
-    struct Key {
-        int code;
-        const char* name;
-    };
-    static constexpr Key KEYS[] = {
-        {1, "ESC"},     {14, "BACKSPACE"}, {15, "TAB"},   {28, "ENTER"}, {29, "CTRL"},      {42, "LSHIFT"},
-        {54, "RSHIFT"}, {55, "KP *"},      {56, "ALT"},   {57, "SPACE"}, {58, "CAPS"},      {69, "NUMLOCK"},
-        {70, "SCROLL"}, {71, "KP 7"},      {72, "KP 8"},  {73, "KP 9"},  {74, "KP -"},      {75, "KP 4"},
-        {76, "KP 5"},   {77, "KP 6"},      {78, "KP +"},  {79, "KP 1"},  {80, "KP 2"},      {81, "KP 3"},
-        {82, "KP 0"},   {83, "KP ."},      {87, "F11"},   {88, "F12"},   {156, "KP ENTER"}, {157, "RCTRL"},
-        {181, "KP /"},  {184, "RALT"},     {199, "HOME"}, {200, "UP"},   {201, "PGUP"},     {203, "LEFT"},
-        {205, "RIGHT"}, {207, "END"},      {208, "DOWN"}, {209, "PGDN"}, {210, "INSERT"},   {211, "DELETE"}};
-    // The rows of the keyboard: the characters from scan code 2 on, and F1 to F10 from 59.
-    static constexpr char ROWS[] = "1234567890-=\0\0QWERTYUIOP[]\0\0ASDFGHJKL;'`\0\\ZXCVBNM,./";
+    static_assert(KEY_NAME_MAX < 10, "a name and its NUL fit in ten bytes");
     Bytes t(256 * 10, 0);
-    auto set = [&](int code, const std::string& name) {
-        for (size_t i = 0; i < name.size() && i < 9; ++i) t[size_t(code) * 10 + i] = uint8_t(name[i]);
-    };
-    for (size_t i = 0; i + 1 < sizeof ROWS; ++i)
-        if (ROWS[i]) set(int(2 + i), std::string(1, ROWS[i]));
-    for (int f = 1; f <= 10; ++f) set(58 + f, "F" + std::to_string(f));
-    for (const Key& k : KEYS) set(k.code, k.name);
+    for (int code = 0; code < 256; ++code) {
+        const std::string name = key_name(code);
+        for (size_t i = 0; i < name.size(); ++i) t[size_t(code) * 10 + i] = uint8_t(name[i]);
+    }
     return t;
 }
 

@@ -77,15 +77,33 @@ Bytes pix(const std::string& name, const Canvas& c) {
     return pixelmap_file(name, c.w, c.h, c.px);
 }
 
-// A sliding door of the continue screen: riveted plates, opaque.
+// The rows of the doors' plain band, where the offer, its seconds and the champion's streak stand (the
+// screen's y 88 to 383): no seam, rivet or hatching crosses them, and the two doors meet there without a
+// line.
+constexpr int BAND_TOP = 44, BAND_BOTTOM = 191;
+
+// A sliding door of the continue screen: riveted plates above and below a plain band, opaque.
 Canvas door(const Ui& ui, bool left) {
     Canvas c(160, 240, ui.c(9));
     for (int y = 0; y < 240; ++y)
         for (int x = 0; x < 160; ++x) {
-            bool seam = y % 60 == 0 || (left ? x == 159 : x == 0) || x % 80 == 0;
+            if (y > BAND_TOP && y < BAND_BOTTOM) continue;
+            bool seam =
+                y % 60 == 0 || y == BAND_TOP || y == BAND_BOTTOM || (left ? x == 159 : x == 0) || x % 80 == 0;
             bool rivet = (y % 60 == 6 || y % 60 == 54) && (x % 20 == 10);
             c.set(x, y, seam ? ui.c(5) : rivet ? ui.c(7) : ((x / 4 + y / 4) % 7 == 0 ? ui.c(9) : ui.c(8)));
         }
+    return c;
+}
+
+// The offer on the doors' band: who may continue, and under it the keys that take the continue. Colours 0
+// and 1 (white) are transparent in this picture, so its letters shade from yellow.
+Canvas offer(const Ui& ui, const std::string& who) {
+    Canvas c(192, 50);
+    const std::string ask = who + " CONTINUE?", keys = "PRESS PUNCH OR KICK";
+    const std::vector<uint8_t> fire = {ui.c(2), ui.c(2), ui.c(3), ui.c(3), ui.c(4)};
+    draw_text(c, ask, (c.w - text_width(ask, 2)) / 2, 6, 2, fire, ui.c(5));
+    draw_text(c, keys, (c.w - text_width(keys, 1)) / 2, 32, 1, {ui.c(7)}, 0);
     return c;
 }
 
@@ -120,8 +138,8 @@ void vektra_overlay(DataSet& ds) {
     }
     ds.add("revur/boutgfx/doorl.cmp", cmp_encode(door(ui, true).px), VEKTRA);
     ds.add("revur/boutgfx/doorr.cmp", cmp_encode(door(ui, false).px), VEKTRA);
-    ds.add("revur/boutgfx/p1cont.cmp", cmp_encode(title(ui, "P1 CONTINUE?", 192, 50, 2).px), VEKTRA);
-    ds.add("revur/boutgfx/p2cont.cmp", cmp_encode(title(ui, "P2 CONTINUE?", 192, 50, 2).px), VEKTRA);
+    ds.add("revur/boutgfx/p1cont.cmp", cmp_encode(offer(ui, "P1").px), VEKTRA);
+    ds.add("revur/boutgfx/p2cont.cmp", cmp_encode(offer(ui, "P2").px), VEKTRA);
     ds.add("revur/boutgfx/champ.cmp", cmp_encode(title(ui, "CHAMP", 80, 32, 2, true).px), VEKTRA);
 }
 
@@ -143,27 +161,30 @@ Canvas dos_panel(const Ui& ui) {
     return c;
 }
 
+// The DOS continue prompt: the question, and under it the key that takes the continue (kick counts faster).
+Canvas dos_offer(const Ui& ui) {
+    Canvas c(174, 24);
+    const std::string ask = "CONTINUE?", keys = "PUNCH: YES";
+    draw_text(c, ask, (c.w - text_width(ask, 2)) / 2, 1, 2, ui.fire(), ui.c(5));
+    draw_text(c, keys, (c.w - text_width(keys, 1)) / 2, 16, 1, {ui.c(7)}, ui.c(9));
+    return c;
+}
+
 void dos_overlay(DataSet& ds) {
     const Ui ui{true};
     const Title titles[] = {
-        {"continue", "CONTINUE?", 174, 24, 2},
-        {"draw", "DRAW", 172, 46, 4},
-        {"revur", "FIGHT!", 180, 46, 4},
-        {"ringout", "RING OUT", 252, 40, 4},
-        {"round", "ROUND", 130, 28, 3},
-        {"suddeath", "SUDDEN", 180, 64, 4},
-        {"timeover", "TIME OVER", 230, 32, 3},
-        {"youlose", "YOU LOSE", 226, 32, 3},
-        {"youwin", "YOU WIN", 194, 32, 3},
-        {"winner", "WINNER", 188, 36, 4},
-        {"ko", "K.O.", 138, 44, 5},
-        {"combo", "COMBO", 79, 34, 2},
-        {"pause", "PAUSED", 192, 32, 3},
+        {"draw", "DRAW", 172, 46, 4},        {"revur", "FIGHT!", 180, 46, 4},
+        {"ringout", "RING OUT", 252, 40, 4}, {"round", "ROUND", 130, 28, 3},
+        {"suddeath", "SUDDEN", 180, 64, 4},  {"timeover", "TIME OVER", 230, 32, 3},
+        {"youlose", "YOU LOSE", 226, 32, 3}, {"youwin", "YOU WIN", 194, 32, 3},
+        {"winner", "WINNER", 188, 36, 4},    {"ko", "K.O.", 138, 44, 5},
+        {"combo", "COMBO", 79, 34, 2},       {"pause", "PAUSED", 192, 32, 3},
     };
     auto put = [&](const std::string& name, const Canvas& c) {
         ds.add("revur/boutgfx/" + name + ".cmp", cmp_encode(c.px, true), DOS);
     };
     for (const Title& t : titles) put(t.file, title(ui, t.text, t.w, t.h, t.scale));
+    put("continue", dos_offer(ui));
     put("panel", dos_panel(ui));
     // The clock: eleven 24 x 24 cells, digits 0 to 9 and the infinity glyph.
     int cell0[11], cell1[11];

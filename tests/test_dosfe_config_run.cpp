@@ -4,11 +4,15 @@
 // and the pictures of the menu and its pages.
 #include "fixtures.h"
 #include "game_run.h"
+#include "shell/config.h"
+#include "shell/keymap.h"
 #include "shell_forge.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -104,6 +108,29 @@ TEST(DosFeConfigRun, RoundTimeAndRoundsChosenOnTheBoutPageAreSaved) {
         ASSERT_EQ(p.w, 320);
         EXPECT_GT(lit(p, 95, 50, 230, 115), 200);
     }
+}
+
+// The defaults button on the bout page, then save, over a settings file that changed everything the button
+// restores: the file written is the one a first start on DOS data has.
+TEST(DosFeConfigRun, TheDefaultsButtonBringsBackAFirstStartsSettings) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    zvtest::TempDir prefs;
+    const std::string shot = prefs.str() + "/shot.ppm", cfg = prefs.str() + "/options.cfg";
+    std::ofstream(cfg)
+        << "music=10\nsfx=2\nrounds=5\nround_time=30\ndifficulty=0\nspeed=3\ndetail1=0\n"
+           "detail2=0\ndetail5=1\ndetail6=0\nautosave_stats=1\nmodel_detail1=0\nwide_screen=1\n"
+           "pause_key=25\nkey1=17\nkey5=57\nkey12=83\n";
+    // The bout page; down to the buttons, right to "defaults" and fire; left to "save" and fire.
+    const std::string script =
+        presses(5, "P1PUNCH") + presses(30, "P1DOWN*7 P1RIGHT*2 P1PUNCH") + presses(120, "P1LEFT P1PUNCH");
+    const Outcome r = menus(prefs.str(), 15, 160, script, shot);
+    ASSERT_EQ(r.rc, 0) << r.out;
+    std::ifstream in(cfg);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    memcpy(zv::g_keys, zv::KEYS_DOS, sizeof zv::g_keys);
+    zv::g_pause_key = zv::PAUSE_KEY_DEFAULT;
+    EXPECT_EQ(saved, zv::cfg_format(zv::Config{})) << r.out;
+    memcpy(zv::g_keys, zv::KEYS_VEKTRA, sizeof zv::g_keys);
 }
 
 TEST(DosFeConfigRun, TheKeyboardPageGivesPlayerOnesPunchKeyToPlayerTwo) {

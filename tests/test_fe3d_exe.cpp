@@ -288,7 +288,7 @@ TEST(Fe3dExe, ForgedTablesForTheOtherReaders) {
     EXPECT_NEAR(1 / v0, -1.6667, 1e-3);
     EXPECT_NEAR(1 / v1, 1.1111, 1e-3);
     // Default keys and the stored options (with their speed byte set, so they are used as they stand).
-    EXPECT_EQ(*exe_ptr(&x, EXE_KEYS_P1 + 4, 1), 45);
+    EXPECT_EQ(*exe_ptr(&x, EXE_KEYS_P1 + 4, 1), 33); // player 1 punches with F
     EXPECT_EQ(*exe_ptr(&x, EXE_OPTIONS + 32, 1), 88);
     EXPECT_EQ(*exe_ptr(&x, EXE_OPTIONS + 33, 1), 1);
     EXPECT_EQ(*exe_ptr(&x, EXE_KEY_NAMES + 2 * 45, 1), 'X');

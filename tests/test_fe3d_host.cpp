@@ -73,10 +73,10 @@ TEST(Fe3dHost, InitReadsTheTablesAndStartsTheRoot) {
         if (vm->round_time[k] == stored_time) choice = k;
     EXPECT_EQ(vm->G[20], whole(choice));
     EXPECT_EQ(vm->G[21], whole(2));
-    EXPECT_EQ(vm->G[22], whole(1)); // byte 2 is neither 0 nor 5
+    EXPECT_EQ(vm->G[22], whole(1)); // CPU level 4 is neither 0 nor 5
     EXPECT_EQ(vm->G[51], 0);        // speed byte 1
     EXPECT_EQ(vm->G[48], whole(7));
-    EXPECT_EQ(vm->G[49], whole(3));
+    EXPECT_EQ(vm->G[49], whole(5));
     EXPECT_EQ(vm->G[35], whole(88));
     for (int i = 0; i < 12; ++i) EXPECT_EQ(vm->G[36 + i], whole(stored[C_KEYS + key_g2c[i]])) << i;
     EXPECT_EQ(vm->G[38], whole(stored[C_KEYS + 3]));

@@ -4,6 +4,7 @@
 #include "arena_look.h"
 #include "exe_image.h"
 #include "exe_types.h"
+#include "fe3d/exe_data.h"
 #include "fe3d/fe_vm.h"
 #include "fighter_body.h"
 #include "fixtures.h"
@@ -48,14 +49,13 @@ struct Menus {
     std::vector<int> sys;    // every host call, in order
 
     explicit Menus(int entry) {
-        fe_vm_clear(vm.get(), demo_assets());
-        // The registers the host converts from its settings (the forged option block).
-        const uint8_t keys[12] = {32, 31, 44, 30, 45, 46, 35, 36, 50, 37, 49, 48};
-        const std::pair<int, int> regs[] = {{20, 1},  {21, 2}, {22, 1}, {23, 2}, {24, 2}, {34, 1}, {57, 1},
-                                            {35, 88}, {48, 7}, {49, 3}, {51, 0}, {52, 0}, {55, 0}};
-        for (auto [g, v] : regs) vm->G[g] = whole(v);
-        for (int k = 0; k < 12; ++k) vm->G[36 + k] = whole(keys[k]);
-        vm->cfg[32] = 88;
+        const FeAssets* fe = demo_assets();
+        fe_vm_clear(vm.get(), fe);
+        // The registers the host converts from its settings: the forged option block holds a first start's.
+        for (int k = 0; k < 4; ++k) vm->round_time[k] = int32_t(exe_u32(&fe->exe, EXE_ROUND_TIMES + 4 * k));
+        const uint8_t* block = exe_ptr(&fe->exe, EXE_OPTIONS, FE_CFG_SIZE);
+        if (block) std::copy(block, block + FE_CFG_SIZE, vm->cfg);
+        fe_vm_cfg_to_g(vm.get());
         vm->G[58] = whole(entry);
         vm->mode = -1;
         vm->sys_user = this;
@@ -266,10 +266,10 @@ TEST(ForgeFrontend, VersusCarriesTheHandicapsAndTheTitleSoundsAndRequestsMusic) 
     m.press(PUNCH);
     EXPECT_TRUE(m.shows("VERSUS"));
     m.press(PUNCH);
-    m.presses(LEFT, 2); // handicap 3 -> 1
+    m.presses(LEFT, 3); // handicap 4 (the stored 3, shown plus one) -> 1
     m.press(PUNCH);
     m.press(PUNCH, 1);
-    m.presses(RIGHT, 6, 1); // handicap 3 up to 8, then round to 1
+    m.presses(RIGHT, 5, 1); // handicap 4 up to 8, then round to 1
     m.press(PUNCH, 1);
     EXPECT_TRUE(m.shows("CHOOSE ARENA"));
     m.press(PUNCH);
@@ -334,8 +334,8 @@ TEST(ForgeFrontend, OptionsChangeTheRegistersAndAskTheHost) {
     EXPECT_EQ(m.g(51), 1);
     EXPECT_EQ(m.sys.back(), 236);
     m.press(DOWN);
-    m.press(LEFT); // handicap P1 2 -> 1, shown plus one
-    EXPECT_EQ(m.g(23), 1);
+    m.press(LEFT); // handicap P1 3 -> 2, shown plus one
+    EXPECT_EQ(m.g(23), 2);
     m.presses(DOWN, 4);
     m.press(PUNCH); // autosave on
     EXPECT_EQ(m.g(52), 1);
@@ -345,8 +345,8 @@ TEST(ForgeFrontend, OptionsChangeTheRegistersAndAskTheHost) {
     m.escape();
     m.press(DOWN);
     m.press(PUNCH); // detail page
-    m.press(RIGHT); // P1 textures off -> on
-    EXPECT_EQ(m.g(27), 1);
+    m.press(RIGHT); // P1 textures on -> high
+    EXPECT_EQ(m.g(27), 2);
     m.escape();
     m.press(DOWN);
     m.press(PUNCH); // sound page
@@ -355,10 +355,13 @@ TEST(ForgeFrontend, OptionsChangeTheRegistersAndAskTheHost) {
     EXPECT_EQ(m.sys.back(), 223);
     m.press(DOWN);
     m.press(LEFT);
-    EXPECT_EQ(m.g(49), 2);
+    EXPECT_EQ(m.g(49), 4);
     EXPECT_EQ(m.sys.back(), 224);
     m.press(DOWN);
-    m.press(RIGHT); // music on
+    m.press(RIGHT); // music off, and on again
+    EXPECT_EQ(m.vm->music, -2);
+    EXPECT_TRUE(m.shows("OFF"));
+    m.press(RIGHT);
     EXPECT_EQ(m.vm->music, 2);
     m.escape();
     m.presses(DOWN, 3);
@@ -390,7 +393,7 @@ TEST(ForgeFrontend, KeyCaptureTakesAFreeKeyAndSkipsTheExtraKey) {
     m.press(PUNCH);            // capture the right key
     EXPECT_TRUE(m.shows("PRESS A KEY - ESC: KEEP"));
     m.key(88); // the extra key is not captured
-    m.key(31); // player 1's left key is taken
+    m.key(31); // player 1's down key is taken
     EXPECT_TRUE(m.shows("PRESS A KEY - ESC: KEEP"));
     m.key(20); // T
     EXPECT_EQ(m.g(36), 20);
@@ -399,15 +402,61 @@ TEST(ForgeFrontend, KeyCaptureTakesAFreeKeyAndSkipsTheExtraKey) {
     m.press(DOWN);
     m.press(PUNCH);
     m.escape(); // Escape keeps the left key
-    EXPECT_EQ(m.g(37), 31);
-    // The pause key line shows the key's number when it has no character.
+    EXPECT_EQ(m.g(37), 30);
+    // The pause key line shows the name of a key without a character of its own.
     m.presses(DOWN, 6);
+    EXPECT_TRUE(m.shows("F12"));
     m.press(PUNCH);
     m.key(72);
     EXPECT_EQ(m.g(35), 72);
-    EXPECT_TRUE(m.shows("72"));
+    EXPECT_TRUE(m.shows("KP 8"));
     EXPECT_EQ(m.vm->errors, 0);
     EXPECT_EQ(m.vm->mode, -1);
+}
+
+// Every line of the options names its setting in words and every key line names its key; the music switch
+// says what the title did with the music.
+TEST(ForgeFrontend, TheOptionsNameTheirSettingsAndKeys) {
+    auto bare_number = [](const std::string& t) {
+        return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return isdigit(uint8_t(c)); });
+    };
+    Menus m(0);
+    m.tick(3);
+    EXPECT_EQ(m.vm->music, 2) << "the title started the music";
+    m.presses(DOWN, 4);
+    m.press(PUNCH); // options
+    m.press(PUNCH); // game page
+    ASSERT_TRUE(m.shows("GAME OPTIONS"));
+    for (const std::string& t : m.texts()) EXPECT_EQ(t.find("BYTE"), std::string::npos) << t;
+    m.escape();
+    m.press(DOWN);
+    m.press(PUNCH); // detail page
+    ASSERT_TRUE(m.shows("DETAIL"));
+    EXPECT_TRUE(m.shows("BACKGROUND"));
+    EXPECT_FALSE(m.shows("DETAIL 7"));
+    m.escape();
+    m.press(DOWN);
+    m.press(PUNCH); // sound page
+    ASSERT_TRUE(m.shows("MUSIC"));
+    EXPECT_TRUE(m.shows("ON")) << "the music plays";
+    EXPECT_FALSE(m.shows("OFF"));
+    m.escape();
+    m.press(DOWN);
+    m.press(PUNCH); // player 1's keys: D, A, S, W, F, G and the pause key F12
+    ASSERT_TRUE(m.shows("PLAYER 1 CONTROLS"));
+    for (const char* k : {"D", "A", "S", "W", "F", "G", "F12"}) EXPECT_TRUE(m.shows(k)) << k;
+    for (const std::string& t : m.texts()) EXPECT_FALSE(bare_number(t)) << t;
+    m.escape();
+    m.press(DOWN);
+    m.press(PUNCH); // player 2's keys: the arrows, K and L
+    ASSERT_TRUE(m.shows("PLAYER 2 CONTROLS"));
+    const std::vector<std::string> p2 = m.texts();
+    for (const char* k : {"LEFT", "RIGHT", "DOWN", "UP"}) // a line's name and the key on another line
+        EXPECT_EQ(std::count(p2.begin(), p2.end(), k), 2) << k;
+    EXPECT_TRUE(m.shows("K"));
+    EXPECT_TRUE(m.shows("L"));
+    for (const std::string& t : p2) EXPECT_FALSE(bare_number(t)) << t;
+    EXPECT_EQ(m.vm->errors, 0);
 }
 
 TEST(ForgeFrontend, IdleTitleRunsTheAttractCycle) {

@@ -119,13 +119,13 @@ TEST_F(DosSettings, DefaultsLoadAndVolumePreview) {
     DosFeCfg d;
     EXPECT_EQ(dos_fe_config(&d, DOSFE_CFG_DEFAULT), PAUSE_KEY_DEFAULT);
     EXPECT_EQ(g_cfg.difficulty, 4);
-    EXPECT_EQ(g_cfg.music, 10);
-    EXPECT_EQ(g_cfg.rounds, 5);
+    EXPECT_EQ(g_cfg.music, 6);
+    EXPECT_EQ(g_cfg.rounds, 3);
     EXPECT_EQ(g_cfg.det[5], 2);
     EXPECT_EQ(g_cfg.fullscreen, 1) << "other settings are untouched";
     EXPECT_EQ(g_cfg.hc[0], 6);
     EXPECT_EQ(memcmp(g_keys, KEYS_DOS, sizeof g_keys), 0);
-    EXPECT_EQ(d.rounds, 1) << "then as GET";
+    EXPECT_EQ(d.rounds, 0) << "then as GET";
     EXPECT_EQ(g_saves, 0) << "nothing is saved";
     dos_fe_config(&d, DOSFE_CFG_LOAD);
     EXPECT_EQ(g_loads, 1);
@@ -134,6 +134,63 @@ TEST_F(DosSettings, DefaultsLoadAndVolumePreview) {
     dos_fe_config(&d, DOSFE_CFG_VOLUME);
     EXPECT_EQ(g_cfg.music, before.music) << "a preview stores nothing";
     EXPECT_EQ(g_cfg.sfx, before.sfx);
+}
+
+// The pages' defaults button restores what a first start on DOS data has, for every setting the pages show
+// and every other setting it restores.
+TEST_F(DosSettings, DefaultsAreAFirstStartsSettings) {
+    memcpy(g_keys, KEYS_DOS, sizeof g_keys);
+    const DosFeCfg first = get();
+    const Config start;
+    Config& c = g_cfg;
+    c.difficulty = 7, c.speed = 3, c.music = 10, c.sfx = 0, c.rounds = 7, c.round_secs = 30, c.autosave = 1;
+    for (int& d : c.det) d = 0;
+    c.lod[0] = c.lod[1] = 0;
+    c.wide = 1, c.widefill = 0, c.bankmatch = 0, c.bankscale = 20, c.banktex = 0, c.texdump = 1, c.texhd = 0;
+    const uint8_t other_keys[12] = {17, 31, 30, 32, 57, 28, 72, 80, 75, 77, 82, 83};
+    memcpy(g_keys, other_keys, sizeof g_keys);
+    g_pause_key = 25;
+    DosFeCfg d;
+    dos_fe_config(&d, DOSFE_CFG_DEFAULT);
+    struct Field {
+        const char* what;
+        int got, want;
+    } fields[] = {
+        {"time", d.time, first.time},
+        {"rounds", d.rounds, first.rounds},
+        {"level", d.level, first.level},
+        {"speed", d.speed, first.speed},
+        {"autosave", d.autosave, first.autosave},
+        {"sfx", d.sfx, first.sfx},
+        {"cd", d.cd, first.cd},
+        {"tex 1", d.tex[0], first.tex[0]},
+        {"shade 1", d.shade[0], first.shade[0]},
+        {"tex 2", d.tex[1], first.tex[1]},
+        {"shade 2", d.shade[1], first.shade[1]},
+        {"lod 1", d.lod[0], first.lod[0]},
+        {"lod 2", d.lod[1], first.lod[1]},
+        {"floor", d.floor, first.floor},
+        {"floor detail", d.floordet, first.floordet},
+        {"wide", d.wide, first.wide},
+        {"pause", d.pause, first.pause},
+        {"music", c.music, start.music},
+        {"effects", c.sfx, start.sfx},
+        {"rounds setting", c.rounds, start.rounds},
+        {"round time", c.round_secs, start.round_secs},
+        {"difficulty", c.difficulty, start.difficulty},
+        {"speed setting", c.speed, start.speed},
+        {"detail 5", c.det[4], start.det[4]},
+        {"detail 6", c.det[5], start.det[5]},
+        {"wide fill", c.widefill, start.widefill},
+        {"bank match", c.bankmatch, start.bankmatch},
+        {"bank scale", c.bankscale, start.bankscale},
+        {"bank tex", c.banktex, start.banktex},
+        {"tex dump", c.texdump, start.texdump},
+        {"tex hd", c.texhd, start.texhd},
+    };
+    for (const Field& f : fields) EXPECT_EQ(f.got, f.want) << f.what;
+    EXPECT_EQ(memcmp(d.key, first.key, sizeof d.key), 0);
+    EXPECT_EQ(memcmp(g_keys, KEYS_DOS, sizeof g_keys), 0);
 }
 
 namespace {

@@ -1,11 +1,17 @@
 // The game's side of the 3D menus: the settings and best times handed to the scripts and back, the scripts'
 // system calls, and the matches the menus start.
+#include "exe_models.h"
+#include "exe_types.h"
+#include "fe3d/exe_data.h"
 #include "match/fe_bridge.h"
 #include "match/modes.h"
 #include "match_fixture.h"
+#include "present/fe_view.h"
 #include "shell/keymap.h"
 
+#include <cmath>
 #include <cstring>
+#include <memory>
 
 using namespace zv;
 using namespace matchtest;
@@ -49,6 +55,51 @@ class MatchFe : public MatchTest {
         MatchTest::TearDown();
     }
 };
+
+// Player 1's inputs on the menus: bits, as the game feeds them; with FE_P2 player 2's.
+constexpr unsigned FE_RIGHT = 1, FE_LEFT = 2, FE_DOWN = 4, FE_UP = 8, FE_PUNCH = 16, FE_P2 = 256;
+constexpr int SETTLE = 4;
+
+// One press, released the next tick, and a few ticks for a new screen to lay itself out.
+void press(FeVm& vm, unsigned bits) {
+    const int player = bits & FE_P2 ? 1 : 0;
+    fe_vm_set_input(&vm, player, bits & 63);
+    fe_vm_tick(&vm);
+    fe_vm_set_input(&vm, player, 0);
+    for (int k = 0; k < SETTLE; ++k) fe_vm_tick(&vm);
+}
+
+// Down until the line a screen keeps in register `reg` is `line` (the screens remember their lines).
+void down_to(FeVm& vm, int reg, int line) {
+    for (int k = 0; k < 12 && vm.G[reg] >> 16 != line; ++k) press(vm, FE_DOWN);
+    ASSERT_EQ(vm.G[reg] >> 16, line);
+}
+
+constexpr int MAINSEL = 98, OPTSEL = 115;                      // the title's and the options' line registers
+constexpr int OPT_OPTIONS = 5, OPT_SAVE = 6, OPT_DEFAULTS = 8; // their lines
+
+// The option registers the menus show and the host converts (20 to 57, without the scratch 53).
+std::vector<int32_t> option_registers(const FeVm& vm) {
+    std::vector<int32_t> r;
+    for (int k = 20; k <= 57; ++k)
+        if (k != 53) r.push_back(vm.G[k]);
+    return r;
+}
+
+// The settings file a first start of the Vektra edition would write.
+std::string first_start_file() {
+    const Config keep = g_cfg;
+    uint8_t keys[12];
+    memcpy(keys, g_keys, sizeof keys);
+    const int pause = g_pause_key;
+    memcpy(g_keys, KEYS_VEKTRA, sizeof g_keys);
+    g_pause_key = PAUSE_KEY_DEFAULT;
+    const std::string f = cfg_format(Config{});
+    g_cfg = keep;
+    memcpy(g_keys, keys, sizeof keys);
+    g_pause_key = pause;
+    return f;
+}
 
 } // namespace
 
@@ -236,4 +287,206 @@ TEST_F(MatchFe, EnteringTheMenusHandsThemTheSettingsAndRestartsThem) {
     EXPECT_EQ(g.vm.cfg[4], 6);
     EXPECT_EQ(g.tournament.tour + g.endurance.endu + g.flow.debug_revur, 0);
     EXPECT_GT(fe_vm_live(&g.vm), 0);
+}
+
+// The menus' Defaults are a first start's settings, for every setting the menus carry: the registers they
+// show and, after Save, the settings file. A first start saved untouched keeps its settings too (the game's
+// CPU level 4 is none of the menus' three difficulty choices).
+TEST_F(MatchFe, TheOptionsDefaultsAreAFirstStartsSettings) {
+    const std::string first = first_start_file();
+    memcpy(g_keys, KEYS_VEKTRA, sizeof g_keys);
+    fe_enter_entry(g, 0);
+    for (int k = 0; k < SETTLE; ++k) fe_vm_tick(&g.vm);
+    const std::vector<int32_t> shown = option_registers(g.vm);
+    down_to(g.vm, MAINSEL, OPT_OPTIONS);
+    press(g.vm, FE_PUNCH);
+    down_to(g.vm, OPTSEL, OPT_SAVE);
+    press(g.vm, FE_PUNCH);
+    EXPECT_EQ(g_saves, 1);
+    EXPECT_EQ(cfg_format(g_cfg), first) << "a first start saved untouched";
+
+    // Every setting the menus carry changed, as a player may have saved them.
+    Config c;
+    c.hc[0] = 6, c.hc[1] = 0, c.difficulty = 0, c.round_secs = 90, c.rounds = 5, c.speed = 3;
+    c.sfx = 2, c.music = 10, c.quick_cont = 1;
+    for (int& d : c.det) d = 0;
+    g_cfg = c;
+    const uint8_t other_keys[12] = {17, 31, 30, 32, 57, 28, 72, 80, 75, 77, 82, 83};
+    memcpy(g_keys, other_keys, sizeof g_keys);
+    fe_enter_entry(g, 0);
+    for (int k = 0; k < SETTLE; ++k) fe_vm_tick(&g.vm);
+    ASSERT_NE(option_registers(g.vm), shown);
+    down_to(g.vm, MAINSEL, OPT_OPTIONS);
+    press(g.vm, FE_PUNCH);
+    down_to(g.vm, OPTSEL, OPT_DEFAULTS);
+    press(g.vm, FE_PUNCH);
+    const std::vector<int32_t> restored = option_registers(g.vm);
+    for (size_t k = 0; k < shown.size(); ++k)
+        EXPECT_EQ(restored[k] >> 16, shown[k] >> 16) << "register " << (k < 33 ? 20 + k : 21 + k);
+    EXPECT_EQ(g_saves, 1) << "Defaults alone write nothing";
+    down_to(g.vm, OPTSEL, OPT_SAVE);
+    press(g.vm, FE_PUNCH);
+    EXPECT_EQ(g_saves, 2);
+    EXPECT_EQ(cfg_format(g_cfg), first);
+    EXPECT_EQ(g.vm.errors, 0);
+}
+
+// The demo's REVUR.EXE holds the game's own defaults: the stored option block is what a first start hands the
+// menus (its other bytes what the menus' defaults give them), and the default key tables are the game's keys.
+TEST_F(MatchFe, TheDemoExeHoldsTheGamesDefaults) {
+    const uint8_t* block = exe_ptr(&assets.exe, EXE_OPTIONS, FE_CFG_SIZE);
+    const uint8_t* keys1 = exe_ptr(&assets.exe, EXE_KEYS_P1, 6);
+    const uint8_t* keys2 = exe_ptr(&assets.exe, EXE_KEYS_P2, 6);
+    ASSERT_TRUE(block && keys1 && keys2);
+    EXPECT_EQ(memcmp(keys1, KEYS_VEKTRA, 6), 0);
+    EXPECT_EQ(memcmp(keys2, KEYS_VEKTRA + 6, 6), 0);
+    auto want = std::make_unique<FeVm>();
+    want->fe = &assets;
+    fe_vm_cfg_defaults(want.get());
+    g_cfg = Config{};
+    memcpy(g_keys, KEYS_VEKTRA, sizeof g_keys);
+    port_to_fecfg(want.get());
+    for (int k = 0; k < FE_CFG_SIZE; ++k) EXPECT_EQ(block[k], want->cfg[k]) << "byte " << k;
+    // The first start's round time is one of the choices, so it shows as itself.
+    bool has60 = false;
+    for (int k = 0; k < 4; ++k) has60 |= exe_u32(&assets.exe, EXE_ROUND_TIMES + 4 * k) == 60;
+    EXPECT_TRUE(has60);
+}
+
+namespace {
+
+// Where the tiles of the scene's texts fall outside the main view, as "x" or "y" with the text's characters.
+std::vector<std::string> outside_the_picture(const FeVm& vm) {
+    auto sc = std::make_unique<FeScene>();
+    fe_vm_scene(&vm, sc.get());
+    const FeView& view = FE_VIEWS[2];
+    std::vector<std::string> out;
+    const float h = zvforge::GLYPH_SIZE / 2;
+    for (int i = 0; i < sc->count; ++i) {
+        const int t = sc->n[i].type;
+        if (t <= zvforge::FT_GLYPH || t >= zvforge::FT_GLYPH_LIT + zvforge::GLYPH_COUNT) continue;
+        if (!fe_node_visible(*sc, i)) continue;
+        const Mat43 m = fe_node_world(*sc, i);
+        for (float cx : {-h, h})
+            for (float cy : {-h, h}) {
+                float p[3];
+                for (int k = 0; k < 3; ++k)
+                    p[k] = cx * m.m[0][k] + cy * m.m[1][k] + m.m[3][k] + view.shift[k];
+                // The point on the near plane, against the frustum's half width and height there.
+                const float x = p[0] * view.znear / -p[2], y = p[1] * view.znear / -p[2];
+                int c = t - zvforge::FT_GLYPH + zvforge::GLYPH_FIRST;
+                if (c >= zvforge::GLYPH_FIRST + zvforge::GLYPH_COUNT) c -= zvforge::GLYPH_COUNT;
+                if (std::abs(x) > view.half_w) out.push_back("x " + std::string(1, char(c)));
+                if (std::abs(y) > view.half_h) out.push_back("y " + std::string(1, char(c)));
+            }
+    }
+    return out;
+}
+
+// The screen's plain texts: each one's words from the scripts' pool, and the number of its tiles.
+std::vector<std::pair<std::string, int>> plain_texts(const FeVm& vm, const FeAssets& fe) {
+    constexpr int S_TEXT = 2, S_POOL = 92, TXS = 96, TXSRC = 104;
+    std::vector<std::pair<std::string, int>> out;
+    for (const FeActor& a : vm.a) {
+        if (!a.live || a.strat != S_TEXT || fget(&a, TXSRC) != 0) continue;
+        const uint32_t at = fe.strat[S_POOL] + uint32_t(fget(&a, TXS) >> 16);
+        std::string words;
+        for (const uint8_t* c = exe_ptr(&fe.exe, at, 1); c && *c; c = exe_ptr(&fe.exe, at + words.size(), 1))
+            words += char(*c);
+        int tiles = 0;
+        for (int c = a.child; c >= 0; c = vm.a[c].sib_next) ++tiles;
+        out.push_back({words, tiles});
+    }
+    return out;
+}
+
+// The plain texts that show fewer characters than their words have.
+std::vector<std::string> cut_texts(const FeVm& vm, const FeAssets& fe) {
+    std::vector<std::string> out;
+    for (auto& [words, tiles] : plain_texts(vm, fe))
+        if (tiles < int(words.size())) out.push_back(words);
+    return out;
+}
+
+} // namespace
+
+// Every text of the menus' screens shows whole and inside the picture: its tiles, placed through their
+// parents as the renderer places them, lie within the main view, and a plain text has a tile for each
+// character.
+TEST_F(MatchFe, EveryTextOfTheMenusShowsWholeInsideThePicture) {
+    constexpr unsigned D = FE_DOWN, P = FE_PUNCH;
+    struct Screen {
+        const char* what;
+        int entry;
+        std::vector<unsigned> keys; // presses from the title
+        const char* title;          // a text of the screen, or null
+    } screens[] = {
+        {"title", 0, {}, "ZARVOK"},
+        {"arcade selection", 0, {P}, "CHOOSE YOUR FIGHTER"},
+        {"versus selection", 0, {D, P}, "VERSUS"},
+        {"versus arena",
+         0,
+         {D, P, FE_RIGHT, P, FE_RIGHT, FE_RIGHT, P, FE_P2 | FE_LEFT, FE_P2 | P, FE_P2 | P},
+         "CHOOSE ARENA"},
+        {"endurance teams", 0, {D, D, P}, nullptr},
+        {"tournament entrants", 0, {D, D, D, P}, nullptr},
+        {"options", 0, {D, D, D, D, P}, "OPTIONS"},
+        {"game options", 0, {D, D, D, D, P, P}, "GAME OPTIONS"},
+        {"detail", 0, {D, D, D, D, P, D, P}, "DETAIL"},
+        {"sound", 0, {D, D, D, D, P, D, D, P}, "SOUND"},
+        {"player 1 keys", 0, {D, D, D, D, P, D, D, D, P}, "PLAYER 1 CONTROLS"},
+        {"player 2 keys", 0, {D, D, D, D, P, D, D, D, D, P}, "PLAYER 2 CONTROLS"},
+        {"high scores", 0, {FE_UP, FE_UP, P}, "HIGH SCORES"},
+        {"tournament versus", 1, {}, nullptr},
+        {"name entry", 2, {}, nullptr},
+        {"continue selection", 3, {}, nullptr},
+        {"challenger selection", 4, {}, nullptr},
+        {"standings", 6, {}, nullptr},
+        {"endurance result", 7, {}, nullptr},
+    };
+    for (const Screen& s : screens) {
+        SCOPED_TRACE(s.what);
+        g.vm.G[98] = g.vm.G[115] = 0; // the title and the options start at their first lines
+        fe_enter_entry(g, s.entry);
+        // Results the game would have left for the entries that show them.
+        g.vm.G[59] = s.entry == 6 ? 0x03010502 : 4 << 16;
+        g.vm.G[60] = s.entry == 6 ? 0x06070804 : 7 << 16;
+        g.vm.G[61] = s.entry == 2 ? 0x00010203 : 1 << 16;
+        g.vm.G[62] = s.entry == 2 ? 5 << 16 : 0;
+        g.vm.G[63] = int32_t(0x00080000u);
+        g.vm.G[64] = int32_t(0x08000808u);
+        g.vm.G[65] = int32_t(0x08080108u);
+        g.vm.G[67] = 3 << 16;
+        for (int k = 0; k < SETTLE; ++k) fe_vm_tick(&g.vm);
+        for (unsigned k : s.keys) press(g.vm, k);
+        for (int k = 0; k < 2 * SETTLE; ++k) fe_vm_tick(&g.vm);
+        ASSERT_LT(g.vm.mode, 0) << "still on the menus";
+        if (s.title) {
+            const auto texts = plain_texts(g.vm, assets);
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](auto& t) { return t.first == s.title; }));
+        }
+        EXPECT_EQ(outside_the_picture(g.vm), std::vector<std::string>{});
+        EXPECT_EQ(cut_texts(g.vm, assets), std::vector<std::string>{});
+    }
+    EXPECT_EQ(g.vm.errors, 0);
+}
+
+// A match started from the menus plays at the level they stood for: a difficulty choice left as the menus
+// showed it keeps the level (the game's own 4 among them, which none of the three choices is); a choice the
+// player made gives its level.
+TEST_F(MatchFe, AMatchFromTheMenusKeepsTheLevelItsChoiceStoodFor) {
+    struct Case {
+        int level, choice; // choice -1: left as shown
+        int want;
+    } cases[] = {{4, -1, 4}, {6, -1, 6}, {0, -1, 0}, {5, -1, 5}, {7, -1, 7},
+                 {4, 0, 0},  {4, 2, 5},  {0, 1, 7},  {5, 1, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level * 10 + c.choice);
+        g_cfg.difficulty = c.level;
+        fe_enter_entry(g, 0);
+        if (c.choice >= 0) g.vm.G[22] = c.choice << 16;
+        g.vm.p1 = 3, g.vm.p2 = 5, g.vm.arena = 2;
+        fe_start_match(g, 0);
+        EXPECT_EQ(g_cfg.difficulty, c.want);
+    }
 }

@@ -78,6 +78,51 @@ std::set<Colour> picture_colours(bool dos, const char* name, int x0, int y0, int
     return out;
 }
 
+// Every pixel of an overlay picture as the game converts it for fighter 5's arena (rows of w, alpha 0 for a
+// transparent one), with its size; empty when the picture is missing.
+struct Rgba {
+    int w = 0, h = 0;
+    std::vector<std::array<uint8_t, 4>> px;
+    const std::array<uint8_t, 4>& at(int x, int y) const { return px[size_t(y) * size_t(w) + size_t(x)]; }
+};
+Rgba picture_pixels(bool dos, const char* name) {
+    Rgba out;
+    std::vector<zv::SpritePixels> seen;
+    g_seen = &seen;
+    zv::g_sprite_upload = keep_upload;
+    if (shelltest::open_edition(dos)) {
+        zv::LoadOpts o;
+        o.pac = &zv::g_pac;
+        o.dos = zv::g_dos;
+        zv::arena_load(&zv::g_arena, 5, o);
+        zv::ui_load_edition(&zv::g_pac, zv::g_arena.pal, zv::g_dos);
+        const zv::Sprite* s = dos ? zv::ui_dos(name) : zv::ui_bout(name);
+        if (s && s->tex) {
+            const zv::SpritePixels& p = seen.at(s->tex - 1);
+            out.w = p.w, out.h = p.h;
+            for (int y = 0; y < p.h; ++y)
+                for (int x = 0; x < p.w; ++x) {
+                    const uint8_t* c = &p.rgba[(size_t(y) * size_t(p.tw) + size_t(x)) * 4];
+                    out.px.push_back({c[0], c[1], c[2], c[3]});
+                }
+        }
+        zv::arena_free(&zv::g_arena);
+    }
+    shelltest::close_edition();
+    zv::g_sprite_upload = nullptr;
+    g_seen = nullptr;
+    return out;
+}
+
+// The colours of a rectangle of a picture's opaque pixels.
+std::set<std::array<uint8_t, 4>> colours_in(const Rgba& p, int x0, int y0, int x1, int y1) {
+    std::set<std::array<uint8_t, 4>> out;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (p.at(x, y)[3]) out.insert(p.at(x, y));
+    return out;
+}
+
 // A window of 1280 x 960: the 640 x 480 overlay at scale 2, the DOS one at 4 x 4.8.
 constexpr int HIT_TICKS = 600;
 
@@ -143,4 +188,29 @@ TEST(OverlayShot, RoundMessageShowsEarlyAndNotLater) {
     }
 }
 
+#endif
+
+#ifdef ZARVOK_BIN
+// The continue screen of the 3D modes: the doors shut behind the offer, its seconds and a champion's streak
+// (the screen's rows 102 to 364, door rows 51 to 182) are one plain colour, with no seam, rivet or join of
+// the two doors crossing the words; the offer says under its question which keys take it. The DOS prompt says
+// its key as well.
+TEST(OverlayShot, TheContinueOfferStandsOnAPlainBandAndNamesItsKeys) {
+    const Rgba left = picture_pixels(false, "doorl"), right = picture_pixels(false, "doorr");
+    ASSERT_EQ(left.w, 160);
+    ASSERT_EQ(right.w, 160);
+    const auto band_l = colours_in(left, 0, 51, 160, 183), band_r = colours_in(right, 0, 51, 160, 183);
+    EXPECT_EQ(band_l.size(), 1u);
+    EXPECT_EQ(band_l, band_r) << "the doors meet without a line";
+    EXPECT_GT(colours_in(left, 0, 0, 160, 40).size(), 2u) << "riveted plates above the band";
+    for (const char* offer : {"p1cont", "p2cont"}) {
+        const Rgba p = picture_pixels(false, offer);
+        ASSERT_EQ(p.h, 50) << offer;
+        EXPECT_FALSE(colours_in(p, 0, 4, 192, 24).empty()) << offer << ": the question";
+        EXPECT_FALSE(colours_in(p, 0, 33, 192, 42).empty()) << offer << ": the keys under it";
+    }
+    const Rgba dos = picture_pixels(true, "continue");
+    ASSERT_EQ(dos.h, 24);
+    EXPECT_FALSE(colours_in(dos, 0, 20, 174, 24).empty()) << "the DOS prompt's key, under the question";
+}
 #endif

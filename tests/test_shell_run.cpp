@@ -3,6 +3,8 @@
 #include "core/switches.h"
 #include "fixtures.h"
 #include "game_run.h"
+#include "shell/config.h"
+#include "shell/keymap.h"
 #include "shell_forge.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -485,6 +488,30 @@ TEST(ShellRun, TheMenusQuitAndSaveTheOptions) {
     std::ifstream in(prefs.str() + "/options.cfg");
     const std::string cfg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(cfg.find("round_time=90\n"), std::string::npos) << cfg;
+}
+
+// Options, Defaults, Save in the real game, over a settings file that changed everything the menus carry: the
+// file written is the one a first start has, keys included (W, A, S, D, F, G and the arrows, K, L again).
+TEST(ShellRun, TheOptionsDefaultsBringBackAFirstStartsSettings) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string pac = shelltest::forge_dir() + "/vektra/REVUR.PAC";
+    zvtest::TempDir prefs;
+    std::ofstream(prefs.str() + "/options.cfg")
+        << "music=10\nsfx=2\nrounds=5\nround_time=90\ndifficulty=0\nhandicap1=8\nhandicap2=1\nspeed=3\n"
+           "detail1=0\ndetail5=0\ndetail7=0\nquick_continue=1\nkey1=17\nkey2=31\nkey3=30\nkey4=32\n"
+           "key5=57\nkey6=28\nkey7=72\nkey8=80\nkey9=75\nkey10=77\nkey11=82\nkey12=83\n";
+    // Options, down to Defaults and take them, up to Save and save; Escape to the title's Quit, and quit.
+    const std::string script = presses({"P1DOWN", "P1DOWN", "P1DOWN", "P1DOWN", "P1PUNCH", "P1DOWN", "P1DOWN",
+                                        "P1DOWN", "P1DOWN", "P1DOWN", "P1DOWN", "P1DOWN", "P1PUNCH", "P1UP",
+                                        "P1UP", "P1PUNCH", "ESC", "ESC", "P1PUNCH"});
+    Outcome r = run("env ZV_AUTOTEST=1 ZV_SPEED=4 ZV_PREFDIR='" + prefs.str() + "' ZV_FE_INPUT='" + script +
+                    "' xvfb-run -a sh -c \"timeout -s INT 30 " ZARVOK_BIN " '" + pac + "'\"");
+    EXPECT_EQ(r.rc, 0) << "the program ended by itself: " << r.out;
+    std::ifstream in(prefs.str() + "/options.cfg");
+    const std::string cfg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    memcpy(zv::g_keys, zv::KEYS_VEKTRA, sizeof zv::g_keys);
+    zv::g_pause_key = zv::PAUSE_KEY_DEFAULT;
+    EXPECT_EQ(cfg, zv::cfg_format(zv::Config{})) << r.out;
 }
 
 // Runs the real game under Xvfb until its output holds `line` (then it is asked to end) or `cap` seconds

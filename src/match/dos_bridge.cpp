@@ -76,14 +76,19 @@ void cfg_set(const DosFeCfg& c) {
     keys_apply();
 }
 
+// The settings the pages' defaults button restores, at the values a first start on DOS data has: the game's
+// own defaults and the DOS keys (not music at full volume, best of five and a floor without perspective,
+// which a first start never has).
 void cfg_default() {
+    const Config d;
     Config& c = g_cfg;
-    c.difficulty = 4, c.speed = 1, c.music = 10, c.sfx = 9, c.rounds = 5, c.round_secs = 60;
-    for (int i = 0; i < 5; ++i) c.det[i] = 1;
-    c.det[5] = 2;
-    c.autosave = 0;
-    c.lod[0] = c.lod[1] = 1;
-    c.wide = 0, c.widefill = 1, c.bankmatch = 1, c.bankscale = 100, c.banktex = 1, c.texdump = 0, c.texhd = 1;
+    c.difficulty = d.difficulty, c.speed = d.speed, c.music = d.music, c.sfx = d.sfx, c.rounds = d.rounds;
+    c.round_secs = d.round_secs;
+    std::copy(d.det, d.det + 6, c.det);
+    c.autosave = d.autosave;
+    c.lod[0] = d.lod[0], c.lod[1] = d.lod[1];
+    c.wide = d.wide, c.widefill = d.widefill, c.bankmatch = d.bankmatch, c.bankscale = d.bankscale;
+    c.banktex = d.banktex, c.texdump = d.texdump, c.texhd = d.texhd;
     memcpy(g_keys, KEYS_DOS, sizeof g_keys);
     g_pause_key = PAUSE_KEY_DEFAULT;
     keys_apply();

@@ -48,6 +48,19 @@ void apply_settings(Game& g) {
     if (g_host.cfg_apply) g_host.cfg_apply(g);
 }
 
+// The settings the menus show back at the game's own defaults, the keys at the edition's: the menus' built-in
+// defaults are the DOS game's (30-second rounds, its keys, other handicaps and volumes), and none of their
+// difficulty choices is the game's level 4.
+void menu_settings_default() {
+    const Config d;
+    Config& c = g_cfg;
+    c.hc[0] = d.hc[0], c.hc[1] = d.hc[1];
+    c.difficulty = d.difficulty, c.round_secs = d.round_secs, c.rounds = d.rounds;
+    std::copy(std::begin(d.det), std::end(d.det), std::begin(c.det));
+    c.speed = d.speed, c.sfx = d.sfx, c.music = d.music, c.quick_cont = d.quick_cont;
+    memcpy(g_keys, g_dos ? KEYS_DOS : KEYS_VEKTRA, sizeof g_keys);
+}
+
 } // namespace
 
 int vol_to_fe(int v) {
@@ -60,6 +73,14 @@ int vol_from_fe(int f) {
 
 int vol_sync(int v, int f) {
     return f == vol_to_fe(v) ? v : vol_from_fe(f);
+}
+
+int diff_to_fe(int level) {
+    return level == 0 || level == 5 ? level : 7;
+}
+
+int diff_sync(int level, int f) {
+    return f == diff_to_fe(level) ? level : std::min(f, 7);
 }
 
 void port_to_fecfg(FeVm* vm) {
@@ -82,7 +103,7 @@ void port_to_fecfg(FeVm* vm) {
 void fecfg_to_port(const FeVm* vm) {
     const uint8_t* c = vm->cfg;
     for (int i = 0; i < 2; ++i) g_cfg.hc[i] = c[FECFG_HC + i] > 7 ? 3 : c[FECFG_HC + i];
-    g_cfg.difficulty = c[FECFG_DIFF] > 7 ? 7 : c[FECFG_DIFF];
+    g_cfg.difficulty = diff_sync(g_cfg.difficulty, c[FECFG_DIFF]);
     const int secs = int16_t(uint16_t(c[FECFG_RTIME] | c[FECFG_RTIME + 1] << 8));
     g_cfg.round_secs = secs < 0 ? -1 : secs == 30 || secs == 90 ? secs : 60;
     const int r = c[FECFG_ROUNDS];
@@ -136,6 +157,12 @@ void fe_sys(FeVm* vm, int op, void* user) {
         fecfg_to_port(vm);
         apply_settings(g);
         if (g_host.cfg_save) g_host.cfg_save();
+        break;
+    case 220:
+        menu_settings_default();
+        apply_settings(g);
+        port_to_fecfg(vm);
+        fe_vm_cfg_to_g(vm);
         break;
     case 222:
         opt_to_hs(vm);

@@ -12,6 +12,10 @@ namespace zv {
 int vol_to_fe(int v);
 int vol_from_fe(int f);
 int vol_sync(int v, int f);
+// The menus' three difficulty choices carry the levels 0, 5 and 7; every other level shows as the last. A
+// choice the menus left as it was keeps the level it stood for (the game's own level 4 among them).
+int diff_to_fe(int level);
+int diff_sync(int level, int f);
 
 // The settings into the menus' 42 option bytes, and back.
 void port_to_fecfg(FeVm* vm);
