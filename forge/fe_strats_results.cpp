@@ -248,11 +248,13 @@ tv_arena:   set F[144], O_SHOW
             call tplain
             set TS, s_next_bout-pool
             call mktitle
-            set F[200], -330
+            set F[200], -240               ; each side's texts end 240 from the middle, clear of VS
             set F[204], 59
+            set F[208], 2
             call tv_side
-            set F[200], 330
+            set F[200], 240
             set F[204], 60
+            clr F[208]
             call tv_side
             call tplain
             set TS, s_vs-pool
@@ -289,11 +291,14 @@ tv_fight:   sound SND_SLAM
             fight F[156], F[160], F[160], F[160], F[160], F[160]
             idle
 
-; One side of the bout: the fighter of register F[204] and who plays it (the next OPT display slot).
+; One side of the bout: the fighter of register F[204] and who plays it (the next OPT display slot), in
+; texts aligned as F[208] says at F[200]. The VS between the sides reaches 140 from the middle; a name of
+; eight letters, the longest a list text shows, reaches 730 (the screen ends at 1200).
 tv_side:    call tplain
             set TX, F[200]
+            set TAL, F[208]
             set TY, 330
-            set TSC, 260
+            set TSC, 220
             set TSRC, 1
             set TIDX, F[204]
             set TFMT, FMT_LIST
@@ -347,20 +352,20 @@ st_line:    set F[140], F[176]
             set TSC, 200
             jne F[176], 0, st_texts        ; the champion's line is lit
             set THL, -1
-st_texts:   set F[156], place_names-pool
+st_texts:   set F[156], place_names-pool       ; the columns leave room for the lit line's eight letters
             stab S_POOL, F[156], F[176], F[160]
             set TS, F[160]
-            set TX, -620
+            set TX, -660
             set TAL, 0
             call mktext
-            set TX, -380
+            set TX, -420
             set TSRC, 2
             set TIDX, F[140]
             set TFMT, FMT_LIST
             set TLIST, fighter_names-pool
             set TCAP, 8
             call mktext
-            set TX, 620
+            set TX, 660
             set TAL, 2
             add TIDX, 8
             set TLIST, who_names-pool

@@ -34,7 +34,7 @@ en_screen:  call tplain
             set TY, 490
             set TS, s_team1-pool
             call mktext
-            set TY, 50
+            set TY, 45                     ; between team 1's last line and team 2's first, lit or not
             set TS, s_team2-pool
             call mktext
             set TY, -440
@@ -51,17 +51,17 @@ en_row:     add F[140], 1
             mul F[144], -90
             add F[144], 400
             jlt F[140], 5, en_label
-            sub F[144], 70
+            sub F[144], 80
 en_label:   set F[148], F[140]             ; the member's number, 1 to 4
             jlt F[148], 5, en_texts
             sub F[148], 4
-en_texts:   set F[164], O_ENDU_F
-            set F[168], O_ENDU_H
+en_texts:   set F[164], O_ENDU_F           ; line n shows member slot n - 1 (team 2 from slot 4 on)
+            add F[164], F[140]
+            sub F[164], 1
+            clr F[152]
             call team_line
             jlt F[140], 8, en_row
-            call tplain
-            set TS, s_team_hint-pool
-            call mkhint
+            call team_hints
             call mkpanels
             set LINES, 9
             set LINE, 1
@@ -176,12 +176,12 @@ tr_row:     add F[140], 1
             add F[144], 370
             set F[148], F[140]
             set F[164], O_TOUR_F
-            set F[168], O_TOUR_H
+            add F[164], F[140]
+            sub F[164], 1
+            set F[152], 1                  ; line 1 is the count
             call team_line
             jlt F[140], 8, tr_row
-            call tplain
-            set TS, s_team_hint-pool
-            call mkhint
+            call team_hints
             call mkpanels
             call tr_shown
             set LINES, 10
@@ -300,16 +300,15 @@ pe_pack:    pack F[180], F[164], F[168], F[172], F[176]
 ; ===================================================================================================
 ; Shared by both screens.
 
-; The texts of member line F[140] at height F[144]: its number F[148], the fighter in slot
-; F[164] + F[148] - 1 of OPT and the human flag F[168] + F[148] - 1; lit on line F[140] (the tournament's
-; lines are one further down). Ids 10, 20, 30 + F[148] for the tournament's hiding.
+; The texts of member line F[140] at height F[144]: its number F[148], the fighter in OPT slot F[164] and
+; the human flag 8 slots further; lit on screen line F[140] + F[152]. Ids 10, 20, 30 + F[148] for the
+; tournament's hiding.
 team_line:  call tplain
             set TY, F[144]
             set TSC, 190
             set THL, F[140]
-            jne F[164], O_TOUR_F, tl_ids
-            add THL, 1
-tl_ids:     set TID, F[148]
+            add THL, F[152]
+            set TID, F[148]
             add TID, 10
             set TS, F[148]
             mul TS, 4
@@ -321,8 +320,6 @@ tl_ids:     set TID, F[148]
             set TX, -470
             set TSRC, 2
             set TIDX, F[164]
-            add TIDX, F[148]
-            sub TIDX, 1
             set TFMT, FMT_LIST
             set TLIST, fighter_names-pool
             set TCAP, 8
@@ -330,12 +327,21 @@ tl_ids:     set TID, F[148]
             add TID, 10
             set TX, 620
             set TAL, 2
-            set TIDX, F[168]
-            add TIDX, F[148]
-            sub TIDX, 1
+            add TIDX, 8
             set TLIST, ctrl_names-pool
             set TCAP, 5
             call mktext
+            ret
+
+; The keys of both screens, in two lines at the foot of the screen.
+team_hints: call tplain
+            set TS, s_team_keys-pool
+            set TY, -690
+            set TSC, 150
+            call mktext
+            call tplain
+            set TS, s_team_hint-pool
+            call mkhint
             ret
 
 ; Acts on member slot F[140] (a fighter's OPT slot; the human flag is 8 further) with KEY: left and
@@ -394,7 +400,8 @@ s_team1:    .text "TEAM 1"
 s_team2:    .text "TEAM 2"
 s_start:    .text "START"
 s_entrants: .text "ENTRANTS"
-s_team_hint: .text "LEFT/RIGHT: FIGHTER   KICK: HUMAN/CPU   PUNCH: NEXT"
+s_team_keys: .text "LEFT/RIGHT: FIGHTER   KICK: HUMAN/CPU"
+s_team_hint: .text "PUNCH: NEXT   ESC: BACK"
 s_cpu:      .text "CPU"
 s_human:    .text "HUMAN"
 ctrl_names: .dw s_cpu-pool, s_human-pool

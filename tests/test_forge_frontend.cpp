@@ -10,6 +10,7 @@
 #include "fixtures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -631,6 +632,251 @@ TEST(ForgeFrontend, ABeatenLadderEntersItsInitialsIntoTheTable) {
         EXPECT_TRUE(m.shows("HIGH SCORES")) << c.what;
         EXPECT_TRUE(m.shows("BYA")) << c.what;
         EXPECT_TRUE(m.shows(name_of(5))) << c.what;
+        EXPECT_EQ(m.vm->errors, 0) << c.what;
+    }
+}
+
+namespace {
+
+// Where a text's character tiles lie, in thousandths of a unit on the screens' plane (x right, y up), and
+// what they read. Each tile is a card 100 wide at the text's scale.
+struct TextBox {
+    std::string shown;
+    std::string full; // the whole text of a text that shows its own words; empty for a value
+    double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+};
+
+// The screens lie two units before the eye; the menus' view is 0.6 of the depth to either side and 0.41
+// up and down.
+constexpr double SCREEN_HALF_W = 1200, SCREEN_HALF_H = 820;
+
+std::vector<TextBox> text_boxes(const Menus& m) {
+    std::vector<TextBox> out;
+    const FeAssets* fe = demo_assets();
+    for (const FeActor& a : m.vm->a) {
+        if (!a.live || a.strat != 2 || a.rstyle == 1) continue;
+        TextBox b;
+        const double k = fget(&a, O_SX) / 16777216.0, x = fget(&a, O_X) / 65536.0,
+                     y = fget(&a, O_Y) / 65536.0;
+        std::vector<std::pair<double, char>> tiles;
+        for (int c = a.child; c >= 0; c = m.vm->a[c].sib_next) {
+            const FeActor& t = m.vm->a[c];
+            int model = t.model;
+            if (model >= zvforge::FT_GLYPH_LIT) model -= zvforge::FT_GLYPH_LIT - zvforge::FT_GLYPH;
+            const bool glyph = model > zvforge::FT_GLYPH && model < zvforge::FT_GLYPH + zvforge::GLYPH_COUNT;
+            const double tx = x + fget(&t, O_X) / 65536.0 * k, ty = y + fget(&t, O_Y) / 65536.0 * k;
+            tiles.push_back({tx, glyph ? char(model - zvforge::FT_GLYPH + zvforge::GLYPH_FIRST) : ' '});
+            if (!glyph) continue;
+            b.x0 = std::min(b.x0, tx - 50 * k), b.x1 = std::max(b.x1, tx + 50 * k);
+            b.y0 = std::min(b.y0, ty - 50 * k), b.y1 = std::max(b.y1, ty + 50 * k);
+        }
+        if (b.x0 > b.x1) continue; // nothing but blanks
+        std::sort(tiles.begin(), tiles.end());
+        for (auto& [tx, ch] : tiles) b.shown += ch;
+        while (!b.shown.empty() && b.shown.back() == ' ') b.shown.pop_back();
+        if (fget(&a, 104) == 0) { // TXSRC: its own text, at TXS in the string pool
+            const uint32_t va = fe->strat[92] + uint32_t(fget(&a, 96) >> 16);
+            for (const uint8_t* p; (p = exe_ptr(&fe->exe, va + uint32_t(b.full.size()), 1)) && *p;)
+                b.full += char(*p);
+        }
+        out.push_back(b);
+    }
+    return out;
+}
+
+bool overlap(const TextBox& a, const TextBox& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+// Every text of the screen shows whole, on the screen, and clear of every other text.
+void expect_laid_out(const Menus& m, const std::string& what) {
+    const std::vector<TextBox> boxes = text_boxes(m);
+    EXPECT_FALSE(boxes.empty()) << what;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const TextBox& b = boxes[i];
+        if (!b.full.empty()) {
+            EXPECT_EQ(b.shown, b.full) << what;
+        }
+        EXPECT_GE(b.x0, -SCREEN_HALF_W) << what << ": " << b.shown;
+        EXPECT_LE(b.x1, SCREEN_HALF_W) << what << ": " << b.shown;
+        EXPECT_GE(b.y0, -SCREEN_HALF_H) << what << ": " << b.shown;
+        EXPECT_LE(b.y1, SCREEN_HALF_H) << what << ": " << b.shown;
+        for (size_t j = i + 1; j < boxes.size(); ++j)
+            EXPECT_FALSE(overlap(b, boxes[j]))
+                << what << ": \"" << b.shown << "\" and \"" << boxes[j].shown << "\"";
+    }
+}
+
+// The lines of an endurance screen's members, top to bottom: number, fighter, human or computer.
+std::vector<std::vector<std::string>> member_rows(const Menus& m) {
+    std::map<long, std::vector<std::pair<double, std::string>>, std::greater<long>> rows;
+    for (const TextBox& b : text_boxes(m)) rows[std::lround((b.y0 + b.y1) / 2)].push_back({b.x0, b.shown});
+    std::vector<std::vector<std::string>> out;
+    for (auto& [y, texts] : rows) {
+        std::sort(texts.begin(), texts.end());
+        if (texts.size() != 3 || texts[0].second.size() != 1 || texts[0].second[0] < '1' ||
+            texts[0].second[0] > '4')
+            continue;
+        out.push_back({texts[0].second, texts[1].second, texts[2].second});
+    }
+    return out;
+}
+
+// The fighters with the longest names in the list texts.
+std::pair<int, int> longest_names() {
+    std::vector<std::pair<size_t, int>> by_length;
+    for (int id = 1; id <= zvforge::FIGHTERS; ++id) by_length.push_back({name_of(id).size(), id});
+    std::sort(by_length.rbegin(), by_length.rend());
+    return {by_length[0].second, by_length[1].second};
+}
+
+} // namespace
+
+// Each team's list shows that team's members, and the fight asked for is the one the lists show: a member
+// byte holds the fighter and 32 for a person.
+TEST(ForgeFrontend, EnduranceListsShowTheMembersEachTeamFights) {
+    struct Case {
+        const char* what;
+        void (*edit)(Menus&); // from line 1 to START (line 9)
+    } cases[] = {
+        {"as the screen opens", [](Menus& m) { m.presses(DOWN, 8); }},
+        {"team 2's first member changed",
+         [](Menus& m) {
+             m.presses(DOWN, 4);
+             m.presses(RIGHT, 2); // fighter 2 -> 4
+             m.press(KICK);       // a person
+             m.presses(DOWN, 4);
+         }},
+        {"both second members",
+         [](Menus& m) {
+             m.press(DOWN);
+             m.press(RIGHT); // team 1's second: fighter 1
+             m.press(KICK);
+             m.presses(DOWN, 4);
+             m.presses(RIGHT, 3); // team 2's second: fighter 3, the computer
+             m.presses(DOWN, 3);
+         }},
+        {"team 1's first member to the computer",
+         [](Menus& m) {
+             m.press(KICK);
+             m.press(LEFT); // fighter 1 -> 11
+             m.presses(DOWN, 8);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Menus m(0);
+        m.tick(5);
+        m.presses(DOWN, 2);
+        m.press(PUNCH);
+        ASSERT_TRUE(m.shows("ENDURANCE"));
+        c.edit(m);
+        m.press(PUNCH);
+        ASSERT_EQ(m.vm->mode, 3);
+        const auto rows = member_rows(m);
+        ASSERT_EQ(rows.size(), 8u);
+        for (int team = 0; team < 2; ++team)
+            for (int k = 0; k < 4; ++k) {
+                const auto& row = rows[size_t(4 * team + k)];
+                const int byte = int(uint32_t(team ? m.vm->p2 : m.vm->p1) >> (24 - 8 * k) & 0xFF);
+                SCOPED_TRACE("team " + std::to_string(team + 1) + " member " + std::to_string(k + 1));
+                EXPECT_EQ(row[0], std::to_string(k + 1));
+                EXPECT_EQ(row[1], byte ? name_of(byte & 31) : "---");
+                if (byte) {
+                    EXPECT_EQ(row[2], byte & 32 ? "HUMAN" : "CPU");
+                }
+            }
+        EXPECT_EQ(m.vm->errors, 0);
+    }
+}
+
+// The next bout's names flank the VS, with the longest names of the cast and of the entrants.
+TEST(ForgeFrontend, NextBoutNamesStayClearOfTheVs) {
+    const auto [a, b] = longest_names();
+    struct Case {
+        int p1, p2;
+        uint32_t who;
+    } cases[] = {{a, b, 0x07060000}, {b, a, 0x08080000}, {a, b, 0x00080000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(name_of(c.p1) + " vs " + name_of(c.p2));
+        Menus m(1);
+        m.vm->G[59] = whole(c.p1);
+        m.vm->G[60] = whole(c.p2);
+        m.vm->G[63] = int32_t(c.who);
+        m.tick(SETTLE);
+        expect_laid_out(m, "next bout");
+        const auto boxes = text_boxes(m);
+        auto find = [&](const std::string& s) {
+            auto it =
+                std::find_if(boxes.begin(), boxes.end(), [&](const TextBox& t) { return t.shown == s; });
+            return it == boxes.end() ? TextBox{} : *it;
+        };
+        const TextBox vs = find("VS"), left = find(name_of(c.p1)), right = find(name_of(c.p2));
+        ASSERT_FALSE(vs.shown.empty());
+        ASSERT_FALSE(left.shown.empty());
+        ASSERT_FALSE(right.shown.empty());
+        EXPECT_LT(left.x1, vs.x0);
+        EXPECT_GT(right.x0, vs.x1);
+    }
+}
+
+// The team and tournament screens and the screens between and after their bouts, with the cursor on each
+// line in turn: every text whole and on the screen, none over another.
+TEST(ForgeFrontend, TeamAndTournamentScreensShowEveryTextWhole) {
+    struct Case {
+        const char* what;
+        int entry;
+        void (*open)(Menus&); // the title's presses, or the registers the game leaves for an entry
+        int lines;            // the cursor goes down this many times
+    } cases[] = {
+        {"endurance", 0,
+         [](Menus& m) {
+             m.tick(5);
+             m.presses(DOWN, 2);
+             m.press(PUNCH);
+         },
+         9},
+        {"tournament of eight", 0,
+         [](Menus& m) {
+             m.tick(5);
+             m.presses(DOWN, 3);
+             m.press(PUNCH);
+         },
+         10},
+        {"tournament of four", 0,
+         [](Menus& m) {
+             m.tick(5);
+             m.presses(DOWN, 3);
+             m.press(PUNCH);
+             m.press(PUNCH);
+         },
+         6},
+        {"standings", 6,
+         [](Menus& m) {
+             const auto [a, b] = longest_names();
+             m.vm->G[59] = a << 24 | b << 16 | a << 8 | b;
+             m.vm->G[60] = b << 24 | a << 16 | b << 8 | a;
+             m.vm->G[64] = int32_t(0x07060504u);
+             m.vm->G[65] = int32_t(0x03020108u);
+         },
+         0},
+        {"endurance result", 7,
+         [](Menus& m) {
+             m.vm->G[59] = whole(longest_names().first);
+             m.vm->G[60] = whole(longest_names().second);
+             m.vm->G[61] = whole(1);
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        Menus m(c.entry);
+        c.open(m);
+        m.tick(SETTLE);
+        expect_laid_out(m, c.what);
+        for (int k = 0; k < c.lines; ++k) {
+            m.press(DOWN);
+            expect_laid_out(m, std::string(c.what) + " line " + std::to_string(k + 2));
+        }
         EXPECT_EQ(m.vm->errors, 0) << c.what;
     }
 }

@@ -44,6 +44,8 @@ const SwitchInfo SWITCHES[SWITCH_COUNT] = {
     {"ZV_FE_G", "with ZV_FE_ENTRY: preset script registers, \"index=hexvalue,...\""},
     {"ZV_FE_TICKS", "3D menu screenshot run: menu ticks before the picture (60)"},
     {"ZV_FE_ALPHA", "3D menu screenshot run: the interpolation between the last two ticks (1.0)"},
+    {"ZV_FIGHT_SHOT",
+     "a screenshot of the first fight once its round is 100 ticks old to this path, then exit"},
     {"ZV_CREDITS", "start the credits in place of the intro (with ZV_AUTOTEST, ZV_VIDEOTEST too)"},
     {"ZVDOS_LAUNCHER_TEST",
      "zarvok-launcher: the auto-start countdown runs to its end whatever the mouse and keys do"},

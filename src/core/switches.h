@@ -42,6 +42,7 @@ enum Switch : int {
     SW_FE_G,
     SW_FE_TICKS,
     SW_FE_ALPHA,
+    SW_FIGHT_SHOT,
     SW_CREDITS,
     SW_LAUNCHER_TEST,
     SW_DOSFE_SHOT,

@@ -72,6 +72,14 @@ void dcont_shot_hook(const Game& g) {
     if (path && g.dcont.on && g.dcont.left < 11.5) exit(screenshot_mode(g, path, g_win));
 }
 
+// A developer's picture of a fight however it was started (through the menus' modes too), once its round
+// has run for a while; the program ends with the screenshot's result.
+void fight_shot_hook(const Game& g) {
+    static const char* path = sw_value(SW_FIGHT_SHOT);
+    if (path && g.flow.state == ST_REVUR && g.flow.game && g.revur.round_age >= 100)
+        exit(screenshot_mode(g, path, g_win));
+}
+
 // One call of the DOS menus with the last fight's outcome; a fight they ask for starts at once.
 int dos_menus(Game& g) {
     DosFeRevur ff;
@@ -192,6 +200,7 @@ void main_loop(Game& g) {
         render(g, w, h);
         g_wd_stage = "swap";
         dcont_shot_hook(g);
+        fight_shot_hook(g);
         SDL_GL_SwapWindow(g_win);
         if (!g_cfg.vsync) SDL_Delay(1);
         if (!running) break;
