@@ -88,14 +88,16 @@ int masher_wins(const zv::Pac& pac, int dos, int level, const Pairing& pr, int r
     zv::revur_reset(&f);
     Masher masher(uint32_t(pr.player * 7919 + pr.cpu * 104729 + pr.arena * 31));
     int wins = 0, done = 0;
-    // A round lasts at most its clock, the start and the end sequence.
-    const int limit = rounds * (s.round_secs * 48 + zv::START_DELAY_TICKS + 300);
+    // A round lasts at most its start and its clock; the next starts as soon as one is decided.
+    const int limit = rounds * (zv::START_DELAY_TICKS + s.round_secs * 48 + 48);
     for (int t = 0; t < limit && done < rounds; ++t) {
-        const int before = f.winner;
         f.p[0].in = masher.next();
         zv::revur_tick(&f);
         f.nsnd = 0, f.nfx = 0;
-        if (before < 0 && f.winner >= 0) done += 1, wins += f.winner == 0;
+        if (f.winner >= 0) {
+            done += 1, wins += f.winner == 0;
+            zv::revur_reset(&f);
+        }
     }
     *played += done;
     return wins;
