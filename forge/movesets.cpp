@@ -63,6 +63,8 @@ enum Move : int {
     M_SPECIAL,
     M_KNEE,
     M_ELBOW,
+    M_GUARD_HI, // a block held on
+    M_GUARD_LO,
     M_WIN_HOLD = 150,
     M_TIMEOUT_HOLD,
     M_OUT_HOLD,
@@ -225,6 +227,8 @@ MoveDef attack(const char* name, int id, int own_clip, int limbs, int cls_attack
                std::array<uint8_t, 8> ai_bytes, std::vector<StateRecord> follow = {},
                uint8_t first_op = OP_NONE, uint8_t stance = 0, int next = M_STANCE) {
     const uint8_t hit = uint8_t(strike_frame(own_clip, id));
+    // Against a blow already on its way the move is worth starting only if it lands first.
+    ai_bytes[7] = uint8_t(hit + 1);
     std::vector<StateRecord> recs = {start(first_op), strike(damage, hit, dir),
                                      event(OP_NONE, uint8_t(hit + 4))};
     for (StateRecord r : follow) {
@@ -311,24 +315,30 @@ void build(MovesetBuilder& b, int id) {
                {start(jump_ops[k]), on(KICK, 0, M_JUMP_KICK, 6), on(PUNCH, 0, M_JUMP_PUNCH, 6),
                 end(M_STANCE, OP_LANDED_END)}});
 
-    b.set(M_BLOCK_HI, {"block",
-                       G_BLOCK_HI,
-                       0,
-                       0,
-                       0,
-                       0,
-                       ai(AI_DEFENCE | AI_HIGH | AI_NO_SCORE, {0, 0, 0, 0, 0}),
-                       0,
-                       {start(), guard(OP_GUARD, 254), released(BACK, M_STANCE), end(M_STANCE)}});
-    b.set(M_BLOCK_LO, {"low block",
-                       G_BLOCK_LO,
-                       1,
-                       0,
-                       0,
-                       0,
-                       ai(AI_DEFENCE | AI_NO_SCORE, {0, 0, 0, 0, 0}),
-                       0,
-                       {start(), guard(OP_GUARD_ALL, 254), released(DOWN, M_STAND_UP), end(M_CROUCHED)}});
+    // Blocks. A block plays its clip and ends; while a blow is still on its way the CPU opponent keeps its
+    // guard up through the doors to the held guards (the block's clip from a frame at which the arms are up),
+    // so the guard drops soon after the blow has passed and the CPU can strike back. How surely it finds the
+    // door each tick, and how soon it acts once the guard is down, is what its level decides.
+    constexpr uint8_t GUARD_UP = 8;
+    const auto guarded = [](uint8_t code, uint8_t first_frame, std::vector<StateRecord> t, int next) {
+        // The first record guards too: a blocked blow reads it before the move has taken a step.
+        std::vector<StateRecord> r = {start(code, first_frame), guard(code, 254)};
+        r.insert(r.end(), t.begin(), t.end());
+        r.push_back(on(0, BACK | UP | DOWN, M_GUARD_HI));
+        r.push_back(on(0, DOWN | BACK, M_GUARD_LO));
+        r.push_back(end(int16_t(next)));
+        return r;
+    };
+    const auto block_ai = ai(AI_DEFENCE | AI_NO_SCORE, {0, 0, 0, 0, 0});
+    const auto block_hi_ai = ai(AI_DEFENCE | AI_HIGH | AI_NO_SCORE, {0, 0, 0, 0, 0});
+    b.set(M_BLOCK_HI, {"block", G_BLOCK_HI, 0, 0, 0, 0, block_hi_ai, 0,
+                       guarded(OP_GUARD, 0, {released(BACK, M_STANCE)}, M_STANCE)});
+    b.set(M_GUARD_HI,
+          {"block held", G_BLOCK_HI, 0, 0, 0, 0, block_hi_ai, 0, guarded(OP_GUARD, GUARD_UP, {}, M_STANCE)});
+    b.set(M_BLOCK_LO, {"low block", G_BLOCK_LO, 1, 0, 0, 0, block_ai, 0,
+                       guarded(OP_GUARD_ALL, 0, {released(DOWN, M_STAND_UP)}, M_CROUCHED)});
+    b.set(M_GUARD_LO, {"low block held", G_BLOCK_LO, 1, 0, 0, 0, block_ai, 0,
+                       guarded(OP_GUARD_ALL, GUARD_UP, {released(DOWN, M_STAND_UP)}, M_CROUCHED)});
     b.set(M_TURN, {"turn round",
                    G_TURN,
                    0,
@@ -348,42 +358,44 @@ void build(MovesetBuilder& b, int id) {
                     0,
                     {start(), on(PUNCH, 0, M_JAB), end(M_STANCE)}});
 
-    // Attacks. Slots: far ai[1], middling ai[2] and ai[3], close ai[3] to ai[5].
-    b.set(M_JAB, attack("jab", id, O_JAB, 3, 0, dmg(7), 0, ai(AI_ATTACK | AI_HIGH, {0, 0, 6, 14, 12}),
+    // Attacks. Slots: far ai[1], middling ai[2] and ai[3], close ai[3] to ai[5]. The quick jab scores best
+    // within reach and the throw when close; slow and heavy blows, which a quicker one breaks off, score
+    // less. Each slot's score counts only when a roll passes, and the rolls pass more often the higher the
+    // CPU's level: at the top it nearly always takes the best move, at the bottom often a lesser one.
+    // Situation bits weigh more the higher the level too, so they go only on moves that suit the situation.
+    // Every score stays below the 1000 that would set a blow before the guard against a blow on its way.
+    b.set(M_JAB, attack("jab", id, O_JAB, 3, 0, dmg(7), 0, ai(AI_ATTACK | AI_HIGH, {0, 10, 0, 12, 0}),
                         {on(PUNCH, 0, M_CROSS), on(KICK, 0, M_FRONT_KICK)}));
-    b.set(M_CROSS, attack("cross", id, O_CROSS, 11, 0, dmg(11), 0, ai(AI_ATTACK | AI_HIGH, {0, 0, 5, 12, 12}),
+    b.set(M_CROSS, attack("cross", id, O_CROSS, 11, 0, dmg(11), 0, ai(AI_ATTACK | AI_HIGH, {0, 0, 8, 0, 8}),
                           {on(PUNCH, 0, M_UPPERCUT), on(KICK, 0, M_ROUNDHOUSE)}));
-    b.set(M_UPPERCUT, attack("uppercut", id, O_UPPERCUT, 18, 2, dmg(16), 3,
-                             ai(AI_ATTACK | AI_HIGH, {0, 0, 0, 10, 14}, SIT_STUNNED)));
+    b.set(M_UPPERCUT,
+          attack("uppercut", id, O_UPPERCUT, 18, 2, dmg(16), 3, ai(AI_ATTACK | AI_HIGH, {0, 0, 0, 8, 10})));
     b.set(M_FRONT_KICK, attack("front kick", id, O_FRONT_KICK, 1, 0, dmg(12), 0,
-                               ai(AI_ATTACK, {0, 12, 10, 6, 4}), {on(KICK, 0, M_HIGH_KICK)}));
-    b.set(M_HIGH_KICK, attack("high kick", id, O_HIGH_KICK, 9, 1, dmg(17), 1,
-                              ai(AI_ATTACK | AI_HIGH, {0, 10, 9, 5, 3}, SIT_GUARDING)));
+                               ai(AI_ATTACK, {0, 0, 10, 6, 0}), {on(KICK, 0, M_HIGH_KICK)}));
+    b.set(M_HIGH_KICK,
+          attack("high kick", id, O_HIGH_KICK, 9, 1, dmg(17), 1, ai(AI_ATTACK | AI_HIGH, {0, 6, 6, 5, 3})));
     b.set(M_LOW_PUNCH, attack("low punch", id, O_LOW_PUNCH, 3, 0, dmg(6), 0,
                               ai(AI_ATTACK, {0, 0, 2, 8, 10}, SIT_HIGH_ATTACK), {on(PUNCH, 0, M_UPPERCUT)},
                               OP_NONE, 1, M_CROUCHED));
-    b.set(M_SWEEP, attack("sweep", id, O_SWEEP, 9, 3, dmg(10), 2,
-                          ai(AI_ATTACK, {0, 0, 4, 14, 14}, SIT_GUARDING | SIT_HIGH_ATTACK), {}, OP_NONE, 1,
-                          M_CROUCHED));
-    b.set(M_ROUNDHOUSE,
-          attack("roundhouse", id, O_ROUNDHOUSE, 9, 1, dmg(19), 1,
-                 ai(AI_ATTACK | AI_HIGH, {0, 8, 8, 6, 4}, SIT_STUNNED), {on(PUNCH, 0, M_BACKFIST)}));
+    b.set(M_SWEEP,
+          attack("sweep", id, O_SWEEP, 9, 3, dmg(10), 2,
+                 ai(AI_ATTACK, {0, 0, 4, 8, 8}, SIT_GUARDING | SIT_HIGH_ATTACK), {}, OP_NONE, 1, M_CROUCHED));
+    b.set(M_ROUNDHOUSE, attack("roundhouse", id, O_ROUNDHOUSE, 9, 1, dmg(19), 1,
+                               ai(AI_ATTACK | AI_HIGH, {0, 4, 4, 4, 3}), {on(PUNCH, 0, M_BACKFIST)}));
     b.set(M_BACKFIST,
-          attack("backfist", id, O_BACKFIST, 11, 2, dmg(15), 2, ai(AI_ATTACK | AI_HIGH, {0, 5, 8, 6, 5})));
+          attack("backfist", id, O_BACKFIST, 11, 2, dmg(15), 2, ai(AI_ATTACK | AI_HIGH, {0, 3, 5, 4, 3})));
     b.set(M_RUSH,
-          attack("rush", id, O_RUSH, 11, 0, dmg(13), 0, ai(AI_ATTACK, {9, 6, 0, 0, 0}), {}, OP_TRAVEL));
+          attack("rush", id, O_RUSH, 11, 0, dmg(13), 0, ai(AI_ATTACK, {7, 0, 0, 0, 0}), {}, OP_TRAVEL));
     b.set(M_JUMP_KICK, attack("jump kick", id, O_JUMP_KICK, 1, 0, dmg(14), 0,
                               ai(AI_ATTACK | AI_HIGH, {0, 8, 8, 4, 2}), {}, OP_KEEP_MODE, 2));
     b.set(M_JUMP_PUNCH, attack("jump punch", id, O_JUMP_PUNCH, 11, 0, dmg(10), 0,
                                ai(AI_ATTACK | AI_HIGH, {0, 6, 8, 6, 4}), {}, OP_KEEP_MODE, 2));
     b.set(M_STOMP, attack("stomp", id, O_STOMP, 1, 0, dmg(9), 3, ai(AI_ATTACK, {0, 2, 10, 14, 14})));
-    b.set(M_KNEE, attack("knee", id, O_KNEE, 8, 0, dmg(12), 0, ai(AI_ATTACK, {0, 0, 0, 10, 14}),
+    b.set(M_KNEE, attack("knee", id, O_KNEE, 8, 0, dmg(12), 0, ai(AI_ATTACK, {0, 0, 0, 6, 8}),
                          {on(PUNCH, 0, M_ELBOW)}));
-    b.set(M_ELBOW,
-          attack("elbow", id, O_ELBOW, 12, 2, dmg(11), 2, ai(AI_ATTACK | AI_HIGH, {0, 0, 4, 10, 12})));
+    b.set(M_ELBOW, attack("elbow", id, O_ELBOW, 12, 2, dmg(11), 2, ai(AI_ATTACK | AI_HIGH, {0, 0, 4, 8, 8})));
     {
-        MoveDef special =
-            attack("special", id, O_SPECIAL, 11, 2, dmg(20), 0, ai(AI_ATTACK, {0, 2, 5, 6, 5}, SIT_STUNNED));
+        MoveDef special = attack("special", id, O_SPECIAL, 11, 2, dmg(20), 0, ai(AI_ATTACK, {0, 2, 5, 6, 5}));
         special.cam = uint8_t(1 + id % 5);
         // A flash at the palms when the strike lands.
         special.recs.insert(special.recs.begin() + 2, event(OP_EFFECT, uint8_t(strike_frame(O_SPECIAL, id)),
@@ -400,7 +412,7 @@ void build(MovesetBuilder& b, int id) {
                0,
                0,
                SND_THROW,
-               ai(AI_ATTACK, {0, 0, 0, 14, 16}, SIT_GUARDING),
+               ai(AI_ATTACK, {0, 0, 0, 0, 16}, SIT_GUARDING),
                2,
                {start(), event(OP_NONE, grab, M_THROW_DONE, COND_THROW),
                 event(OP_INERT, grab, M_THROWN, COND_THROW), end(M_STANCE, OP_NONE, 0, uint8_t(grab + 8))}});
@@ -475,15 +487,9 @@ void build(MovesetBuilder& b, int id) {
         {M_STUN_DOWN, "dizzy fall", G_FALL_FWD},
     };
     for (const auto& d : downs) b.set(d.move, reaction(d.name, d.clip, M_LYING, 3, true));
-    b.set(M_BLOCKED, {"blocked",
-                      G_FLINCH,
-                      0,
-                      0,
-                      0,
-                      SND_BLOCK,
-                      ai(AI_DEFENCE | AI_NO_SCORE, {0, 0, 0, 0, 0}),
-                      0,
-                      {start(OP_GUARD), end(M_STANCE)}});
+    // A blocked blow pushes the guard back, but the guard stays up.
+    b.set(M_BLOCKED,
+          {"blocked", G_FLINCH, 0, 0, 0, SND_BLOCK, block_ai, 0, guarded(OP_GUARD, 0, {}, M_STANCE)});
     b.set(M_GUARD_FLINCH, {"guard flinch",
                            G_FLINCH,
                            0,
