@@ -23,8 +23,9 @@ play: deps-play
 	fi
 
 # Formatting, then the whole suite on the release build, two minutes of unattended play per data set (the soak),
-# and the suite again under AddressSanitizer and UBSan (but for the whole modes played through the real game,
-# which take minutes there and exercise nothing the others don't).
+# and the suite again under AddressSanitizer and UBSan (but for the whole modes played through the real game
+# and the masher's rounds against each CPU level, which take minutes there and exercise nothing the others
+# don't).
 test: deps
 	scripts/check-format
 	cmake --preset $(PRESET) >/dev/null
@@ -33,7 +34,7 @@ test: deps
 	scripts/soak 120 $(BUILD)
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan
-	ctest --preset asan -j2 -E 'ModesRunToTheirEnd'
+	ctest --preset asan -j2 -E 'ModesRunToTheirEnd|ForgeCpuLevels'
 
 deps:
 	@scripts/setup-deps test

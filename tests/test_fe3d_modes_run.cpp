@@ -255,7 +255,8 @@ TEST(Fe3dModesRun, NextBoutNamesStayClearOfTheVs) {
 }
 
 // A tournament bout between entrant 2 (a person, fighter 2) and entrant 1 (the computer's, fighter 1): the
-// person's entrant plays on the left; each side's plate names its character, the tag below its entrant.
+// person's entrant plays on the left, named on its plate by its entrant number; the computer's entrant is
+// named by its character. The tags below say who plays each side, and in a test run that is the computer.
 TEST(Fe3dModesRun, TournamentBoutOverlayNamesEachEntrant) {
     if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     zvtest::TempDir dir;
@@ -266,7 +267,7 @@ TEST(Fe3dModesRun, TournamentBoutOverlayNamesEachEntrant) {
                                      dir.str(), &out);
     EXPECT_NE(out.find("tournament: node 8: entrant 1 (f2 human) vs 0 (f1)\n"), std::string::npos) << out;
     ASSERT_GT(fight.w, 0) << out;
-    const std::string plate[2] = {"pan_cr2", "pan_cr1"}, tag[2] = {"pan_pl2", "pan_cpu"};
+    const std::string plate[2] = {"pan_pl2", "pan_cr1"}, tag[2] = {"pan_cpu", "pan_cpu"};
     expect_sides(fight, 1, plate, tag);
 }
 

@@ -21,8 +21,8 @@ OverlayView overlay_view_now(const Game& g) {
     v.dcont = {g.dcont.on, g.dcont.left};
     if (g.tournament.tour) {
         const Tournament& t = g.tournament;
-        v.entrant[0] = t.tour_h[t.tour_a & 7] ? t.tour_a & 7 : ENTRANT_CPU;
-        v.entrant[1] = t.tour_h[t.tour_b & 7] ? t.tour_b & 7 : ENTRANT_CPU;
+        v.entrant[0] = t.tour_h[t.tour_a & 7] ? t.tour_a : -1;
+        v.entrant[1] = t.tour_h[t.tour_b & 7] ? t.tour_b : -1;
     }
     v.versus = g.flow.fe_mode == 2;
     v.champ_side = g.versus.champ_side;

@@ -108,25 +108,16 @@ void full_markers(Builder& b, const OverlayView& v) {
         }
 }
 
-// The character's name, and below it who plays: player 1 or 2, or the computer. In a tournament the tag
-// names the entrant instead ("pan_pl%d" with its number for a person), as the next bout's announcement
-// does. A human entrant's number in place of the character's name would read "PLAYER 1" twice over
-// entrant 1's side and name no character.
 void full_plates(Builder& b, const OverlayView& v) {
     static constexpr const char* HUMAN_TAG[2] = {"pan_pl1", "pan_pl2"};
     for (int i = 0; i < 2; ++i) {
         const float x = i == 0 ? 16 : 496;
         char buf[16];
-        b.whole(ui_bout(plate_name(v.fighter[i], buf)), x, 48, UI_SC, 0);
-        const int e = v.entrant[i];
-        const char* tag = v.f->p[i].cpu ? "pan_cpu" : HUMAN_TAG[i];
-        if (e == ENTRANT_CPU) {
-            tag = "pan_cpu";
-        } else if (e >= 0 && e < ENTRANT_CPU) {
-            snprintf(buf, sizeof buf, "pan_pl%d", e + 1);
-            tag = buf;
-        }
-        b.whole(ui_bout(tag), x, 70, UI_SC, 0);
+        // A human tournament entrant is named by its entrant number, not its character.
+        if (v.entrant[i] >= 0 && v.entrant[i] < 8) snprintf(buf, sizeof buf, "pan_pl%d", v.entrant[i] + 1);
+        b.whole(ui_bout(v.entrant[i] >= 0 && v.entrant[i] < 8 ? buf : plate_name(v.fighter[i], buf)), x, 48,
+                UI_SC, 0);
+        b.whole(ui_bout(v.f->p[i].cpu ? "pan_cpu" : HUMAN_TAG[i]), x, 70, UI_SC, 0);
     }
 }
 

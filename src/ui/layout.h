@@ -30,9 +30,6 @@ struct OverlayList {
     OverlayCmd c[OVERLAY_MAX_CMDS];
 };
 
-// A tournament entrant played by the computer.
-constexpr int ENTRANT_CPU = 8;
-
 // What the overlay reads of one frame.
 // The continue screen of the 3D front end's modes, as far as the overlay shows it.
 struct ContView {
@@ -58,8 +55,7 @@ struct OverlayView {
     int dos = 0; // DOS data: the DOS layout
     ContView cont;
     DosContView dcont;
-    int entrant[2] = {-1,
-                      -1}; // in a tournament, a human side's entrant number 0..7 or ENTRANT_CPU; -1 otherwise
+    int entrant[2] = {-1, -1}; // in a tournament, a human side's entrant number 0..7; -1 otherwise
     int versus = 0;
     int champ_side = -1;
     int champ_streak = 0;
