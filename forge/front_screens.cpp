@@ -238,7 +238,7 @@ void tournament_screens(DataSet& ds) {
             }
         // Pennants of the fighters' colours on poles between the matches.
         for (int k = 1; k < 4; ++k) {
-            const int px = 6 + 154 * k + (k ? 4 : 0);
+            const int px = 10 + 154 * k;
             c.rect(px, 8, px + 2, 176, steel(10));
             for (int y = 0; y < 36; ++y)
                 for (int x = 0; x < 18 - y / 2; ++x)
