@@ -49,6 +49,8 @@ std::string fighter_name(int n) {
     return s;
 }
 
+constexpr int STRIP_ROWS = 32;
+
 const std::vector<uint8_t> GOLD_TEXT = {GOLD + 7, GOLD + 6, GOLD + 5, GOLD + 4, GOLD + 3};
 const std::vector<uint8_t> ICE_TEXT = {23, 22, 21, 20, 19};
 
@@ -90,12 +92,15 @@ void doors_sprite(Canvas& c, int x0, int y0) {
         }
 }
 
-// The frame that marks the chosen face on the strip: a gold border, clear inside.
-void strip_frame(Canvas& c, int x0, int y0, int h) {
-    for (int y = 0; y < h; ++y)
+// The frame that marks the chosen face on the strip: a gold border round the strip's 32 rows, clear inside.
+// The screens draw the sprite taller than the strip (36 rows from 4 rows above player 2's strip, 35 rows
+// from player 1's); the ring sits on the strip from sprite row `ring_y` and the rows beyond it stay clear,
+// so the frame never covers the names above a strip or the backdrop below one.
+void strip_frame(Canvas& c, int x0, int y0, int ring_y) {
+    for (int y = 0; y < STRIP_ROWS; ++y)
         for (int x = 0; x < 40; ++x) {
-            int d = std::min(std::min(x, 39 - x), std::min(y, h - 1 - y));
-            if (d < 3) c.set(x0 + x, y0 + y, uint8_t(GOLD + 7 - 2 * d));
+            int d = std::min(std::min(x, 39 - x), std::min(y, STRIP_ROWS - 1 - y));
+            if (d < 3) c.set(x0 + x, y0 + ring_y + y, uint8_t(GOLD + 7 - 2 * d));
         }
 }
 
@@ -154,7 +159,7 @@ void selection_screens(DataSet& ds) {
         face_strip(c);
         menu_font(c, sheet(EXTRA_AT));
         doors_sprite(c, sheet_x(73801), sheet_y(73801));
-        strip_frame(c, sheet_x(73900), sheet_y(73900), 36);
+        strip_frame(c, sheet_x(73900), sheet_y(73900), 4);
         ds.add("revur/front/select1p.cmp", front_file(pal, c), DOS);
     }
     {
@@ -162,17 +167,18 @@ void selection_screens(DataSet& ds) {
         Canvas c = picture(124);
         backdrop(c, 0, 127, 5);
         c.rect(0, 127, 320, 168, 0);
-        // Thin frames: the names go two rows under the portraits.
+        // Thin frames: the names go two rows under the portraits, on a dark band down to player 2's strip.
         for (int p = 0; p < 2; ++p) window(c, p ? 212 : 12, 16, 96, 96, 0, 2);
+        c.rect(0, 114, 320, 127, back(0));
         window(c, 142, 16, 36, 18); // the countdown
         caption(c, "HANDICAP", 160, 48, 1);
         window(c, 132, 60, 52, 18); // both handicaps
         caption(c, "VERSUS", 160, 96);
         face_strip(c);
         menu_font(c, sheet(EXTRA_AT));
-        strip_frame(c, sheet_x(73760), sheet_y(73760), 35);
+        strip_frame(c, sheet_x(73760), sheet_y(73760), 0);
         doors_sprite(c, sheet_x(73801), sheet_y(73801));
-        strip_frame(c, sheet_x(85280), sheet_y(85280), 36);
+        strip_frame(c, sheet_x(85280), sheet_y(85280), 4);
         ds.add("revur/front/select2p.cmp", front_file(pal, c), DOS);
     }
     {
@@ -201,7 +207,8 @@ void tournament_sheet(Canvas& c) {
 
 constexpr int BRACKET_X[12] = {30, 110, 78, 182, 262, 214, 342, 422, 390, 494, 574, 526};
 constexpr int BRACKET_Y[3] = {110, 110, 42};
-constexpr int LINE_COLOURS = 128; // three per shown match: both branches, then the winner's frame
+constexpr int LINE_COLOURS = 128; // three per shown match: both branches, then the winner's line and frame
+constexpr int HALL_FADE = 56;     // columns over which the hall's ends fade to black
 
 Palette tournament_palette() {
     Palette pal = menu_palette({6, 6, 20}, {50, 60, 110});
@@ -212,18 +219,27 @@ Palette tournament_palette() {
 void tournament_screens(DataSet& ds) {
     const Palette pal = tournament_palette();
     {
-        // The panorama: a hall of banners, the bracket's lines for the four matches of a round.
+        // The panorama: a hall of banners, the bracket's lines for the four matches of a round. The screen
+        // centres the first and the last match of a round, which shows up to 51 columns of nothing beyond
+        // either end; the hall fades into that dark, so the margin looks like the hall's end, not a gap.
         Canvas c(640, 200);
         for (int y = 0; y < 200; ++y)
             for (int x = 0; x < 640; ++x) {
                 int s = 2 + y / 28 + (x % 80 < 40 && y < 30 ? 4 : 0);
                 if (x % 80 == 0) s += 3;
                 if (y > 176) s = 12 - (y - 176) / 4 + ((x + y) / 12) % 2; // the stage floor
-                c.set(x, y, back(s));
+                // Toward either end the hall darkens, and ever more of it is the plain black beyond.
+                const int edge = std::min(x, 639 - x);
+                bool dark = false;
+                if (edge < HALL_FADE) {
+                    s = s * edge / HALL_FADE;
+                    dark = int(noise(unsigned(x), unsigned(y), 9) % unsigned(HALL_FADE)) >= edge;
+                }
+                c.set(x, y, dark ? 0 : back(s));
             }
         // Pennants of the fighters' colours on poles between the matches.
-        for (int k = 0; k < 5; ++k) {
-            const int px = 6 + 154 * k + (k ? 4 : 0);
+        for (int k = 1; k < 4; ++k) {
+            const int px = 10 + 154 * k;
             c.rect(px, 8, px + 2, 176, steel(10));
             for (int y = 0; y < 36; ++y)
                 for (int x = 0; x < 18 - y / 2; ++x)
@@ -237,8 +253,10 @@ void tournament_screens(DataSet& ds) {
                 c.rect(nx - 1, 102, nx + 1, 110, col);
                 c.rect(std::min(nx, jx) - 1, 102, std::max(nx, jx) + 1, 104, col);
             }
+            // The line up to the winner's node, which its frame continues.
             const int wx = BRACKET_X[3 * k + 2], wy = BRACKET_Y[2];
             const uint8_t col = uint8_t(LINE_COLOURS + 3 * k + 2);
+            c.rect(jx - 1, wy + 35, jx + 1, 102, col);
             c.rect(wx - 3, wy - 3, wx + 43, wy + 35, col);
             c.rect(wx, wy, wx + 40, wy + 32, back(0));
         }

@@ -77,7 +77,8 @@ struct Picture {
     }
 };
 
-// A binary PPM; an empty picture when the file is missing or not a whole P6 picture.
+// A binary PPM of one byte a component; an empty picture when the file is missing or not a whole P6 picture
+// of that depth.
 inline Picture read_ppm(const std::string& path) {
     Picture p;
     std::ifstream in(path, std::ios::binary);
@@ -85,7 +86,7 @@ inline Picture read_ppm(const std::string& path) {
     int maxv = 0;
     in >> magic >> p.w >> p.h >> maxv;
     in.get();
-    if (magic != "P6" || p.w <= 0 || p.h <= 0) return Picture{};
+    if (magic != "P6" || p.w <= 0 || p.h <= 0 || maxv != 255) return Picture{};
     p.px.resize(size_t(p.w) * size_t(p.h) * 3);
     in.read(reinterpret_cast<char*>(p.px.data()), std::streamsize(p.px.size()));
     if (in.gcount() != std::streamsize(p.px.size())) return Picture{};

@@ -115,6 +115,22 @@ TEST(DosFeHiScores, TheDefaultTableHasTwentyEmptyPlacesShownAs29m49s) {
     EXPECT_EQ(hi_seconds(72000000 * 2 + 1200000 * 5 + 1199999), 5);
 }
 
+TEST(DosFeHiScores, TheBuiltInPlacesTakeTheDatasFighterNames) {
+    HiRec t[HI_COUNT];
+    memcpy(t, HI_DEFAULT, sizeof t);
+    // Fighter 3 has no name in this data; fighter 8's is longer than the field.
+    const char* const names[8] = {"DRUBAL", "VESSA",   "",       "TAMROW",
+                                  "NIMSA",  "QUELLIN", "BARRAD", "TORVEXANDERSON"};
+    hi_default_characters(t, names);
+    EXPECT_STREQ(t[0].chr, "DRUBAL");
+    EXPECT_STREQ(t[9].chr, "VESSA");
+    EXPECT_STREQ(t[2].chr, HI_DEFAULT[2].chr) << "no name: the built-in one stays";
+    EXPECT_STREQ(t[7].chr, "TORVEXANDER") << "eleven characters at most";
+    EXPECT_STREQ(t[19].chr, "TAMROW");
+    EXPECT_STREQ(t[19].name, HI_DEFAULT[19].name);
+    EXPECT_EQ(t[19].time, HI_TIME_NONE);
+}
+
 TEST(DosFeHiScores, SavingGoesThroughATemporaryFileAndKeepsTheOldOneOnFailure) {
     TempDir dir;
     const std::string path = dir.str() + "/hiscores.dat";

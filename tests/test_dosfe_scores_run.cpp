@@ -65,6 +65,9 @@ TEST(DosFeScoresRun, TheNameEntryBooksTheRunAndEscapeDropsIt) {
     EXPECT_STREQ(t[0].chr, "OSTRIK") << "fighter 3 in capitals";
     EXPECT_STREQ(t[1].name, HI_DEFAULT[0].name);
     EXPECT_EQ(t[19].time, HI_TIME_NONE);
+    // The built-in places below name the demo's own fighters: place i fighter (i % 8) + 1.
+    EXPECT_STREQ(t[1].chr, "DRUBAL") << "place 0, now second";
+    EXPECT_STREQ(t[19].chr, "OSTRIK") << "place 18, now last";
 
     // A faster run left with Escape: the table is read back from the file and nothing is written.
     r = menus(prefs.str(), "ZV_DOSFE_STATE=35 ZV_DOSFE_TIME=5 ZV_DOSFE_FRAMES=40 ZV_DOSFE_SHOT='" + shot +

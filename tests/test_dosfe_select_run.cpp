@@ -174,6 +174,40 @@ TEST_F(SelectRun, ScreensShowStripFramePortraitsAndDoors) {
     EXPECT_GE(distinct(left), 4u);
 }
 
+// The frame over a face strip rings the strip's 32 rows; the rows its sprite has beyond them (toward the
+// portraits) stay clear, so the frame never covers the names above player 2's strip or the backdrop under
+// player 1's. The two-player names sit on a plain dark band of their own.
+TEST_F(SelectRun, StripFramesRingTheirStripsAndLeaveTheNamesWhole) {
+    const Picture one = picture("ZV_DOSFE_STATE=20", 70), two = picture("ZV_DOSFE_STATE=21", 70);
+    ASSERT_EQ(one.w, 320);
+    ASSERT_EQ(two.w, 320);
+    const struct {
+        const Picture& p;
+        const char* what;
+        int x, frame_y0, frame_y1, strip_y0; // the frame's columns x to x + 39, its rows, the strip's first
+    } frames[] = {{one, "one player", 80, 158, 194, 162},
+                  {two, "player 1", 40, 1, 36, 1},
+                  {two, "player 2", 240, 158, 194, 162}};
+    for (const auto& f : frames) {
+        SCOPED_TRACE(f.what);
+        // The ring's outer column beside the strip's middle row.
+        const Colour ring = f.p.rgb(f.x, f.strip_y0 + 16);
+        int ringed = 0, outside = 0;
+        for (int y = f.frame_y0; y < f.frame_y1; ++y)
+            for (int x = f.x; x < f.x + 40; ++x) {
+                const bool on_strip = y >= f.strip_y0 && y < f.strip_y0 + 32;
+                (on_strip ? ringed : outside) += f.p.rgb(x, y) == ring;
+            }
+        EXPECT_GT(ringed, 100) << "the ring round the strip";
+        EXPECT_EQ(outside, 0) << "frame pixels beside the strip";
+    }
+    // Left of player 1's name (centred on x = 59) the band shows one plain colour in the names' rows.
+    const auto band = block(two, 0, 148, 8, 13);
+    EXPECT_EQ(distinct(band), 1u);
+    const Colour c = band[0];
+    EXPECT_LT(std::max({c[0], c[1], c[2]}), 40) << "a dark band";
+}
+
 } // namespace
 
 #endif

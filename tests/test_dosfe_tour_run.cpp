@@ -1,11 +1,15 @@
-// The real zarvok on the DOS demo data through the tournament: registration with typed names, and a
-// four-player tournament of computer players played from the title to its ranking.
+// The real zarvok on the DOS demo data through the tournament: registration with typed names, the pick
+// screens that name each human entrant, the bracket, and a four-player tournament of computer players played
+// from the title to its ranking; once with real key presses into a window.
 #include "fixtures.h"
 #include "game_run.h"
 #include "shell_forge.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -135,6 +139,204 @@ TEST_F(DosFeTourRun, AHumanEntrantChoosesAFighterAndPlaysAsSideOne) {
     const std::regex cpu("dos match: p1 [1-8] p2 [1-8] arena [1-8] cpu 11 demo 0");
     EXPECT_EQ(std::distance(std::sregex_iterator(r.out.begin(), r.out.end(), cpu), std::sregex_iterator()), 2)
         << r.out;
+}
+
+// From the title into the tournament's registration, where two names are typed and a blank one ends the list:
+// A N N A Enter, B O Enter, Enter.
+constexpr const char* TWO_NAMES = "300:P1DOWN 320:P1DOWN 340:P1PUNCH 420:K1e 422:K31 424:K31 426:K1e 428:K1c "
+                                  "432:K30 434:K18 436:K1c 440:K1c";
+
+// Bright pixels (every component above 200) inside a rectangle: the top rows of the menu font's white.
+int bright(const Picture& p, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const Colour c = p.rgb(x, y);
+            n += c[0] > 200 && c[1] > 200 && c[2] > 200;
+        }
+    return n;
+}
+
+// Each human entrant picks a fighter on a screen that names him under "CHOOSE YOUR FIGHTER": ANNA first,
+// then BO. The ladder's pick screen has no entrant to name.
+TEST_F(DosFeTourRun, ThePickScreenNamesTheEntrantWhoseTurnItIs) {
+    std::vector<Picture> picks;
+    for (const int frame : {700, 1050}) {
+        Outcome r =
+            menus("ZV_DOSFE_STATE=13 ZV_DOSFE_INPUT='" + std::string(TWO_NAMES) + " 800:P1PUNCH'", frame);
+        ASSERT_EQ(r.rc, 0) << r.out;
+        picks.push_back(read_ppm(shot));
+        ASSERT_EQ(picks.back().w, 320) << r.out;
+    }
+    Outcome r = menus("ZV_DOSFE_STATE=20", 70);
+    ASSERT_EQ(r.rc, 0) << r.out;
+    const Picture ladder = read_ppm(shot);
+    ASSERT_EQ(ladder.w, 320) << r.out;
+
+    // The name's place: the instructions' column right of the portrait, under its caption.
+    constexpr int X0 = 206, Y0 = 132, X1 = 314, Y1 = 152;
+    EXPECT_GT(bright(picks[0], X0, Y0, X1, Y1), 40) << "ANNA";
+    EXPECT_GT(bright(picks[1], X0, Y0, X1, Y1), 20) << "BO";
+    EXPECT_EQ(bright(ladder, X0, Y0, X1, Y1), 0);
+    int differ = 0;
+    for (int y = Y0; y < Y1; ++y)
+        for (int x = X0; x < X1; ++x) differ += picks[0].rgb(x, y) != picks[1].rgb(x, y);
+    EXPECT_GT(differ, 40) << "two different names";
+}
+
+// The bracket before the first match stands where it centres that match: the frame's window shows the void
+// left of the panorama, and the hall fades into it instead of ending in a hard edge. Between each match's
+// branches a line runs up to the winner's node.
+TEST_F(DosFeTourRun, TheBracketHallFadesIntoTheVoidAndLinesReachTheWinnersNode) {
+    Outcome r = menus("ZV_DOSFE_STATE=13 ZV_DOSFE_INPUT='300:P1DOWN 320:P1DOWN 340:P1PUNCH 420:K1c'", 800);
+    ASSERT_EQ(r.rc, 0) << r.out;
+    const Picture p = read_ppm(shot);
+    ASSERT_EQ(p.w, 320) << r.out;
+    // The panorama stands at -62: screen column x shows its column x - 62.
+    auto level = [&](int x0, int x1) {
+        int sum = 0, n = 0;
+        for (int y = 20; y < 167; ++y)
+            for (int x = x0; x < x1; ++x, ++n) {
+                const Colour c = p.rgb(x, y);
+                sum += c[0] + c[1] + c[2];
+            }
+        return sum / n;
+    };
+    EXPECT_EQ(level(15, 62), 0) << "nothing left of the panorama";
+    EXPECT_LT(level(62, 70), 10) << "its first columns are as dark as the void";
+    EXPECT_GT(level(140, 180), 40) << "the hall in the middle";
+    // The first match's branches join at row 102 to 104; its winner's node (column 78 to 117 of the panorama,
+    // rows 42 to 73) is framed in the same colour, and a line joins the two.
+    const Colour line = p.rgb(62 + 98, 103);
+    EXPECT_EQ(p.rgb(62 + 78 - 3, 60), line) << "the winner's frame";
+    for (int y = 78; y < 102; ++y) EXPECT_EQ(p.rgb(62 + 98, y), line) << y;
+}
+
+// ---- real key presses into the window
+
+// Where the window shows the menus' pixel (x, y): the 320 x 200 screen is stretched over a centred 4:3 area.
+struct WindowMap {
+    int w = 0, h = 0;
+    int x(int gx) const { return int(ox() + (gx + 0.5) * 2 * s()); }
+    int y(int gy) const { return int(oy() + (gy + 0.5) * 2.4 * s()); }
+    double s() const { return std::min(w / 640.0, h / 480.0); }
+    double ox() const { return (w - 640 * s()) / 2; }
+    double oy() const { return (h - 480 * s()) / 2; }
+};
+
+// The menus' picture of a window capture: the pixel of each menu pixel's centre.
+Picture menus_of(const Picture& window) {
+    Picture p;
+    if (window.w <= 0) return p;
+    const WindowMap m{window.w, window.h};
+    p.w = 320;
+    p.h = 200;
+    p.px.resize(320 * 200 * 3);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const uint8_t* s = window.at(m.x(x), m.y(y));
+            std::copy(s, s + 3, &p.px[size_t(y * 320 + x) * 3]);
+        }
+    return p;
+}
+
+// A pixel the screen always shows in one colour, to know the window has come to that screen.
+struct Mark {
+    int x, y;
+    Colour c;
+};
+
+// The driver of a window run (a POSIX shell script, sourced with the game's process in $GAME and the
+// capture folder in $D): finds and focuses the window, then offers `key K` (a press held for 0.1 s),
+// `await NAME X Y R G B` (waits up to two minutes until the menus' pixel X, Y shows that colour; prints
+// "stage NAME", or "timeout NAME" and ends the run) and `shot NAME` (the window into $D/NAME.ppm).
+constexpr const char* DRIVER = R"sh(W=$(xdotool search --sync --name Zarvok | head -1)
+n=0; until xdotool windowfocus --sync $W 2>/dev/null; do
+  n=$((n+1)); [ $n -gt 100 ] && exit 3; sleep 0.3; done
+eval $(xdotool getwindowgeometry --shell $W)
+key() { xdotool keydown $1; sleep 0.1; xdotool keyup $1; sleep 0.15; }
+at() { awk -v w=$WIDTH -v h=$HEIGHT -v x=$1 -v y=$2 'BEGIN { s = w / 640; if (h / 480 < s) s = h / 480;
+  print int((w - 640 * s) / 2 + (x + 0.5) * 2 * s) "," int((h - 480 * s) / 2 + (y + 0.5) * 2.4 * s) }'; }
+await() {
+  P=$(at $2 $3); n=0
+  while [ $n -lt 400 ]; do
+    import -window $W ppm:$D/poll.ppm 2>/dev/null
+    c=$(convert $D/poll.ppm -format "%[fx:round(255*p{$P}.r)] %[fx:round(255*p{$P}.g)] %[fx:round(255*p{$P}.b)]" info: 2>/dev/null)
+    [ "$c" = "$4 $5 $6" ] && { echo "stage $1"; return 0; }
+    n=$((n+1)); sleep 0.3
+  done
+  echo "timeout $1 ($c)"; kill -INT $GAME; exit 4
+}
+shot() { import -window $W -depth 8 ppm:$D/$1.ppm; }
+)sh";
+
+// Runs the menus from the tournament in a window that takes real key presses (xdotool), with the driver's
+// steps; the captures go to `dir`.
+Outcome keyed_menus(const std::string& dir, const std::string& steps) {
+    const std::string script = dir + "/drive.sh";
+    std::ofstream(script) << "D='" << dir << "'\n" << DRIVER << steps << "kill -INT $GAME; wait $GAME\n";
+    return gametest::run(
+        "env -u ZV_AUTOTEST SDL_AUDIODRIVER=dummy ZV_NOVIDEO=1 ZV_DOSFE_STATE=22 ZV_PREFDIR='" + dir +
+        "' xvfb-run -a -s '-screen 0 640x480x24' sh -c \"timeout 300 " ZARVOK_BIN " '" +
+        shelltest::forge_dir() + "/dos' & GAME=\\$!; . '" + script + "'\"");
+}
+
+// The tournament from its registration with real keys: two names typed (A N N A, B O), a blank one; each
+// human entrant's pick screen names him, and after both picks the bracket shows the first match.
+TEST_F(DosFeTourRun, TypedNamesPickInTurnAndReachTheBracket) {
+    if (system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+    if (system("command -v import >/dev/null 2>&1 && command -v convert >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "ImageMagick's import and convert are not installed";
+    // The pixels that tell the three screens apart, taken from the same screens in the headless test mode.
+    auto mark = [&](const std::string& env, int frames, int x, int y) {
+        Outcome r = menus(env, frames);
+        EXPECT_EQ(r.rc, 0) << r.out;
+        const Picture p = read_ppm(shot);
+        return p.w == 320 ? Mark{x, y, p.rgb(x, y)} : Mark{x, y, {1, 2, 3}};
+    };
+    const Mark registration = mark("ZV_DOSFE_STATE=37", 30, 5, 5);
+    const Mark pick = mark("ZV_DOSFE_STATE=20", 70, 42, 10);
+    const Mark bracket =
+        mark("ZV_DOSFE_STATE=13 ZV_DOSFE_INPUT='300:P1DOWN 320:P1DOWN 340:P1PUNCH 420:K1c'", 800, 5, 100);
+    auto await = [](const char* stage, const Mark& m) {
+        return std::string("await ") + stage + " " + std::to_string(m.x) + " " + std::to_string(m.y) + " " +
+               std::to_string(m.c[0]) + " " + std::to_string(m.c[1]) + " " + std::to_string(m.c[2]) + "\n";
+    };
+    // The first pick lasts 2 s past the shut doors; the next one counts down from 30 s, so 6 s after a
+    // choice the second pick is on. Punch is V on the DOS data's keys, Escape leaves the bracket.
+    const std::string steps = await("registration", registration) +
+                              "for k in a n n a Return b o Return Return; do key $k; done\n" +
+                              await("pick1", pick) + "sleep 1.5; shot pick1; key v; sleep 6\n" +
+                              await("pick2", pick) + "sleep 1.5; shot pick2; key v\n" +
+                              await("bracket", bracket) + "sleep 1.5; shot bracket; key Escape; sleep 1\n";
+    Outcome r = keyed_menus(tmp.str(), steps);
+    EXPECT_NE(in_order(r.out, {"stage registration", "stage pick1", "stage pick2", "stage bracket"}),
+              std::string::npos)
+        << r.out;
+    const Picture pick1 = menus_of(read_ppm(tmp.str() + "/pick1.ppm")),
+                  pick2 = menus_of(read_ppm(tmp.str() + "/pick2.ppm")),
+                  tree = menus_of(read_ppm(tmp.str() + "/bracket.ppm"));
+    ASSERT_EQ(pick1.w, 320) << r.out;
+    ASSERT_EQ(pick2.w, 320) << r.out;
+    ASSERT_EQ(tree.w, 320) << r.out;
+    // ANNA, then BO, in the instructions' column.
+    constexpr int X0 = 206, Y0 = 132, X1 = 314, Y1 = 152;
+    EXPECT_GT(bright(pick1, X0, Y0, X1, Y1), 40);
+    EXPECT_GT(bright(pick2, X0, Y0, X1, Y1), 20);
+    int differ = 0;
+    for (int y = Y0; y < Y1; ++y)
+        for (int x = X0; x < X1; ++x) differ += pick1.rgb(x, y) != pick2.rgb(x, y);
+    EXPECT_GT(differ, 40) << "two different names";
+    // The first match's two entrants are known: their nodes show fighters' portraits, not the unknown one
+    // (the winner's node, still open, shows that one).
+    const auto node = [&](int px, int py) {
+        std::vector<Colour> v;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 40; ++x) v.push_back(tree.rgb(62 + px + x, py + y));
+        return v;
+    };
+    EXPECT_NE(node(30, 110), node(78, 42));
+    EXPECT_NE(node(110, 110), node(78, 42));
 }
 
 } // namespace

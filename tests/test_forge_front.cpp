@@ -210,10 +210,14 @@ int expect_rows(const std::string& text, size_t cols, int rows) {
 }
 
 // A frame sprite: inked border, clear inside.
-void expect_frame(const Decoded& d, size_t at, int w, int h, const std::string& what) {
-    EXPECT_EQ(inked(block(d, at, w, 1)), size_t(w)) << what;
-    EXPECT_EQ(inked(block(d, at + 320 * size_t(h - 1), w, 1)), size_t(w)) << what;
-    EXPECT_EQ(inked(block(d, at + 320 * 4 + 4, w - 8, h - 8)), 0u) << what;
+// A strip frame of w x h whose ring closes round the strip's 32 rows from row ring_y; the rest is clear.
+void expect_frame(const Decoded& d, size_t at, int w, int h, int ring_y, const std::string& what) {
+    const size_t ring = at + 320 * size_t(ring_y);
+    EXPECT_EQ(inked(block(d, ring, w, 1)), size_t(w)) << what;
+    EXPECT_EQ(inked(block(d, ring + 320 * 31, w, 1)), size_t(w)) << what;
+    EXPECT_EQ(inked(block(d, ring + 320 * 4 + 4, w - 8, 32 - 8)), 0u) << what;
+    EXPECT_EQ(inked(block(d, at, w, ring_y)), 0u) << what << ": above the ring";
+    EXPECT_EQ(inked(block(d, ring + 320 * 32, w, h - 32 - ring_y)), 0u) << what << ": below the ring";
 }
 
 TEST(ForgeFront, SelectionInformationAndTournamentSprites) {
@@ -233,10 +237,10 @@ TEST(ForgeFront, SelectionInformationAndTournamentSprites) {
         }
         EXPECT_EQ(faces.size(), 8u);
     }
-    expect_frame(one, 73900, 40, 36, "select1p frame");
+    expect_frame(one, 73900, 40, 36, 4, "select1p frame");
     EXPECT_EQ(inked(block(one, 82567, 9, 6)), 0u); // the spot the screen clears lies inside the frame
-    expect_frame(two, 73760, 40, 35, "select2p frame 1");
-    expect_frame(two, 85280, 40, 36, "select2p frame 2");
+    expect_frame(two, 73760, 40, 35, 0, "select2p frame 1");
+    expect_frame(two, 85280, 40, 36, 4, "select2p frame 2");
 
     Decoded info = decode("revur/front/playinfo.cmp");
     ASSERT_TRUE(info.px);
@@ -267,6 +271,11 @@ TEST(ForgeFront, SelectionInformationAndTournamentSprites) {
     EXPECT_EQ(tree.h, 200);
     for (int c = 128; c < 140; ++c)
         EXPECT_GT(std::count(tree.px, tree.px + 128000, uint8_t(c)), 20) << "line colour " << c;
+    // The hall fades into the black the screen shows beyond either end.
+    for (int y = 0; y < 200; ++y) {
+        EXPECT_EQ(tree.px[y * 640], 0) << y;
+        EXPECT_EQ(tree.px[y * 640 + 639], 0) << y;
+    }
     Decoded fg = decode("revur/front/tree_fg.cmp");
     ASSERT_TRUE(fg.px);
     EXPECT_EQ(inked(block(fg, zvforge::PIXELS_AT + 19 * 320 + 15, 290, 149)), 0u);

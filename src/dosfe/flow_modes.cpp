@@ -155,7 +155,7 @@ int tour_enter() {
     for (int i = 0; i < n; ++i) {
         if (g_tp[i].human) {
             music_play(3);
-            if (select_1p() != 0 || g_quit) return 0;
+            if (select_1p(g_tp[i].name) != 0 || g_quit) return 0;
             g_tp[i].fighter = uint8_t(g_fighter[0]);
         } else {
             g_tp[i].fighter = uint8_t(tour_cpu_fighter(i, unsigned(rand()), taken));

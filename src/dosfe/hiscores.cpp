@@ -108,7 +108,11 @@ std::string pref_path(const char* name) {
 }
 
 void hi_load() {
-    hi_load_file(pref_path("hiscores.dat").c_str());
+    if (hi_load_file(pref_path("hiscores.dat").c_str())) return;
+    names_load();
+    const char* names[8];
+    for (int f = 1; f <= 8; ++f) names[f - 1] = fighter_name(f);
+    hi_default_characters(g_hi, names);
 }
 
 void hi_save() {

@@ -64,11 +64,22 @@ void hi_encode(const HiRec table[HI_COUNT], uint8_t out[HI_FILE_BYTES]) {
     }
 }
 
-void hi_load_file(const char* path) {
+bool hi_load_file(const char* path) {
     memcpy(g_hi, HI_DEFAULT, sizeof g_hi);
     std::vector<uint8_t> bytes;
-    if (read_file_capped(path, HI_FILE_BYTES, &bytes)) hi_decode(bytes.data(), bytes.size(), g_hi);
+    const bool taken =
+        read_file_capped(path, HI_FILE_BYTES, &bytes) && hi_decode(bytes.data(), bytes.size(), g_hi);
     g_hi_ok = 1;
+    return taken;
+}
+
+void hi_default_characters(HiRec table[HI_COUNT], const char* const names[8]) {
+    for (int i = 0; i < HI_COUNT; ++i) {
+        const char* name = names[i % 8];
+        if (!name || !*name) continue;
+        memset(table[i].chr, 0, sizeof table[i].chr);
+        memcpy(table[i].chr, name, strnlen(name, sizeof table[i].chr - 1));
+    }
 }
 
 bool hi_save_file(const char* path) {

@@ -38,8 +38,12 @@ int32_t hi_run_time(int64_t total);
 // Books a run: it takes the place of the first entry at least as slow (a tie goes above the older run), the
 // rest move down and the last drops out. Returns the place 0 to 19, or -1 when the run is slower than all.
 int hi_book(HiRec table[HI_COUNT], int32_t time, const char* chr);
-// The defaults, then a complete file at path if there is one; g_hi_ok set either way.
-void hi_load_file(const char* path);
+// The defaults, then a complete file at path if there is one; g_hi_ok set either way. True when the file
+// replaced the defaults.
+bool hi_load_file(const char* path);
+// The built-in places name characters of no particular data set: place i takes the name of fighter
+// (i % 8) + 1 of the data (names[0] is fighter 1's), where that fighter has one.
+void hi_default_characters(HiRec table[HI_COUNT], const char* const names[8]);
 // Writes the 20 records through a temporary file, so a failed write leaves the old file whole.
 bool hi_save_file(const char* path);
 // The shown minutes and seconds of a time.

@@ -89,8 +89,9 @@ void sel_player(int p, uint32_t now, int secs, int mode);
 // Closes both portraits and resets both records.
 void sel_reset();
 
-// The one-player screen: 0 when g_fighter[0] was chosen (or the window closed), 1 when cancelled.
-int select_1p();
+// The one-player screen: 0 when g_fighter[0] was chosen (or the window closed), 1 when cancelled. A
+// tournament names the entrant whose pick it is under the screen's "CHOOSE YOUR FIGHTER".
+int select_1p(const char* entrant = nullptr);
 // Both players at once with their handicaps: 0 when g_fighter[0] and [1] were chosen, 1 when cancelled or
 // the window closed.
 int select_2p();

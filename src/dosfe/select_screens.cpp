@@ -43,6 +43,8 @@ constexpr int BACK_ROWS_1P = 168, BACK_ROWS_2P = 127, BACK_Y_2P = 34;
 constexpr int STRIP_Y_1P = 162, STRIP_Y_2P[2] = {1, 162};
 constexpr int NAME_X_1P = 127, NAME_Y_1P = 2, NAME_X_2P[2] = {59, 259}, NAME_Y_2P = 148;
 constexpr int COUNT_X_1P = 259, COUNT_Y_1P = 31, COUNT_X_2P = 160, COUNT_Y_2P = 54, HC_Y = 96;
+// A tournament entrant's name, in the instructions' column under the picture's "CHOOSE YOUR FIGHTER".
+constexpr int ENTRANT_X = COUNT_X_1P, ENTRANT_Y = 136;
 // Menu font colours: gold names, white figures.
 constexpr int NAME_COLOUR = 0, FIGURE_COLOUR = 1;
 
@@ -170,7 +172,7 @@ struct Trace {
 
 } // namespace
 
-int select_1p() {
+int select_1p(const char* entrant) {
     SelRun r = sel_open(0, "revur/front/select1p.cmp");
     Trace trace;
     trace.due = r.start + SEL_TRACE_EVERY;
@@ -190,6 +192,7 @@ int select_1p() {
         text_centred(NAME_X_1P, NAME_Y_1P, fighter_name(strip_fighter(0, 0, S[0].cur)), NAME_COLOUR);
         draw_frame(FRAME_1P);
         draw_count(COUNT_X_1P, COUNT_Y_1P, secs);
+        if (entrant) text_centred(ENTRANT_X, ENTRANT_Y, entrant, FIGURE_COLOUR);
         flip();
         frame_step(now, fe_time());
         if (done(r, 1, now)) break;
