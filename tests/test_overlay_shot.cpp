@@ -48,36 +48,6 @@ unsigned keep_upload(const zv::SpritePixels& p) {
     return unsigned(g_seen->size());
 }
 
-// The opaque colours of a rectangle of an overlay picture, converted as the game converts it for the fight's
-// arena (fighter 5's).
-std::set<Colour> picture_colours(bool dos, const char* name, int x0, int y0, int x1, int y1) {
-    std::set<Colour> out;
-    std::vector<zv::SpritePixels> seen;
-    g_seen = &seen;
-    zv::g_sprite_upload = keep_upload;
-    if (shelltest::open_edition(dos)) {
-        zv::LoadOpts o;
-        o.pac = &zv::g_pac;
-        o.dos = zv::g_dos;
-        zv::arena_load(&zv::g_arena, 5, o);
-        zv::ui_load_edition(&zv::g_pac, zv::g_arena.pal, zv::g_dos);
-        const zv::Sprite* s = dos ? zv::ui_dos(name) : zv::ui_bout(name);
-        if (s && s->tex) {
-            const zv::SpritePixels& p = seen.at(s->tex - 1);
-            for (int y = y0; y < std::min(y1, p.h); ++y)
-                for (int x = x0; x < std::min(x1, p.w); ++x) {
-                    const uint8_t* c = &p.rgba[(size_t(y) * size_t(p.tw) + size_t(x)) * 4];
-                    if (c[3]) out.insert({c[0], c[1], c[2]});
-                }
-        }
-        zv::arena_free(&zv::g_arena);
-    }
-    shelltest::close_edition();
-    zv::g_sprite_upload = nullptr;
-    g_seen = nullptr;
-    return out;
-}
-
 // Every pixel of an overlay picture as the game converts it for fighter 5's arena (rows of w, alpha 0 for a
 // transparent one), with its size; empty when the picture is missing.
 struct Rgba {
@@ -111,6 +81,17 @@ Rgba picture_pixels(bool dos, const char* name) {
     shelltest::close_edition();
     zv::g_sprite_upload = nullptr;
     g_seen = nullptr;
+    return out;
+}
+
+// The opaque colours of a rectangle of an overlay picture, converted as the game converts it for the fight's
+// arena (fighter 5's).
+std::set<Colour> picture_colours(bool dos, const char* name, int x0, int y0, int x1, int y1) {
+    std::set<Colour> out;
+    const Rgba p = picture_pixels(dos, name);
+    for (int y = y0; y < std::min(y1, p.h); ++y)
+        for (int x = x0; x < std::min(x1, p.w); ++x)
+            if (p.at(x, y)[3]) out.insert({p.at(x, y)[0], p.at(x, y)[1], p.at(x, y)[2]});
     return out;
 }
 
