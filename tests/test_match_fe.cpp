@@ -3,7 +3,10 @@
 #include "match/fe_bridge.h"
 #include "match/modes.h"
 #include "match_fixture.h"
+#include "shell/fe_input.h"
+#include "shell/key_gate.h"
 #include "shell/keymap.h"
+#include "shell/state.h"
 
 #include <cstring>
 
@@ -236,4 +239,51 @@ TEST_F(MatchFe, EnteringTheMenusHandsThemTheSettingsAndRestartsThem) {
     EXPECT_EQ(g.vm.cfg[4], 6);
     EXPECT_EQ(g.tournament.tour + g.endurance.endu + g.flow.debug_revur, 0);
     EXPECT_GT(fe_vm_live(&g.vm), 0);
+}
+
+namespace {
+
+// The keyboard the menus read in the test below, by SDL scan code.
+uint8_t g_board[GATE_KEYS];
+
+} // namespace
+
+// Escape that ended the screen before (a clip, a fight) is still held as the title opens: it must not move
+// the title to Quit, or the next punch ends the game. Escape pressed on the title still does.
+TEST_F(MatchFe, EscapeHeldAsTheTitleOpensDoesNotMoveItToQuit) {
+    g_host.held = [](const uint8_t** keys, int* nkeys, PadState pads[2]) {
+        *keys = g_board;
+        *nkeys = GATE_KEYS;
+        pads[0] = pads[1] = PadState{};
+    };
+    g_host.fe_input = [](Game& game) {
+        ScreenInput in;
+        screen_input(game, &in);
+        fe_read_input(&game.vm, in.keys, GATE_KEYS, in.pads, nullptr, game.fe.ticks);
+    };
+    enum { SC_F = 9, SC_ESCAPE = 41 };
+    auto ticks = [&](int n) {
+        for (int i = 0; i < n; ++i) fe_tick(g);
+    };
+    struct Case {
+        const char* what;
+        int held_at_entry;
+        int quit;
+    } cases[] = {{"Escape held as the title opens", 1, 0}, {"Escape pressed on the title", 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        memset(g_board, 0, sizeof g_board);
+        g_board[SC_ESCAPE] = uint8_t(c.held_at_entry);
+        fe_enter_entry(g, 0);
+        g.flow.quit = 0;
+        g_board[SC_ESCAPE] = 1;
+        ticks(30); // two seconds of the title with Escape down
+        g_board[SC_ESCAPE] = 0;
+        ticks(5);
+        g_board[SC_F] = 1; // punch
+        ticks(3);
+        g_board[SC_F] = 0;
+        ticks(20);
+        EXPECT_EQ(g.flow.quit, c.quit);
+    }
 }
