@@ -261,7 +261,9 @@ TEST_F(MatchFe, EscapeHeldAsTheTitleOpensDoesNotMoveItToQuit) {
         screen_input(game, &in);
         fe_read_input(&game.vm, in.keys, GATE_KEYS, in.pads, nullptr, game.fe.ticks);
     };
-    enum { SC_F = 9, SC_ESCAPE = 41 };
+    memcpy(g_keys, KEYS_VEKTRA, sizeof g_keys);
+    keys_apply();
+    enum { SC_F = 9, SC_ESCAPE = 41 }; // player 1's punch, Escape
     auto ticks = [&](int n) {
         for (int i = 0; i < n; ++i) fe_tick(g);
     };
