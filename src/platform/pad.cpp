@@ -1,5 +1,6 @@
 // Game controllers: the two slots, hot-plug, menu steps of the stick, buttons as taps or synthetic keys,
-// rumble on hits; and the keyboard snapshot handed to the fight's input.
+// rumble on hits; and the keyboard and controllers handed to the fight's and the menus' input, without what
+// the key gate sets aside (ZV_INPUTTRACE prints what each is given).
 #include "core/switches.h"
 #include "match/dos_bridge.h"
 #include "match/match.h"
