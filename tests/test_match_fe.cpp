@@ -59,8 +59,8 @@ class MatchFe : public MatchTest {
     }
 };
 
-// Player 1's inputs on the menus: bits, as the game feeds them; with FE_P2 player 2's.
-constexpr unsigned FE_RIGHT = 1, FE_LEFT = 2, FE_DOWN = 4, FE_UP = 8, FE_PUNCH = 16, FE_P2 = 256;
+// The menus take player 2's input bits (FE_RIGHT and the rest) shifted up by 8.
+constexpr unsigned FE_P2 = 256;
 constexpr int SETTLE = 4;
 
 // One press, released the next tick, and a few ticks for a new screen to lay itself out.
