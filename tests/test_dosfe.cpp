@@ -225,6 +225,24 @@ TEST_F(Menus, MenuKeyForBothPlayers) {
     EXPECT_EQ(fe_edge(3, IN_KICK, 0), 0u);
 }
 
+// A screen opening: a press not yet taken was made before it and is dropped, and the host is told, so that
+// it sets aside the keys held now; a press after the opening counts.
+TEST_F(Menus, AScreenOpeningTakesOnlyLaterPresses) {
+    static int opened = 0;
+    opened = 0;
+    H.screen_open = [] { ++opened; };
+    key(57, 1);
+    pump();
+    ed_prime();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(any_key(), 0);
+    EXPECT_TRUE(key_held(57));
+    key(57, 0);
+    key(57, 1);
+    pump();
+    EXPECT_EQ(any_key(), 57);
+}
+
 TEST_F(Menus, MergedInputTurnsPlayerTwoAround) {
     struct Case {
         unsigned p1, p2, want;

@@ -7,7 +7,10 @@
 #include "match/modes.h"
 #include "match_fixture.h"
 #include "present/fe_view.h"
+#include "shell/fe_input.h"
+#include "shell/key_gate.h"
 #include "shell/keymap.h"
+#include "shell/state.h"
 
 #include <cmath>
 #include <cstring>
@@ -56,8 +59,8 @@ class MatchFe : public MatchTest {
     }
 };
 
-// Player 1's inputs on the menus: bits, as the game feeds them; with FE_P2 player 2's.
-constexpr unsigned FE_RIGHT = 1, FE_LEFT = 2, FE_DOWN = 4, FE_UP = 8, FE_PUNCH = 16, FE_P2 = 256;
+// The menus take player 2's input bits (FE_RIGHT and the rest) shifted up by 8.
+constexpr unsigned FE_P2 = 256;
 constexpr int SETTLE = 4;
 
 // One press, released the next tick, and a few ticks for a new screen to lay itself out.
@@ -488,5 +491,54 @@ TEST_F(MatchFe, AMatchFromTheMenusKeepsTheLevelItsChoiceStoodFor) {
         g.vm.p1 = 3, g.vm.p2 = 5, g.vm.arena = 2;
         fe_start_match(g, 0);
         EXPECT_EQ(g_cfg.difficulty, c.want);
+    }
+}
+
+namespace {
+
+// The keyboard the menus read in the test below, by SDL scan code.
+uint8_t g_board[GATE_KEYS];
+
+} // namespace
+
+// Escape that ended the screen before (a clip, a fight) is still held as the title opens: it must not move
+// the title to Quit, or the next punch ends the game. Escape pressed on the title still does.
+TEST_F(MatchFe, EscapeHeldAsTheTitleOpensDoesNotMoveItToQuit) {
+    g_host.held = [](const uint8_t** keys, int* nkeys, PadState pads[2]) {
+        *keys = g_board;
+        *nkeys = GATE_KEYS;
+        pads[0] = pads[1] = PadState{};
+    };
+    g_host.fe_input = [](Game& game) {
+        ScreenInput in;
+        screen_input(game, &in);
+        fe_read_input(&game.vm, in.keys, GATE_KEYS, in.pads, nullptr, game.fe.ticks);
+    };
+    memcpy(g_keys, KEYS_VEKTRA, sizeof g_keys);
+    keys_apply();
+    enum { SC_F = 9, SC_ESCAPE = 41 }; // player 1's punch, Escape
+    auto ticks = [&](int n) {
+        for (int i = 0; i < n; ++i) fe_tick(g);
+    };
+    struct Case {
+        const char* what;
+        int held_at_entry;
+        int quit;
+    } cases[] = {{"Escape held as the title opens", 1, 0}, {"Escape pressed on the title", 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        memset(g_board, 0, sizeof g_board);
+        g_board[SC_ESCAPE] = uint8_t(c.held_at_entry);
+        fe_enter_entry(g, 0);
+        g.flow.quit = 0;
+        g_board[SC_ESCAPE] = 1;
+        ticks(30); // two seconds of the title with Escape down
+        g_board[SC_ESCAPE] = 0;
+        ticks(5);
+        g_board[SC_F] = 1; // punch
+        ticks(3);
+        g_board[SC_F] = 0;
+        ticks(20);
+        EXPECT_EQ(g.flow.quit, c.quit);
     }
 }

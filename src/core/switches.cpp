@@ -38,6 +38,9 @@ const SwitchInfo SWITCHES[SWITCH_COUNT] = {
     {"ZV_COMBOTRACE", "print every combo hit"},
     {"ZV_LIETRACE", "print the loser's pose while it lies"},
     {"ZV_SPRTRACE", "print every sprite effect started"},
+    {"ZV_INPUTTRACE",
+     "print each key press with the state it reaches, each state entered, and the input bits of the "
+     "fighters, the 3D menus and the DOS menus whenever they change"},
     {"ZV_FE_INPUT",
      "scripted 3D menu input: \"T:P1UP T:P2KICK T:ESC T:RAWhh ...\", each held from tick T for 3 ticks"},
     {"ZV_FE_ENTRY", "3D menu screenshot run: restart the menus at this entry"},

@@ -37,6 +37,7 @@ enum Switch : int {
     SW_COMBOTRACE,
     SW_LIETRACE,
     SW_SPRTRACE,
+    SW_INPUTTRACE,
     SW_FE_INPUT,
     SW_FE_ENTRY,
     SW_FE_G,

@@ -33,6 +33,7 @@ void play_video(const char* name, int skippable, int min_secs) {
     if (sw_on(SW_NOVIDEO)) return;
     Vid8 v;
     if (!vid_open(v, name)) return;
+    ed_prime();
     if (sound) sfx_play(1, 1);
     const uint32_t start = fe_time();
     const uint32_t hold = uint32_t(min_secs > 0 ? min_secs : 0) * CLIP_SECOND_TICKS;

@@ -189,6 +189,7 @@ int hiscore_screen() {
     const int times = g_hi_times_next;
     g_hi_times_next ^= 1;
 
+    ed_prime();
     const uint32_t start = fe_time();
     TimesPage page;
     int result = 0;

@@ -89,6 +89,8 @@ struct DosFeHost {
     int (*scan)(int scancode) = nullptr;          // an SDL scancode as a DOS scan code (extended + 128)
     void (*event)(const DosFeEvent& e) = nullptr; // every polled event, after the menus' own handling
     int (*config)(DosFeCfg* c, int op) = nullptr; // reads or changes the game's settings
+    // A screen opens: input() leaves out the keys and buttons held now until they are released.
+    void (*screen_open)() = nullptr;
     // The platform's share.
     void (*present)(SDL_Window* win, const uint8_t* rgba) = nullptr; // shows a TEX_W x TEX_H RGBA image
     int (*poll)(DosFeEvent* e) = nullptr; // 1 when an event was taken from the queue

@@ -68,6 +68,7 @@ int info_screen(int fighter) {
     term_goto(term, font, 0, 0, desc);
 
     memset(g_screen, 0, SCR_SIZE);
+    ed_prime();
     int result = -1;
     bool typed = false;
     uint32_t typed_at = 0, due = now;

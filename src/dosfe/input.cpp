@@ -114,6 +114,8 @@ unsigned fe_edge(int slot, unsigned in, int prime) {
 }
 
 void ed_prime() {
+    for (uint8_t& k : g_keys) k &= uint8_t(~KEY_FRESH);
+    if (H.screen_open) H.screen_open();
     fe_edge(0, player_input(0), 1);
     fe_edge(1, player_input(1), 1);
     fe_edge(2, merged_input(), 1);

@@ -50,7 +50,9 @@ int key_take(int sc);
 unsigned player_input(int p);
 // Newly set bits of `in` for one slot, with repeats for held directions; `prime` 1 only remembers.
 unsigned fe_edge(int slot, unsigned in, int prime);
-// Remembers the inputs held now in every slot, so a button held as a screen opens is no press.
+// A screen opens: key presses not yet taken are dropped, the host leaves the keys and buttons held now out of
+// the players' bits until they are released, and every slot remembers the inputs then held; so only what is
+// pressed after a screen opens acts on it.
 void ed_prime();
 // Player 1's bits OR player 2's with forward and back exchanged; both dropped when he holds both.
 unsigned merged_input();

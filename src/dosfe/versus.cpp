@@ -43,6 +43,7 @@ void vs_screen() {
         const char* name = fighter_name(g_fighter[p]);
         text_draw(VS_NAME_X[p] - text_width(name) / 2, VS_NAME_Y, name, 0);
     }
+    ed_prime();
     const uint32_t start = fe_time();
     uint32_t due = start;
     while (!g_quit) {

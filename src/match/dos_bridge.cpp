@@ -7,6 +7,7 @@
 #include "shell/config.h"
 #include "shell/host.h"
 #include "shell/keymap.h"
+#include "shell/state.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -125,6 +126,10 @@ int dos_fe_config_game(Game& g, DosFeCfg* c, int op) {
 int dos_fe_config(DosFeCfg* c, int op) {
     if (!c || !g_dos_game) return g_pause_key;
     return dos_fe_config_game(*g_dos_game, c, op);
+}
+
+void dos_fe_screen_open() {
+    if (g_dos_game) close_key_gate(*g_dos_game);
 }
 
 void dos_fe_revur(Game& g, const DosFeRevur& ff) {

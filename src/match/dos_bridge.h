@@ -15,6 +15,9 @@ extern Game* g_dos_game;
 int dos_fe_config_game(Game& g, DosFeCfg* c, int op);
 // The host callback: the same on g_dos_game.
 int dos_fe_config(DosFeCfg* c, int op);
+// The host callback of a screen of the menus opening: the keys and buttons held now do not reach it until
+// released.
+void dos_fe_screen_open();
 // Starts the match the menus asked for.
 void dos_fe_revur(Game& g, const DosFeRevur& ff);
 

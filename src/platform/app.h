@@ -5,6 +5,7 @@
 #include "assets/model.h"
 #include "fe3d/fe_assets.h"
 #include "shell/game.h"
+#include "shell/input.h"
 
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ void pad_close_all();
 void push_key(int keycode);
 void pad_rumble_hits(const Game& g);
 void read_input(Game& g);
+// The keyboard (by SDL scan code) and both controllers as they are now.
+void held_now(const uint8_t** keys, int* nkeys, PadState pads[2]);
 // The 3D menus' input for one tick: keyboard, controllers, or the ZV_FE_INPUT script.
 void fe_input(Game& g);
 unsigned dos_menu_input(int p);

@@ -4,16 +4,20 @@
 #include "dosfe/screen.h"
 
 #include "assets/pac.h"
+#include "core/switches.h"
 #include "match/dos_bridge.h"
 #include "platform/app.h"
 #include "platform/overlay_gl.h"
 #include "platform/render.h"
 #include "shell/config.h"
+#include "shell/key_gate.h"
 #include "shell/keymap.h"
 #include "shell/state.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
+
+#include <cstdio>
 
 namespace zv {
 
@@ -57,6 +61,16 @@ void present(SDL_Window* win, const uint8_t* rgba) {
 
 SDL_Event g_ev; // the event last polled, handed on with it
 
+// A key pressed or released in the menus is theirs from now on; ZV_INPUTTRACE prints each press.
+void key_seen(int sc, int down) {
+    if (g_dos_game) gate_key_event(g_dos_game->gate, sc);
+    static const bool trace = sw_on(SW_INPUTTRACE);
+    if (trace && down) {
+        printf("input key %d state %d\n", sc, ST_DOSFE);
+        fflush(stdout);
+    }
+}
+
 int poll(DosFeEvent* e) {
     if (!SDL_PollEvent(&g_ev)) return 0;
     *e = DosFeEvent{};
@@ -69,10 +83,12 @@ int poll(DosFeEvent* e) {
         e->down = g_ev.type == SDL_KEYDOWN;
         e->repeat = g_ev.key.repeat != 0;
         e->code = g_ev.key.keysym.scancode;
+        if (!e->repeat) key_seen(e->code, e->down);
         break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
         const int b = g_ev.cbutton.button;
+        if (g_dos_game) gate_button_event(g_dos_game->gate, pad_slot(g_ev.cbutton.which), b);
         e->kind = DOSFE_EV_BUTTON;
         e->down = g_ev.type == SDL_CONTROLLERBUTTONDOWN;
         e->code = b == SDL_CONTROLLER_BUTTON_B      ? DOSFE_BTN_B
@@ -126,6 +142,7 @@ void dosfe_host_start(Game& g) {
     h.scan = di_scan;
     h.event = dos_fe_event;
     h.config = dos_fe_config;
+    h.screen_open = dos_fe_screen_open;
     h.present = present;
     h.poll = poll;
     h.counter = counter;

@@ -13,6 +13,7 @@
 #include "present/fighter.h"
 #include "shell/config.h"
 #include "shell/hotkeys.h"
+#include "shell/key_gate.h"
 #include "shell/state.h"
 #include "shell/step.h"
 #include "shell/title.h"
@@ -21,6 +22,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -51,6 +53,11 @@ static_assert(int(KM_SHIFT) == int(KMOD_SHIFT) && int(KM_ALT) == int(KMOD_ALT));
 
 // Every key press goes to the game's dispatch; the program quits or sets the title when it says so.
 void key_down(Game& g, const SDL_KeyboardEvent& k, int* running) {
+    static const bool trace = sw_on(SW_INPUTTRACE);
+    if (trace) {
+        printf("input key %d state %d\n", int(k.keysym.scancode), g.flow.state);
+        fflush(stdout);
+    }
     const unsigned r = key_dispatch(g, int(k.keysym.sym), int(k.keysym.scancode), int(k.keysym.mod));
     if (r & KEY_QUIT) *running = 0;
     if (r & KEY_TITLE) update_title(g);
@@ -125,7 +132,13 @@ void main_loop(Game& g) {
             case SDL_QUIT: running = 0; break;
             case SDL_CONTROLLERDEVICEADDED: pad_added(e.cdevice.which); break;
             case SDL_CONTROLLERDEVICEREMOVED: pad_removed(e.cdevice.which); break;
-            case SDL_CONTROLLERBUTTONDOWN: pad_button(g, pad_slot(e.cbutton.which), e.cbutton.button); break;
+            case SDL_CONTROLLERBUTTONDOWN:
+                gate_button_event(g.gate, pad_slot(e.cbutton.which), e.cbutton.button);
+                pad_button(g, pad_slot(e.cbutton.which), e.cbutton.button);
+                break;
+            case SDL_CONTROLLERBUTTONUP:
+                gate_button_event(g.gate, pad_slot(e.cbutton.which), e.cbutton.button);
+                break;
             case SDL_CONTROLLERAXISMOTION:
                 pad_axis(g, pad_slot(e.caxis.which), e.caxis.axis, e.caxis.value);
                 break;
@@ -142,8 +155,12 @@ void main_loop(Game& g) {
                     g.cam.dist = std::clamp(g.cam.dist * (e.wheel.y < 1 ? 1.1f : 0.9f), 0.8f, 12.0f);
                 break;
             case SDL_KEYDOWN:
-                if (!e.key.repeat) key_down(g, e.key, &running);
+                if (e.key.repeat) break;
+                // A new press is the screen's own, even of a key held as the screen was entered.
+                gate_key_event(g.gate, int(e.key.keysym.scancode));
+                key_down(g, e.key, &running);
                 break;
+            case SDL_KEYUP: gate_key_event(g.gate, int(e.key.keysym.scancode)); break;
             default: break;
             }
         }

@@ -499,6 +499,7 @@ int run(int argc, char** argv) {
     g_host.cfg_apply = cfg_apply;
     g_host.hs_save = [] { hs_save_file(pref_file("hiscores.dat").c_str()); };
     g_host.key_scan = [](int key) { return int(SDL_GetScancodeFromKey(SDL_Keycode(key))); };
+    g_host.held = held_now;
 
     choose_data_set();
     g.flow.debug_revur = cl.debug_fight;

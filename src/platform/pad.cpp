@@ -1,11 +1,14 @@
 // Game controllers: the two slots, hot-plug, menu steps of the stick, buttons as taps or synthetic keys,
-// rumble on hits; and the keyboard snapshot handed to the fight's input.
+// rumble on hits; and the keyboard and controllers handed to the fight's and the menus' input, without what
+// the key gate sets aside (ZV_INPUTTRACE prints what each is given).
 #include "core/switches.h"
+#include "match/dos_bridge.h"
 #include "match/match.h"
 #include "platform/app.h"
 #include "shell/config.h"
 #include "shell/fe_input.h"
 #include "shell/input.h"
+#include "shell/key_gate.h"
 #include "shell/state.h"
 
 #include <SDL.h>
@@ -143,24 +146,61 @@ void pad_rumble_hits(const Game& g) {
     }
 }
 
+void held_now(const uint8_t** keys, int* nkeys, PadState pads[2]) {
+    *keys = SDL_GetKeyboardState(nkeys);
+    pads[0] = snapshot(g_pad[0]);
+    pads[1] = snapshot(g_pad[1]);
+}
+
+namespace {
+
+// ZV_INPUTTRACE: the bits each reader hands on, printed when they change.
+bool tracing() {
+    static const bool on = sw_on(SW_INPUTTRACE);
+    return on;
+}
+
+} // namespace
+
 unsigned dos_menu_input(int p) {
-    int n = 0;
-    const Uint8* keys = SDL_GetKeyboardState(&n);
-    return dos_menu_bits(p, keys, n, snapshot(g_pad[p & 1]));
+    // The menus, and the continue prompt of their fights, run only once they are started with their game.
+    if (!g_dos_game) return 0;
+    ScreenInput in;
+    screen_input(*g_dos_game, &in);
+    const unsigned bits = dos_menu_bits(p, in.keys, GATE_KEYS, in.pads[p & 1]);
+    static unsigned shown[2] = {};
+    if (tracing() && bits != shown[p & 1]) {
+        shown[p & 1] = bits;
+        printf("input dos p%d %02x\n", (p & 1) + 1, bits);
+        fflush(stdout);
+    }
+    return bits;
 }
 
 void fe_input(Game& g) {
-    int n = 0;
-    const Uint8* keys = SDL_GetKeyboardState(&n);
-    PadState pads[2] = {snapshot(g_pad[0]), snapshot(g_pad[1])};
-    fe_read_input(&g.vm, keys, n, pads, sw_value(SW_FE_INPUT), g.fe.ticks);
+    ScreenInput in;
+    screen_input(g, &in);
+    const bool esc = fe_read_input(&g.vm, in.keys, GATE_KEYS, in.pads, sw_value(SW_FE_INPUT), g.fe.ticks);
+    static unsigned shown[3] = {};
+    const unsigned now[3] = {g_fe_bits[0], g_fe_bits[1], esc ? 1u : 0u};
+    if (tracing() && (now[0] != shown[0] || now[1] != shown[1] || now[2] != shown[2])) {
+        for (int i = 0; i < 3; ++i) shown[i] = now[i];
+        printf("input menu p1 %02x p2 %02x esc %u\n", now[0], now[1], now[2]);
+        fflush(stdout);
+    }
 }
 
 void read_input(Game& g) {
-    int n = 0;
-    const Uint8* keys = SDL_GetKeyboardState(&n);
-    PadState pads[2] = {snapshot(g_pad[0]), snapshot(g_pad[1])};
-    read_input_state(&g.revur, keys, n, pads, g.cam.view_yaw);
+    ScreenInput in;
+    screen_input(g, &in);
+    read_input_state(&g.revur, in.keys, GATE_KEYS, in.pads, g.cam.view_yaw);
+    static unsigned shown[2] = {};
+    const unsigned now[2] = {g.revur.p[0].in, g.revur.p[1].in};
+    if (tracing() && (now[0] != shown[0] || now[1] != shown[1])) {
+        shown[0] = now[0], shown[1] = now[1];
+        printf("input fight p1 %02x p2 %02x\n", now[0], now[1]);
+        fflush(stdout);
+    }
 }
 
 } // namespace zv

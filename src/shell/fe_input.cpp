@@ -47,7 +47,7 @@ unsigned pad_bits(const PadState& c, bool* escape) {
 
 } // namespace
 
-void fe_read_input(FeVm* vm, const uint8_t* keys, int nkeys, const PadState pads[2], const char* script,
+bool fe_read_input(FeVm* vm, const uint8_t* keys, int nkeys, const PadState pads[2], const char* script,
                    int tick) {
     for (int s = 1; s < FE_LATCH_KEYS; ++s) {
         const int d = di_scan(s);
@@ -56,10 +56,10 @@ void fe_read_input(FeVm* vm, const uint8_t* keys, int nkeys, const PadState pads
     // A script replaces the players' bits and Escape: each is handed to the machine once a tick, or a held
     // scripted press would be released and pressed again every tick.
     if (script) {
-        fe_script_input(vm, script, tick);
+        const bool escape = fe_script_input(vm, script, tick);
         g_fe_bits[0] = g_script_bits[0];
         g_fe_bits[1] = g_script_bits[1];
-        return;
+        return escape;
     }
     bool escape = key_down(keys, nkeys, SC_ESCAPE) || key_down(keys, nkeys, SC_BACKSPACE);
     for (int p = 0; p < 2; ++p) {
@@ -74,9 +74,10 @@ void fe_read_input(FeVm* vm, const uint8_t* keys, int nkeys, const PadState pads
         g_fe_bits[p] = bits;
     }
     fe_vm_key_esc(vm, escape);
+    return escape;
 }
 
-void fe_script_input(FeVm* vm, const char* script, int tick) {
+bool fe_script_input(FeVm* vm, const char* script, int tick) {
     unsigned bits[2] = {};
     bool escape = false;
     for (const char* s = script; s && *s;) {
@@ -109,6 +110,7 @@ void fe_script_input(FeVm* vm, const char* script, int tick) {
     fe_vm_key_esc(vm, escape);
     g_script_bits[0] = bits[0];
     g_script_bits[1] = bits[1];
+    return escape;
 }
 
 } // namespace zv

@@ -24,12 +24,13 @@ enum : unsigned { FE_RIGHT = 1, FE_LEFT = 2, FE_DOWN = 4, FE_UP = 8, FE_PUNCH = 
 
 // One front-end tick's input into the machine, from a keyboard snapshot (indexed by SDL scan code) and both
 // controllers; with a script (ZV_FE_INPUT) the scripted presses replace the bits and the Escape flag.
-void fe_read_input(FeVm* vm, const uint8_t* keys, int nkeys, const PadState pads[2], const char* script,
+// Returns the Escape flag handed to the machine.
+bool fe_read_input(FeVm* vm, const uint8_t* keys, int nkeys, const PadState pads[2], const char* script,
                    int tick);
 
 // Scripted presses, "T:ACTION" events separated by spaces, each active on ticks T to T+2: "P1UP" .. "P2KICK",
 // "ESC", "RAWhh" (a PC scan code in hex, released on tick T+3). Passes the bits and Escape to the machine and
-// keeps the bits in g_script_bits. A null script passes nothing pressed.
-void fe_script_input(FeVm* vm, const char* script, int tick);
+// keeps the bits in g_script_bits. A null script passes nothing pressed. Returns the Escape flag.
+bool fe_script_input(FeVm* vm, const char* script, int tick);
 
 } // namespace zv

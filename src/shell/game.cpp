@@ -23,8 +23,9 @@ static_assert(sizeof(FrontEnd) == 20, "a FrontEnd field is not in game_checksum"
 static_assert(sizeof(FeVm) == 385704, "a field of the menus' machine is not in hash_vm");
 static_assert(sizeof(Clips) == 432, "a Clips field is not in game_checksum");
 static_assert(sizeof(Credits) == 1712, "a Credits field is not in game_checksum");
+static_assert(sizeof(KeyGate) == 542, "a KeyGate field is not in game_checksum");
 // The fight itself is hashed by revur_checksum; a new record in Game shows here.
-static_assert(sizeof(Game) == 389792, "a Game record is not in game_checksum");
+static_assert(sizeof(Game) == 390336, "a Game record is not in game_checksum");
 
 template <size_t N> void ints(Hasher& h, const int (&v)[N]) {
     for (int x : v) h.i(x);
@@ -148,6 +149,9 @@ uint64_t game_checksum(const Game& g) {
     hash_vm(h, g.vm);
     hash_clips(h, g.clips);
     hash_credits(h, g.credits);
+    for (uint8_t b : g.gate.key) h.byte(b);
+    for (const auto& slot : g.gate.button)
+        for (uint8_t b : slot) h.byte(b);
     return h.h;
 }
 

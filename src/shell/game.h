@@ -8,6 +8,7 @@
 #include "present/camera.h"
 #include "revur/revur.h"
 #include "shell/clip_state.h"
+#include "shell/key_gate.h"
 
 #include <cstdint>
 
@@ -143,6 +144,7 @@ struct Game {
     FeVm vm{}; // the 3D menus' script machine; empty (no assets) until the menus load
     Clips clips;
     Credits credits;
+    KeyGate gate; // the keys and buttons held when the running screen was entered
 };
 
 // A checksum over the whole game state: the fight's own checksum and every other field, one by one.

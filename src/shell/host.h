@@ -4,6 +4,9 @@
 #pragma once
 
 #include "shell/game.h"
+#include "shell/input.h"
+
+#include <cstdint>
 
 namespace zv {
 
@@ -16,6 +19,8 @@ struct GameHost {
     void (*cfg_apply)(Game& g) = nullptr;    // applies the settings to the window, the sound and the fight
     void (*hs_save)() = nullptr;             // writes hiscores.dat
     int (*key_scan)(int key) = nullptr;      // the scan code of a key code on the keyboard in use
+    // The keyboard (by SDL scan code, *nkeys entries) and both controllers as they are now.
+    void (*held)(const uint8_t** keys, int* nkeys, PadState pads[2]) = nullptr;
 };
 
 extern GameHost g_host;

@@ -42,13 +42,36 @@ double speed_factor(const char* value) {
 #include "audio/music.h"
 #include "audio/sound_bank.h"
 #include "match/match.h"
+#include "shell/key_gate.h"
 
 #include <cstdio>
 
 namespace zv {
 
+void close_key_gate(Game& g) {
+    if (!g_host.held) return;
+    const uint8_t* keys = nullptr;
+    int n = 0;
+    PadState pads[2];
+    g_host.held(&keys, &n, pads);
+    gate_close(g.gate, keys, n, pads);
+}
+
+void screen_input(Game& g, ScreenInput* in) {
+    const uint8_t* keys = nullptr;
+    int n = 0;
+    if (g_host.held) g_host.held(&keys, &n, in->pads);
+    gate_pass(g.gate, keys, n, in->keys, in->pads);
+}
+
 void set_state(Game& g, int s) {
     g.flow.state = s;
+    close_key_gate(g);
+    static const bool trace = sw_on(SW_INPUTTRACE);
+    if (trace) {
+        printf("input state %d\n", s);
+        fflush(stdout);
+    }
     if (sw_on(SW_AUTOTEST)) {
         printf("state %d round %d wins %d:%d ladder %d\n", s, g.match.round, g.revur.p[0].wins,
                g.revur.p[1].wins, g.ladder.ladder_pos);

@@ -44,7 +44,13 @@ double speed_factor(const char* value);
 
 namespace zv {
 
-// Enters a top-level state. The menus, clips and credits get the front-end sound bank and music.
+// Enters a top-level state. The menus, clips and credits get the front-end sound bank and music. The keys
+// and buttons held as it is entered do not act on it until released (close_key_gate).
 void set_state(Game& g, int s);
+// A screen is entered: every key and button held now reads as up to it until released.
+void close_key_gate(Game& g);
+// The keyboard and controllers from the host as the running screen sees them: without what was held as it
+// was entered. Nothing is held without a host.
+void screen_input(Game& g, ScreenInput* in);
 
 } // namespace zv
