@@ -2,6 +2,7 @@
 // the typing terminal, drawing, picture loading and the test-mode script.
 #include "core/types.h"
 #include "dosfe/clock.h"
+#include "dosfe/config.h"
 #include "dosfe/host.h"
 #include "dosfe/input.h"
 #include "dosfe/screen.h"
@@ -139,6 +140,71 @@ TEST(DosFeClock, CounterToTicksAndPacing) {
     frame_step(0xFFFFFF00u, 24800 - 0x100);
     EXPECT_EQ(g_step, 1u);
     EXPECT_EQ(g_acc, 0);
+}
+
+// A display on a clock of microseconds that moves only while a frame is shown or the menus sleep: showing
+// a frame takes `cost` microseconds, or, with VSync at `hz`, lasts to the display's next refresh. The window
+// is closed after `run_for` microseconds.
+struct Display {
+    static inline uint64_t us = 0, cost = 0, hz = 0, run_for = 0;
+    static inline int frames = 0;
+    static uint64_t counter() { return us; }
+    static uint64_t frequency() { return 1000000; }
+    static void sleep_ms(unsigned ms) { us += uint64_t(ms) * 1000; }
+    static void present(SDL_Window*, const uint8_t*) {
+        ++frames;
+        us += cost;
+        if (hz) us = ((us * hz / 1000000 + 1) * 1000000 + hz - 1) / hz; // the first refresh after now
+    }
+    static int poll(DosFeEvent* e) {
+        if (g_quit || us < run_for) return 0;
+        *e = DosFeEvent{};
+        e->kind = DOSFE_EV_QUIT;
+        return 1;
+    }
+};
+
+// The configuration menu left open for 5 s shows 70 frames a second on a display without VSync or at
+// 144 Hz, and on a display slower than that as many as it shows.
+TEST(DosFeClock, MenuFramesFollowAtTheVgaRateWhateverTheDisplay) {
+    const struct {
+        const char* display;
+        uint64_t cost, hz;
+        double rate;
+    } cases[] = {
+        {"no VSync", 300, 0, 70.0},
+        {"144 Hz", 0, 144, 70.0},
+        {"60 Hz", 0, 60, 60.0},
+        {"slow frames of 20 ms", 20000, 0, 50.0},
+    };
+    for (const auto& c : cases) {
+        FramePacer pacer;
+        DosFeHost h;
+        h.counter = Display::counter;
+        h.frequency = Display::frequency;
+        h.sleep_ms = Display::sleep_ms;
+        h.present = Display::present;
+        h.poll = Display::poll;
+        h.pacer = &pacer;
+        dosfe_init(h);
+        g_quit = 0;
+        Display::us = 1000000;
+        Display::cost = c.cost, Display::hz = c.hz;
+        Display::run_for = Display::us + 5000000;
+        Display::frames = 0;
+        const uint64_t start = Display::us;
+        config_menu();
+        const double secs = double(Display::us - start) / 1e6;
+        EXPECT_NEAR(secs, 5.0, 0.05) << c.display;
+        EXPECT_NEAR(Display::frames / secs, c.rate, 0.5) << c.display;
+    }
+    g_quit = 0;
+    dosfe_init(DosFeHost{});
+    // The deadline follows the clock across its 32-bit wrap; a clock that went back holds no frame.
+    FramePacer p;
+    EXPECT_EQ(pace_frame(p, 0xFFFFFF00u), 0xFFFFFF00u);
+    EXPECT_EQ(pace_frame(p, 0xFFFFFF10u), 0xFFFFFF00u + VGA_FRAME_PIT);
+    EXPECT_EQ(pace_frame(p, 1000), 1000u);
 }
 
 TEST_F(Menus, KeysAreFreshOnlyWhileHeld) {

@@ -7,7 +7,9 @@
 #include "dosfe/host.h"
 #include "dosfe/info.h"
 #include "dosfe/input.h"
+#include "dosfe/names.h"
 #include "dosfe/screen.h"
+#include "formats.h"
 #include "video_clip.h"
 
 #include <gtest/gtest.h>
@@ -200,6 +202,35 @@ TEST_F(ClipScreen, InformationScreenShowsThePortraitAtItsPaletteBase) {
         for (int x = 64; x < 64 + 80; ++x)
             portrait += g_front[y * 320 + x] >= 128 && g_front[y * 320 + x] < 192;
     EXPECT_EQ(portrait, 80 * 96) << "every pixel of the 80 x 96 portrait in colours 128 to 191";
+}
+
+// A fighter record stored as the data stores it, every byte plus one: in an archive the decoder leaves the
+// bytes as stored, from a DOS folder it takes the one off. Either way the name and the description read
+// as written.
+TEST(DosFeFighterText, NameAndDescriptionReadTheSameBytesFromAFolderOrAnArchive) {
+    Bytes rec(400, 0);
+    memcpy(rec.data(), "KARVAL", 6);
+    memcpy(rec.data() + 326, "A TALE OF|TWO LINES", 19);
+    auto pac = std::make_unique<Pac>();
+    Bytes image = zvforge::pac_image({{"revur/fighters/fi3.cmp", zvforge::cmp_encode(rec, true)}});
+    auto data = std::make_unique<uint8_t[]>(image.size());
+    memcpy(data.get(), image.data(), image.size());
+    ASSERT_EQ(pac_open_image(pac.get(), std::move(data), image.size()), 1);
+    for (int from_folder : {0, 1}) {
+        cmp_dos_bias = from_folder;
+        DosFeHost h;
+        h.pac = pac.get();
+        dosfe_init(h);
+        names_load();
+        EXPECT_STREQ(fighter_name(3), "KARVAL") << "from a folder: " << from_folder;
+        char desc[DESC_MAX + 1];
+        fighter_description(3, desc);
+        EXPECT_STREQ(desc, "A TALE OF|TWO LINES") << "from a folder: " << from_folder;
+        fighter_description(4, desc);
+        EXPECT_STREQ(desc, "") << "no record, no description";
+    }
+    cmp_dos_bias = 0;
+    dosfe_init(DosFeHost{});
 }
 
 } // namespace

@@ -2,12 +2,14 @@
 // callback of the test's own, the volume preview and its undo, and the keyboard page's key choice.
 #include "dosfe/clock.h"
 #include "dosfe/config.h"
+#include "dosfe/flow.h"
 #include "dosfe/host.h"
 #include "dosfe/input.h"
 #include "dosfe/testmode.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -316,6 +318,39 @@ TEST_F(Config, TheKeyboardPageWaitsPastF1ForTheKeyItTakes) {
     keys_key(&s, SC_SPACE);
     EXPECT_EQ(s.cfg.key[1][4], 99);
     EXPECT_EQ(s.leaving, 0);
+}
+
+// The window is closed at this frame (a run that went astray ends here instead of at the frame limit).
+constexpr int CLOSED_AT = 400;
+int close_late(DosFeEvent* e) {
+    if (g_quit || g_test.frame < CLOSED_AT) return 0;
+    *e = DosFeEvent{};
+    e->kind = DOSFE_EV_QUIT;
+    return 1;
+}
+
+// A key pressed as the menus handed a fight to the game and let go during the fight was never seen let go
+// by the menus. Back in them, the keyboard page takes the next key pressed, and Escape leaves its wait, the
+// page, the configuration and, on the title, picks quit.
+TEST_F(Config, AfterAFightTheKeyboardPageTakesAKeyAndEscapeLeavesItsWait) {
+    H.poll = close_late;
+    key_script(0x25, 1); // K: down when the fight began, up during it
+    g_state = FS_CONFIG;
+    g_test.script = script_parse("4:P1DOWN 10:P1PUNCH 16:P1PUNCH 22:K16 "               // keyboard, attack: U
+                                 "28:P1DOWN 32:P1DOWN 36:P1DOWN 40:P1DOWN "             // to the buttons
+                                 "44:P1DOWN 48:P1DOWN 52:P1DOWN 56:P1RIGHT 60:P1PUNCH " // save
+                                 "64:P1UP 68:P1PUNCH 74:ESC "        // the pause key's wait, left
+                                 "80:ESC 86:ESC 92:ESC 98:P1PUNCH"); // page, menu, title: quit
+    DosFeRevur out;
+    EXPECT_EQ(dosfe_run(DOSFE_RES_P1, &out), DOSFE_QUIT);
+    EXPECT_EQ(g_quit, 0) << "the run was stuck until the window closed";
+    g_quit = 0;
+    g_state = FS_TITLE;
+    const auto saved = std::find_if(g_game.ops.begin(), g_game.ops.end(),
+                                    [](const auto& o) { return o.first == DOSFE_CFG_SAVE; });
+    ASSERT_NE(saved, g_game.ops.end()) << "nothing was saved";
+    EXPECT_EQ(saved->second.key[0][0], 0x16) << "U is player 1's attack";
+    EXPECT_EQ(g_game.file.pause, 25) << "the pause key's wait was left without a key";
 }
 
 TEST(DosFeConfigKeys, NamesComeFromTheTableAndAMissingTableNamesNothing) {

@@ -1,7 +1,8 @@
 // The DOS menus' configuration in the real zarvok, headless in the menus' test mode on the demo's DOS data
 // with a preferences folder of the test's own: from the title into the bout options, the round time and the
 // rounds changed and saved into "options.cfg"; the keyboard page giving player 1's punch key to player 2;
-// and the pictures of the menu and its pages.
+// and the pictures of the menu and its pages. Once with real key presses into a window, from the title
+// through a fight to the keyboard page.
 #include "fixtures.h"
 #include "game_run.h"
 #include "shell/config.h"
@@ -194,6 +195,68 @@ TEST(DosFeConfigRun, TheMenuAndItsPagesAreDrawn) {
     EXPECT_GT(lit(pic[3], 40, 42, 114, 117), 100) << "player 1's keys";
     EXPECT_GT(lit(pic[3], 205, 42, 300, 117), 100) << "player 2's keys";
     for (int i = 1; i < 4; ++i) EXPECT_GT(lit(pic[i], 56, 168, 270, 192), 2000) << "buttons " << i;
+}
+
+// The game on the DOS data in a window that takes real key presses (xdotool), with the input trace and
+// `prefs` as its preferences folder, the fight sped up 8 times. The shell lines `steps` run against it: in
+// them `key K...` presses and lets go each key and `wait_for TEXT [N] [S]` waits until the game's output
+// holds TEXT on N lines (1), at most S seconds (30). The game is then given 3 s to end on its own; "ALIVE"
+// says it did not, "rc N" gives its exit status, and its output follows.
+Outcome keyed_game(const std::string& prefs, const std::string& steps) {
+    const std::string out = prefs + "/out.txt", script = prefs + "/run.sh";
+    std::ofstream(script) << "O='" << out << "'\n"
+                          << ZARVOK_BIN " '" << shelltest::forge_dir() << "/dos' >\"$O\" 2>&1 & P=$!\n"
+                          << "wait_for() {\n"
+                             "  for i in $(seq $((${3:-30} * 10))); do\n"
+                             "    [ \"$(grep -c \"$1\" \"$O\")\" -ge \"${2:-1}\" ] && return; sleep 0.1\n"
+                             "  done\n"
+                             "  echo \"gave up waiting for $1\"\n"
+                             "}\n"
+                             "key() { for k in \"$@\"; do xdotool keydown $k; sleep 0.12; xdotool keyup $k; "
+                             "sleep 0.1; done; }\n"
+                          << "W=$(timeout 30 xdotool search --sync --name Zarvok | head -1)\n"
+                          << "xdotool windowfocus --sync \"$W\"\n"
+                          << steps << "\n"
+                          << "for i in $(seq 30); do kill -0 $P 2>/dev/null || break; sleep 0.1; done\n"
+                          << "kill -0 $P 2>/dev/null && echo ALIVE\n"
+                          << "kill -TERM $P 2>/dev/null; wait $P; echo \"rc $?\"\ncat \"$O\"\n";
+    return gametest::run("env -u ZV_AUTOTEST SDL_AUDIODRIVER=dummy ZV_NOVIDEO=1 ZV_INPUTTRACE=1 ZV_SPEED=8 "
+                         "ZV_DOSFE_STATE=13 ZV_PREFDIR='" +
+                         prefs + "' xvfb-run -a -s '-screen 0 640x480x24' sh '" + script + "'");
+}
+
+// The menus hand a fight to the game while a key is down (K, pressed to skip the versus screen) and it is let
+// go during the fight, where the menus do not see it. Back in them, after the statistics, the configuration's
+// keyboard page still takes the key pressed for player 1's attack (U), and saves it; the pause key's wait is
+// left with Escape, and Escape leaves the page, the configuration and, on the title, picks quit.
+TEST(DosFeConfigRun, AfterAFightTheKeyboardPageTakesAKeyPressedIntoTheWindow) {
+    if (!have_xvfb() || system("command -v xdotool >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+    zvtest::TempDir prefs;
+    std::ofstream(prefs.str() + "/options.cfg") << "round_time=30\nrounds=1\n";
+    // The title starts on one player; the two players pick with V and B. On the DOS data's keys U, K and J
+    // belong to nobody: J only hurries and leaves the statistics.
+    const Outcome r =
+        keyed_game(prefs.str(), "wait_for 'input state 4'\n"
+                                "sleep 1; key Down space; sleep 1.5; key v b; sleep 1\n"
+                                "xdotool keydown k\n"
+                                "wait_for 'input state 0'\n"
+                                "sleep 0.5; xdotool keyup k\n"
+                                "wait_for 'input state 4' 2 60\n"
+                                "sleep 1; key j; sleep 0.5; key j; sleep 0.5\n"
+                                "key Down Down space; sleep 1; key Down space; sleep 1\n"
+                                "key space; sleep 0.5; key u; sleep 0.5\n"
+                                "key Down Down Down Down Down Down Down Right space; sleep 0.5\n"
+                                "key Up space; sleep 0.5; key Escape; sleep 0.5\n"
+                                "key Escape; sleep 0.5; key Escape; sleep 0.5; key Escape space\n");
+    EXPECT_EQ(r.out.find("gave up"), std::string::npos) << r.out;
+    EXPECT_NE(gametest::in_order(r.out, {"input key 14 state 4", "input state 0", "input state 4"}),
+              std::string::npos)
+        << "K was not down as the fight began: " << r.out;
+    EXPECT_EQ(setting(prefs.str() + "/options.cfg", "key1"), "22") << "U is player 1's attack";
+    EXPECT_EQ(setting(prefs.str() + "/options.cfg", "pause_key"), "88");
+    EXPECT_EQ(r.out.find("ALIVE"), std::string::npos) << "the menus did not reach quit: " << r.out;
+    EXPECT_NE(r.out.find("rc 0"), std::string::npos) << r.out;
 }
 
 #endif

@@ -1,9 +1,12 @@
 // The tournament's screens by their decisions: what typed keys and passing time do to the registration
 // list, which matches the bracket shows at each step, the ranking and its pages, and the immediate terminal.
+#include "assets/pac.h"
 #include "dosfe/clock.h"
 #include "dosfe/host.h"
 #include "dosfe/screens_next.h"
+#include "dosfe/testmode.h"
 #include "dosfe/tour_screens.h"
+#include "fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -294,6 +297,43 @@ TEST(DosFeTourScreens, MissingPicturesSkipTheirScreens) {
     tour_result();
     EXPECT_EQ(g_presented, 0);
     dosfe_init(DosFeHost{});
+}
+
+// The bracket (after its scroll) and the ranking go on at a fresh punch or kick; a direction does nothing
+// there, though its menu code shares bits with fire's. Run on the demo's DOS pictures in the menus' test
+// mode; each ends at the frame of the input that ends it.
+TEST(DosFeTourScreens, ADirectionLeavesNeitherTheBracketNorTheRanking) {
+    Pac pac{};
+    ASSERT_EQ(pac_open_dir(&pac, (zvtest::demo_dir() + "/dos").c_str()), 1);
+    DosFeHost h;
+    h.pac = &pac;
+    dosfe_init(h);
+    g_test.on = 1;
+    g_test.frames = 2000;
+    g_test.shot = "/nonexistent-folder/shot.ppm";
+    g_quit = 0;
+    // Every direction of both players from frame `at` on, 10 frames apart, then `fire`: the frame of that.
+    auto script = [](int at, const char* fire) {
+        std::string s;
+        for (const char* d : {"P1UP", "P1DOWN", "P1LEFT", "P1RIGHT", "P2LEFT", "P2RIGHT"}) {
+            s += std::to_string(at) + ":" + d + " ";
+            at += 10;
+        }
+        g_test.script = script_parse((s + std::to_string(at) + ":" + fire).c_str());
+        g_test.frame = 0;
+        return at;
+    };
+    shown_per_step(4);
+    g_tia = 3;
+    int end = script(50, "P1PUNCH"); // the scroll takes the first 40 frames
+    EXPECT_EQ(tour_bracket(), 0);
+    EXPECT_EQ(g_test.frame, end) << "the bracket";
+    end = script(5, "P2KICK");
+    tour_result();
+    EXPECT_EQ(g_test.frame, end) << "the ranking";
+    g_test = TestMode{};
+    dosfe_init(DosFeHost{});
+    pac_close(&pac);
 }
 
 } // namespace

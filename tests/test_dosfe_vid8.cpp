@@ -196,19 +196,24 @@ TEST(Vid8Frames, ClipEndsWhereItsDataBreaks) {
     EXPECT_EQ(o.frame(), 1) << "rewound, the clip plays again";
 }
 
-TEST(Vid8Files, FindsTheNameInCapitalsAndRefusesMissingFiles) {
-    TempDir dir;
-    std::filesystem::create_directories(dir.path / "REVUR" / "VIDEO");
+// The clip's name is looked up with every folder and file name in any letter case, as a DOS installation
+// copied from a CD or a FAT disk may spell them.
+TEST(Vid8Files, FindsTheNameInAnyLetterCaseAndRefusesMissingFiles) {
     const Bytes file = clip8(3, 2, {frame_chunk(0, {6, 1}, "RLED")});
-    std::ofstream(dir.path / "REVUR" / "VIDEO" / "F1.KVP", std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
-    const std::string root = dir.str() + "/";
-    Vid8 v;
-    ASSERT_EQ(vid_open_path(v, root.c_str(), "revur/video/f1.kvp"), 1);
-    EXPECT_EQ(v.w, 3);
-    EXPECT_EQ(vid_open_path(v, root.c_str(), "revur/video/f2.kvp"), 0);
-    EXPECT_TRUE(v.pix.empty());
-    EXPECT_EQ(vid_open_path(v, root.c_str(), "revur/video"), 0) << "a folder is no clip";
+    for (const char* spelled : {"REVUR/VIDEO/F1.KVP", "Revur/video/f1.kvp", "revur/Video/F1.kvp"}) {
+        TempDir dir;
+        const std::filesystem::path at = dir.path / spelled;
+        std::filesystem::create_directories(at.parent_path());
+        std::ofstream(at, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+        const std::string root = dir.str() + "/";
+        Vid8 v;
+        ASSERT_EQ(vid_open_path(v, root.c_str(), "revur/video/f1.kvp"), 1) << spelled;
+        EXPECT_EQ(v.w, 3);
+        EXPECT_EQ(vid_open_path(v, root.c_str(), "revur/video/f2.kvp"), 0);
+        EXPECT_TRUE(v.pix.empty());
+        EXPECT_EQ(vid_open_path(v, root.c_str(), "revur/video"), 0) << "a folder is no clip";
+    }
 }
 
 // Every clip the forge writes for the DOS menus opens as an 8-bit clip and decodes its frames to the end;

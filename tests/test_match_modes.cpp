@@ -183,3 +183,46 @@ TEST_F(MatchModes, TournamentsPlayEveryBoutAndRankEverybody) {
     g.vm.p2 = word({2, 4});
     EXPECT_EQ(tour_start(g), 0);
 }
+
+// Four entrants, two of them human (0x20), each bout with its winner fixed: a human drawn as contestant B
+// against a computer plays as side 1, the winner by side is booked as the entrant who played there, and the
+// standings are packed as places (a human's entrant number, 8 for a computer, 255 for none) and fighters.
+TEST_F(MatchModes, TournamentWithHumansSwapsThemToSideOneAndPacksThePlaces) {
+    g.vm.p1 = word({1, 0x23}); // entrants 0 (computer, fighter 1) and 2 (human, fighter 3)
+    g.vm.p2 = word({0x22, 4}); // entrants 1 (human, fighter 2) and 3 (computer, fighter 4)
+    struct Bout {
+        int node, a, b; // entrant on side 1, entrant on side 2
+        int winner;     // the side that wins
+    };
+    const Bout bouts[] = {
+        {4, 1, 0, 1}, // drawn as 0 against 1: the human 1 plays as side 1, and loses
+        {5, 2, 3, 0}, // the human is contestant A already
+        {1, 1, 3, 1}, // third place: 1 against 3, who wins
+        {0, 2, 0, 0}, // the final: drawn as 0 against 2, the human 2 on side 1 wins
+    };
+    ASSERT_EQ(tour_start(g), 1);
+    for (const Bout& b : bouts) {
+        SCOPED_TRACE(b.node);
+        ASSERT_EQ(g.tournament.tour_node, b.node);
+        if (g.tournament.tour_vs) {
+            // The versus screen names the human entrants, 8 for a computer.
+            EXPECT_EQ(uint32_t(g.vm.G[63]), uint32_t(b.a) << 24 | 8u << 16);
+            g.tournament.tour_vs = 0;
+            tour_revur(g);
+        }
+        EXPECT_EQ(g.tournament.tour_a, b.a);
+        EXPECT_EQ(g.tournament.tour_b, b.b);
+        EXPECT_EQ(g_f[0].id, g.tournament.tour_f[b.a]);
+        EXPECT_EQ(g_f[1].id, g.tournament.tour_f[b.b]);
+        EXPECT_EQ(g.revur.p[0].cpu, 0) << "the human plays as side 1";
+        EXPECT_NE(g.revur.p[1].cpu, 0);
+        tour_result(g, b.winner);
+    }
+    EXPECT_EQ(g.tournament.tour, 0);
+    // Champion 2 (human), runner-up 0, third 3, fourth 1 (human); no fifth to eighth.
+    EXPECT_EQ(uint32_t(g.vm.G[64]), 0x02080801u);
+    EXPECT_EQ(uint32_t(g.vm.G[65]), 0xFFFFFFFFu);
+    EXPECT_EQ(uint32_t(g.vm.G[59]), 0x03010402u) << "their fighters";
+    EXPECT_EQ(g.vm.G[60], 0);
+    EXPECT_EQ(g.vm.G[58], 6 << 16) << "the standings show at entry 6";
+}

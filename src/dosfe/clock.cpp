@@ -54,4 +54,14 @@ void frame_step(uint32_t t0, uint32_t t1) {
     g_acc = int32_t(std::clamp<int64_t>(rest, INT32_MIN, INT32_MAX));
 }
 
+uint32_t pace_frame(FramePacer& p, uint32_t now) {
+    // The first frame, a frame later than its time and a frame on a clock that went back end now.
+    if (!p.started || int32_t(now - p.next) > 0 || int32_t(p.next - now) > int32_t(VGA_FRAME_PIT))
+        p.next = now;
+    p.started = 1;
+    const uint32_t end = p.next;
+    p.next = end + VGA_FRAME_PIT;
+    return end;
+}
+
 } // namespace zv

@@ -2,11 +2,15 @@
 // animations advance by whole steps of g_unit ticks so they keep their speed at any frame rate.
 #pragma once
 
+#include "dosfe/host.h"
+
 #include <cstdint>
 
 namespace zv {
 
 constexpr uint32_t PIT_HZ = 1193180;
+// One 70 Hz VGA frame: the DOS game drew its menus at the display's 70 Hz.
+constexpr uint32_t VGA_FRAME_PIT = 17045;
 // One animation step by game speed 0 to 3.
 constexpr uint32_t UNIT_BY_SPEED[4] = {24800, 20800, 17500, 15500};
 
@@ -25,5 +29,9 @@ uint32_t pit_from_counter(uint64_t c, uint64_t f);
 void wait_until(uint32_t t);
 // After presenting: t0 the clock at the frame's start, t1 after presenting; sets g_step and g_acc.
 void frame_step(uint32_t t0, uint32_t t1);
+
+// A frame presented at `now`: the time it ends, to be waited for. A frame late for its time (a slow display)
+// ends at once and the count starts again from it, so the frames after it do not hurry.
+uint32_t pace_frame(FramePacer& p, uint32_t now);
 
 } // namespace zv

@@ -149,8 +149,9 @@ int key_allowed(int sc);
 int key_assign(DosFeCfg* c, int row, int side, int sc);
 // One menu key while browsing; 1 when it plays the selection sound.
 int keys_key(KeyPage* s, uint8_t key);
-// The waits of modes 1 to 3 by the keys held now: all up, then the chosen key, then all up again.
-void keys_wait(KeyPage* s);
+// The waits of modes 1 to 3 by the keys held now: all up, then the chosen key, then all up again. A fresh
+// Escape (`esc` 1) leaves any of them for browsing, the control unchanged if none was taken yet; 1 then.
+int keys_wait(KeyPage* s, int esc = 0);
 // A key's name from the table (empty when the table has none).
 void key_name(const uint8_t* table, int sc, char out[KEYNAME_LEN + 1]);
 // Runs the keyboard page.

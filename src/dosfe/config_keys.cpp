@@ -105,7 +105,12 @@ int keys_key(KeyPage* s, uint8_t key) {
     }
 }
 
-void keys_wait(KeyPage* s) {
+int keys_wait(KeyPage* s, int esc) {
+    if (esc) {
+        s->mode = KM_BROWSE;
+        ed_prime();
+        return 1;
+    }
     const int top = held_top();
     if (s->mode == KM_RELEASE && !top) {
         s->mode = KM_CHOOSE;
@@ -115,6 +120,7 @@ void keys_wait(KeyPage* s) {
         s->mode = KM_BROWSE;
         ed_prime();
     }
+    return 0;
 }
 
 void keys_page() {
@@ -124,7 +130,7 @@ void keys_page() {
     cfg_page_open();
     auto input = [&] {
         if (s.mode != KM_BROWSE) {
-            keys_wait(&s);
+            if (keys_wait(&s, key_take(SC_ESC))) sfx_play(1, 1);
         } else if (any_key() == SC_ESC) {
             if (H.config) H.config(&s.cfg, DOSFE_CFG_GET);
             return 1;

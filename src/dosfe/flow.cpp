@@ -176,6 +176,8 @@ int dosfe_run(int result, DosFeRevur* out) {
         first = false;
         stats_load(settings().autosave);
     }
+    // A key let go while the host had the window (during a fight) was never seen let go here.
+    keys_forget();
     // Only the first state handled sees the outcome.
     FightResult o = outcome_split(result);
     for (;;) {

@@ -4,6 +4,7 @@
 #include "core/switches.h"
 #include "dosfe/clock.h"
 #include "dosfe/input.h"
+#include "dosfe/names.h"
 #include "dosfe/screen.h"
 #include "dosfe/testmode.h"
 
@@ -33,6 +34,7 @@ void dosfe_init(const DosFeHost& host) {
     memset(g_screen, 0, sizeof g_screen);
     memset(g_front, 0, sizeof g_front);
     input_reset();
+    names_forget();
     testmode_init();
     if (const char* s = sw_value(SW_DOSFE_STATE)) g_state = int(strtol(s, nullptr, 0));
     if (H.config) {

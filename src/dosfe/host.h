@@ -79,6 +79,14 @@ struct DosFeEvent {
         nullptr; // the platform's own event, for the host's event callback; valid until the next poll
 };
 
+// Holds the presented frames to the VGA's 70 a second whatever the display does (no VSync, 144 Hz): every
+// animation advances at least a step a frame, and some (the title's flash, the fades) exactly one, so they
+// keep the DOS game's pace only at its frame rate. Owned by the platform, handed down in the host record.
+struct FramePacer {
+    uint32_t next = 0; // the earliest end of the next frame
+    int started = 0;
+};
+
 // Given by the host to dosfe_init and kept for the whole run. Empty callbacks do nothing: no input, default
 // settings, nothing shown.
 struct DosFeHost {
@@ -97,6 +105,8 @@ struct DosFeHost {
     uint64_t (*counter)() = nullptr;      // the performance counter
     uint64_t (*frequency)() = nullptr;    // its counts per second
     void (*sleep_ms)(unsigned ms) = nullptr;
+    // Holds every presented frame to the VGA's 70 a second; null: frames follow as fast as presented.
+    FramePacer* pacer = nullptr;
     // The path of a file in the preferences folder (the settings file's); null: the bare name.
     std::string (*pref)(const char* name) = nullptr;
 };

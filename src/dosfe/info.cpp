@@ -6,6 +6,7 @@
 #include "dosfe/clock.h"
 #include "dosfe/host.h"
 #include "dosfe/input.h"
+#include "dosfe/names.h"
 #include "dosfe/screen.h"
 #include "dosfe/text.h"
 
@@ -25,21 +26,6 @@ constexpr int PORTRAIT_X = 64, PORTRAIT_Y = 16, PORTRAIT_BASE = 128;
 constexpr int TERM_COLS = 21, TERM_ROWS = 4, TERM_X = 102, TERM_Y = 121, TERM_GLOW = 32;
 constexpr uint32_t TERM_DELAY = 4969;
 constexpr uint32_t INFO_LINGER = 3578265; // 3 s once the description is typed
-constexpr size_t DESC_AT = 326, DESC_MAX = 511;
-
-// The text stored from byte 326 of the decoded fighter parameter file; empty when it is missing.
-void read_description(int fighter, char* out) {
-    out[0] = 0;
-    char name[40];
-    snprintf(name, sizeof name, "revur/fighters/fi%d.cmp", fighter);
-    size_t n = 0;
-    auto d = load_cmp(name, &n);
-    if (!d || n <= DESC_AT) return;
-    size_t len = 0;
-    while (DESC_AT + len < n && len < DESC_MAX && d[DESC_AT + len]) ++len;
-    memcpy(out, &d[DESC_AT], len);
-    out[len] = 0;
-}
 
 } // namespace
 
@@ -54,7 +40,7 @@ int info_screen(int fighter) {
     music_play(0);
 
     static char desc[DESC_MAX + 1];
-    read_description(fighter, desc);
+    fighter_description(fighter, desc);
     char clip[40];
     snprintf(clip, sizeof clip, "revur/video/f%d.kvp", slot + 1);
     Vid8 v;

@@ -38,6 +38,10 @@ void input_reset() {
     g_deb[0] = g_deb[1] = 0;
 }
 
+void keys_forget() {
+    memset(g_keys, 0, sizeof g_keys);
+}
+
 void key_event(const DosFeEvent& e) {
     if (e.kind == DOSFE_EV_QUIT) {
         g_quit = 1;

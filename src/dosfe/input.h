@@ -32,6 +32,10 @@ extern unsigned g_deb[2]; // per player the fire bits menu_key reported last
 
 // No key held, no press waiting, no input remembered (a fresh start of the menus).
 void input_reset();
+// The menus take the window back after the host ran it (a fight): the key events of that time went to the
+// host, so the key table is stale. Every key reads as up with no press waiting; a key still down acts again
+// only once it is pressed anew.
+void keys_forget();
 // Drains the event queue: quit sets g_quit, keys and controller B/Back update the key table, every event
 // then goes to the host.
 void pump();

@@ -3,6 +3,7 @@
 
 #include "assets/pac.h"
 #include "assets/pixmap.h"
+#include "dosfe/clock.h"
 #include "dosfe/host.h"
 #include "dosfe/input.h"
 #include "dosfe/testmode.h"
@@ -56,6 +57,7 @@ void show(const uint8_t* page) {
     if (!H.present) return;
     page_to_rgba(page, g_dac, g_rgba);
     H.present(H.win, g_rgba);
+    if (H.pacer) wait_until(pace_frame(*H.pacer, fe_time()));
 }
 
 void flip() {

@@ -2,13 +2,12 @@
 // script, and at the frame limit the front page is written as a picture and the program ends.
 #pragma once
 
+#include "dosfe/clock.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace zv {
-
-// One 70 Hz VGA frame.
-constexpr uint32_t VGA_FRAME_PIT = 17045;
 
 // One entry of the input script.
 struct ScriptEntry {
@@ -35,8 +34,9 @@ extern TestMode g_test;
 
 // Reads the test-mode switches (dosfe_init).
 void testmode_init();
-// One presented frame in test mode: the clock moves on, the frame counts, the script applies; at the limit
-// the page presented is written, its line printed and the program ends (status 1 when it cannot be written).
+// One presented frame in test mode: the clock moves on by a VGA frame, the frame counts, the script applies;
+// at the limit the page presented is written, its line printed and the program ends (status 1 when it cannot
+// be written).
 void testmode_frame(const uint8_t* page);
 // Rebuilds the scripted inputs for frame n.
 void script_apply(TestMode& t, int n);

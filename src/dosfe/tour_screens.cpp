@@ -177,7 +177,8 @@ int tour_bracket() {
             result = -1;
             break;
         }
-        if (scrolled && (key || (menu_key() & SC_SPACE))) break;
+        // Fire alone: a direction's menu code shares bits with fire's.
+        if (scrolled && (key || menu_key() == SC_SPACE)) break;
         const int pos = scrolled ? to : from + (to - from) * f / SCROLL_FRAMES;
         bracket_draw(view, frame, pos, round, match);
         flip();
@@ -256,7 +257,7 @@ void tour_result() {
     uint32_t due = fe_time();
     for (int frame = 0; !g_quit; ++frame) {
         if (sw_on(SW_DOSFE_TOURAUTO) && frame >= AUTO_FRAMES) break;
-        if (any_key() || (menu_key() & SC_SPACE)) break;
+        if (any_key() || menu_key() == SC_SPACE) break;
         ranking_draw(rank, places, frame);
         flip();
         due += FRAME_PIT;

@@ -15,7 +15,6 @@ namespace zv {
 namespace {
 
 constexpr size_t CLIP_FILE_CAP = size_t(1) << 30; // far above any clip; keeps a device from reading forever
-constexpr size_t NAME_MAX_CHARS = 255;
 constexpr size_t TAG = 4;
 constexpr size_t PAL_HEAD = 8;                // tag, first index, count
 constexpr size_t CODEBOOK = 256 * 4;          // 256 blocks of 2 x 2 indices
@@ -100,14 +99,9 @@ int vid_open_image(Vid8& v, std::vector<uint8_t> file) {
 int vid_open_path(Vid8& v, const char* root, const char* name) {
     vid_close(v);
     std::vector<uint8_t> bytes;
-    std::string path = std::string(root) + name;
-    if (!read_file_capped(path.c_str(), CLIP_FILE_CAP, &bytes)) {
-        std::string upper(name, strnlen(name, NAME_MAX_CHARS));
-        for (char& ch : upper)
-            if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
-        path = std::string(root) + upper;
-        if (!read_file_capped(path.c_str(), CLIP_FILE_CAP, &bytes)) return 0;
-    }
+    // The folders and the file in any letter case, as every other file of the data is found.
+    const std::string path = path_any_case(std::string(root) + name);
+    if (!read_file_capped(path.c_str(), CLIP_FILE_CAP, &bytes)) return 0;
     return vid_open_image(v, std::move(bytes));
 }
 

@@ -24,8 +24,8 @@ struct Vid8 {
 
 // Takes a clip image already in memory; frees whatever v held first. 1 when it holds an 8-bit clip.
 int vid_open_image(Vid8& v, std::vector<uint8_t> file);
-// Reads root + name from disk; when that fails, the name with a to z in capitals (DOS installs copied
-// from CD are often all upper case).
+// Reads root + name from disk, each folder and the file found in any letter case (DOS installations copied
+// from a CD are often all in capitals, others in mixed case).
 int vid_open_path(Vid8& v, const char* root, const char* name);
 // Decodes the next frame into pix, palette chunks into pal (256 RGB triplets). 1 for a frame, 0 at the
 // end of the clip or where its data breaks off.

@@ -23,7 +23,8 @@ namespace zv {
 
 namespace {
 
-GLuint g_tex; // created on the first presentation
+GLuint g_tex;       // created on the first presentation
+FramePacer g_pacer; // the menus' frames at the VGA's rate, whatever the display's
 
 void present(SDL_Window* win, const uint8_t* rgba) {
     int w = 0, h = 0;
@@ -148,6 +149,7 @@ void dosfe_host_start(Game& g) {
     h.counter = counter;
     h.frequency = frequency;
     h.sleep_ms = sleep_ms;
+    h.pacer = &g_pacer;
     h.pref = [](const char* name) { return pref_file(name); };
     dosfe_init(h);
     g_dos_fe = 1;
