@@ -78,8 +78,12 @@ op_wait:    clr KEY
 op_page:    sound SND_PICK
             die
 op_save:    savecfg                        ; the registers to the option bytes, and the game stores them
+            jne SAVEFAIL, 0, op_unsaved    ; the game could not write them
             set STATUS, 1
             sound SND_CHIME
+            jmp op_wait
+op_unsaved: set STATUS, 4
+            sound SND_BACK
             jmp op_wait
 op_reload:  sys 216                        ; the game reads its settings back into the registers
             set STATUS, 2
@@ -570,7 +574,8 @@ s_keys_hint: .text "PUNCH: CHANGE   ESC: BACK"
 s_saved:    .text "SAVED"
 s_reloaded: .text "RELOADED"
 s_defaulted: .text "DEFAULTS SET"
-status_names: .dw s_empty-pool, s_saved-pool, s_reloaded-pool, s_defaulted-pool
+s_unsaved:  .text "CANNOT SAVE"
+status_names: .dw s_empty-pool, s_saved-pool, s_reloaded-pool, s_defaulted-pool, s_unsaved-pool
 s_opt_game_title: .text "GAME OPTIONS"
 s_round_time: .text "ROUND TIME"
 s_rounds:   .text "ROUNDS"
