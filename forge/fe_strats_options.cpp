@@ -590,7 +590,8 @@ s_quick:    .text "QUICK CONTINUE"
 s_one:      .text "1"
 s_three:    .text "3"
 s_five:     .text "5"
-rounds_names: .dw s_qmark-pool, s_one-pool, s_three-pool, s_five-pool
+s_seven:    .text "7"
+rounds_names: .dw s_qmark-pool, s_one-pool, s_three-pool, s_five-pool, s_seven-pool ; 7 only from the file
 s_easy:     .text "EASY"
 s_hard:     .text "HARD"
 s_expert:   .text "EXPERT"
