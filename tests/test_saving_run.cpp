@@ -64,6 +64,7 @@ void expect_kept(const std::string& given, const std::string& written, const std
     std::string line;
     while (std::getline(in, line)) {
         const std::string name = line.substr(0, line.find('='));
+        if (name.rfind("unknown_", 0) == 0) continue; // the game writes its own settings only
         EXPECT_EQ(setting(written, name), line.substr(name.size() + 1)) << what << ": " << name << "\n"
                                                                         << written;
     }
@@ -76,11 +77,15 @@ void expect_kept(const std::string& given, const std::string& written, const std
 // approximately (99 s, seven rounds, speed 0) included.
 TEST(SavingRun, SaveInTheMenusKeepsTheFilesSettings) {
     if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
-    const char* files[] = {
+    std::string unknown_first; // 188 names the game does not know, then its own
+    for (int i = 0; i < 188; ++i)
+        unknown_first += "unknown_" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    const std::string files[] = {
         "round_time=60\nrounds=5\ndifficulty=5\nmusic=3\nsfx=5\n",
         "round_time=99\nrounds=7\nspeed=0\ndifficulty=0\nmusic=0\nsfx=10\nhandicap1=8\n",
+        unknown_first + "round_time=90\nrounds=1\ndifficulty=2\nmusic=8\nsfx=1\nkey1=44\nkey7=16\n",
     };
-    for (const char* given : files) {
+    for (const std::string& given : files) {
         zvtest::TempDir prefs;
         const fs::path cfg = prefs.path / "options.cfg";
         std::ofstream(cfg) << given;
