@@ -207,6 +207,17 @@ TEST(CoreFiles, ReplacingFollowsLinksAndWritesOnlyRegularFiles) {
     EXPECT_EQ(slurp(d / "later.cfg"), "x");
     EXPECT_FALSE(std::filesystem::exists(d / "later.cfg.tmp"));
 
+    // A write cut short (as by a full disk) keeps the old file and leaves no temporary one.
+    const std::vector<uint8_t> big(200000, 7);
+    const int rc = zvtest::with_file_limit(50000, [&] {
+        std::string reason;
+        const bool ok = replace_file((d / "dangling").c_str(), big.data(), big.size(), &reason);
+        return ok ? 1 : reason == strerror(EFBIG) ? 0 : 2;
+    });
+    EXPECT_EQ(rc, 0) << "1: the write succeeded, 2: another reason";
+    EXPECT_EQ(slurp(d / "later.cfg"), "x");
+    EXPECT_FALSE(std::filesystem::exists(d / "later.cfg.tmp"));
+
     mkfifo((d / "fifo").c_str(), 0600);
     std::filesystem::create_directory(d / "folder");
     std::filesystem::create_symlink("fifo", d / "to_fifo");
