@@ -102,7 +102,8 @@ const char* const SHARED_NAMES = R"(
 .equ ATTRACT, G[107]  ; the high-score table is part of the attract cycle
 .equ NEWROW, G[108]   ; the high-score line just entered, 0 none
 .equ TITLED, G[112]   ; the title fanfare has played since the last entry 0
-.equ STATUS, G[113]   ; what the options page did last: 1 saved, 2 reloaded, 3 defaults
+.equ STATUS, G[113]   ; what the options page did last: 1 saved, 2 reloaded, 3 defaults, 4 not saved
+.equ SAVEFAIL, G[53]  ; set by the game after a save it could not write; the option conversions clear it
 .equ MUSICOFF, G[114] ; the player switched the menus' music off in the options
 .equ OPTSEL, G[115]   ; the options' main page line, kept while its pages run
 

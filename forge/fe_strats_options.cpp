@@ -78,8 +78,12 @@ op_wait:    clr KEY
 op_page:    sound SND_PICK
             die
 op_save:    savecfg                        ; the registers to the option bytes, and the game stores them
+            jne SAVEFAIL, 0, op_unsaved    ; the game could not write them
             set STATUS, 1
             sound SND_CHIME
+            jmp op_wait
+op_unsaved: set STATUS, 4
+            sound SND_BACK
             jmp op_wait
 op_reload:  sys 216                        ; the game reads its settings back into the registers
             set STATUS, 2
@@ -570,7 +574,8 @@ s_keys_hint: .text "PUNCH: CHANGE   ESC: BACK"
 s_saved:    .text "SAVED"
 s_reloaded: .text "RELOADED"
 s_defaulted: .text "DEFAULTS SET"
-status_names: .dw s_empty-pool, s_saved-pool, s_reloaded-pool, s_defaulted-pool
+s_unsaved:  .text "CANNOT SAVE"
+status_names: .dw s_empty-pool, s_saved-pool, s_reloaded-pool, s_defaulted-pool, s_unsaved-pool
 s_opt_game_title: .text "GAME OPTIONS"
 s_round_time: .text "ROUND TIME"
 s_rounds:   .text "ROUNDS"
@@ -585,7 +590,8 @@ s_quick:    .text "QUICK CONTINUE"
 s_one:      .text "1"
 s_three:    .text "3"
 s_five:     .text "5"
-rounds_names: .dw s_qmark-pool, s_one-pool, s_three-pool, s_five-pool
+s_seven:    .text "7"
+rounds_names: .dw s_qmark-pool, s_one-pool, s_three-pool, s_five-pool, s_seven-pool ; 7 only from the file
 s_easy:     .text "EASY"
 s_hard:     .text "HARD"
 s_expert:   .text "EXPERT"

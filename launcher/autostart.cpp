@@ -37,7 +37,8 @@ int autostart_load(const char* path, int delay) {
 
 bool autostart_save(const char* path, int delay) {
     const std::string text = autostart_format(delay);
-    return write_file_atomic(path, text.data(), text.size());
+    std::string why;
+    return replace_file(path, text.data(), text.size(), &why);
 }
 
 Countdown countdown_begin(int delay, bool play_enabled, int x, int y) {

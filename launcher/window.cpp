@@ -17,6 +17,7 @@
 #include <FL/x.H>
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <span>
 #include <string>
@@ -124,7 +125,9 @@ void stop_countdown(Launcher& l) {
 
 bool save_options(Launcher& l) {
     take_controls(l);
-    if (kv_save(l.s.options_path.c_str(), l.s.store)) return true;
+    std::string why = l.s.unreadable.empty() ? "" : "it could not be read (" + l.s.unreadable + ")";
+    if (why.empty() && kv_save(l.s.options_path.c_str(), l.s.store, &why)) return true;
+    fprintf(stderr, "zarvok-launcher: cannot save %s: %s\n", l.s.options_path.c_str(), why.c_str());
     error_box("The settings file could not be written.");
     return false;
 }

@@ -14,6 +14,7 @@ struct LauncherSetup {
     std::string game_folder;    // holds REVUR.EXE and REVUR, the game's working folder; ends in "/"
     std::string options_path, autostart_path;
     KvStore store;
+    std::string unreadable; // why options.cfg could not be read whole; then it is never written
     int delay = 0;
     bool ignore_user = false; // the countdown runs to its end whatever the user does (tests)
 };

@@ -42,6 +42,18 @@ struct TempDir {
     std::string str() const { return path.string(); }
 };
 
+// A file or folder made immutable with chattr for one test (a folder that cannot be written to, even by
+// root); `made` is false where the file system or the user's rights do not allow it.
+struct Immutable {
+    std::string path;
+    bool made;
+    explicit Immutable(const std::filesystem::path& p)
+        : path(p.string()), made(std::system(("chattr +i '" + path + "' 2>/dev/null").c_str()) == 0) {}
+    ~Immutable() {
+        if (made) std::system(("chattr -i '" + path + "'").c_str());
+    }
+};
+
 // The forge's demo data set: the folder ctest forged once for the whole run (ZV_TEST_DEMO), or one forged
 // here, once per process, when the tests run on their own. Holds vektra/ and dos/.
 inline const std::string& demo_dir() {

@@ -149,3 +149,104 @@ TEST(CoreFiles, PathsAreFoundInAnyLetterCase) {
     };
     for (const auto& c : cases) EXPECT_EQ(path_any_case(c.asked), c.found) << c.asked;
 }
+
+// Files read to be written back are read whole or not at all, and say why not.
+TEST(CoreFiles, WholeReadsRefuseWhatTheyCannotReadWhole) {
+    TempDir dir;
+    const std::string d = dir.str();
+    std::ofstream(d + "/small") << "0123456789";
+    mkfifo((d + "/fifo").c_str(), 0600);
+    std::filesystem::create_directory(d + "/folder");
+    std::filesystem::create_symlink("small", d + "/link");
+    std::filesystem::create_symlink("/proc/self/mem", d + "/unreadable");
+    const struct Case {
+        std::string name;
+        size_t cap;
+        WholeRead result;
+        std::string bytes, why;
+    } cases[] = {
+        {"small", 10, WholeRead::Read, "0123456789", ""},
+        {"link", 100, WholeRead::Read, "0123456789", ""},
+        {"absent", 100, WholeRead::Missing, "", ""},
+        {"small/absent", 100, WholeRead::Missing, "", ""},
+        {"small", 9, WholeRead::Failed, "", "longer than 9 bytes"},
+        {"fifo", 100, WholeRead::Failed, "", "not a regular file"},
+        {"folder", 100, WholeRead::Failed, "", strerror(EISDIR)},
+        // A file the system lists as regular whose reading fails, for root too.
+        {"unreadable", 100, WholeRead::Failed, "", strerror(EIO)},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> got = {1, 2, 3};
+        std::string why;
+        EXPECT_EQ(read_file_whole((d + "/" + c.name).c_str(), c.cap, &got, &why), c.result) << c.name;
+        EXPECT_EQ(std::string(got.begin(), got.end()), c.bytes) << c.name;
+        EXPECT_EQ(why, c.why) << c.name;
+    }
+}
+
+// Settings are replaced whole; a link's file is replaced and the link stays; anything but a regular file is
+// refused at once (a FIFO would wait for a reader for ever) and left as it was.
+TEST(CoreFiles, ReplacingFollowsLinksAndWritesOnlyRegularFiles) {
+    TempDir dir;
+    const std::filesystem::path d = dir.path;
+    std::string why;
+    std::ofstream(d / "real.cfg") << "old";
+    chmod((d / "real.cfg").c_str(), 0600);
+    std::filesystem::create_directory(d / "sub");
+    std::filesystem::create_symlink("../real.cfg", d / "sub" / "options.cfg");
+    ASSERT_TRUE(replace_file((d / "sub" / "options.cfg").c_str(), "new", 3, &why)) << why;
+    EXPECT_TRUE(std::filesystem::is_symlink(d / "sub" / "options.cfg"));
+    EXPECT_EQ(slurp(d / "real.cfg"), "new");
+    EXPECT_EQ(std::filesystem::status(d / "real.cfg").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+        << "the replaced file's permissions";
+    // A link to a file not there yet creates it; a stale temporary file of any kind is no obstacle.
+    std::filesystem::create_symlink("later.cfg", d / "dangling");
+    mkfifo((d / "later.cfg.tmp").c_str(), 0600);
+    ASSERT_TRUE(replace_file((d / "dangling").c_str(), "x", 1, &why)) << why;
+    EXPECT_EQ(slurp(d / "later.cfg"), "x");
+    EXPECT_FALSE(std::filesystem::exists(d / "later.cfg.tmp"));
+
+    // A write cut short (as by a full disk) keeps the old file and leaves no temporary one.
+    const std::vector<uint8_t> big(200000, 7);
+    const int rc = zvtest::with_file_limit(50000, [&] {
+        std::string reason;
+        const bool ok = replace_file((d / "dangling").c_str(), big.data(), big.size(), &reason);
+        return ok ? 1 : reason == strerror(EFBIG) ? 0 : 2;
+    });
+    EXPECT_EQ(rc, 0) << "1: the write succeeded, 2: another reason";
+    EXPECT_EQ(slurp(d / "later.cfg"), "x");
+    EXPECT_FALSE(std::filesystem::exists(d / "later.cfg.tmp"));
+
+    mkfifo((d / "fifo").c_str(), 0600);
+    std::filesystem::create_directory(d / "folder");
+    std::filesystem::create_symlink("fifo", d / "to_fifo");
+    std::filesystem::create_symlink("loop", d / "loop");
+    const struct {
+        const char* name;
+        std::string why;
+    } refused[] = {
+        {"fifo", "not a regular file"}, {"to_fifo", "not a regular file"}, {"folder", strerror(EISDIR)},
+        {"loop", strerror(ELOOP)},      {"real.cfg/x", strerror(ENOTDIR)}, {"missing/x", strerror(ENOENT)},
+    };
+    for (const auto& c : refused) {
+        EXPECT_FALSE(replace_file((d / c.name).c_str(), "x", 1, &why)) << c.name;
+        EXPECT_EQ(why, c.why) << c.name;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(d / "fifo"));
+    EXPECT_TRUE(std::filesystem::is_directory(d / "folder"));
+    EXPECT_FALSE(std::filesystem::exists(d / "fifo.tmp"));
+
+    // An immutable file, and a folder nothing can be added to, even for root.
+    const zvtest::Immutable frozen(d / "real.cfg");
+    if (frozen.made) {
+        EXPECT_FALSE(replace_file((d / "real.cfg").c_str(), "y", 1, &why));
+        EXPECT_EQ(why, strerror(EPERM));
+        EXPECT_EQ(slurp(d / "real.cfg"), "new");
+    }
+    const zvtest::Immutable shut(d / "folder");
+    if (shut.made) {
+        EXPECT_FALSE(replace_file((d / "folder" / "options.cfg").c_str(), "y", 1, &why));
+        EXPECT_EQ(why, strerror(EPERM));
+    }
+}

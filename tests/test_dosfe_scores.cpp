@@ -1,5 +1,6 @@
 // The DOS menus' score files and booking: "hiscores.dat" and the scrambled "statinfo.dat" read from bytes
 // laid out by hand, the default table, ladder runs, combos and two-player results booked into the tables.
+#include "dosfe/host.h"
 #include "dosfe/input.h"
 #include "dosfe/scores.h"
 #include "dosfe/scores_file.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -329,6 +331,82 @@ TEST(DosFeStats, AResetKeepsTheExtraBytesAndTheyAreWrittenBackUnchanged) {
         for (int k = 0; k < 4; ++k) EXPECT_EQ(saved[size_t(24 * r + k)], K) << r; // zero, scrambled
         for (int k = 4; k < 24; ++k) EXPECT_EQ(saved[size_t(24 * r + k)], fx[size_t(24 * r + k)]) << r;
     }
+}
+
+namespace {
+
+std::string g_stat_dir; // the preferences folder the host hands the menus
+int g_autosave = 0;     // the settings' automatic saving
+
+struct StatsHost : ::testing::Test {
+    TempDir dir;
+    DosFeHost before = H;
+    std::string path = dir.str() + "/statinfo.dat";
+    void SetUp() override {
+        g_stat_dir = dir.str();
+        H.pref = [](const char* name) { return g_stat_dir + "/" + name; };
+        H.config = [](DosFeCfg* c, int) {
+            c->autosave = g_autosave;
+            return 88;
+        };
+        g_stat_file = -1;
+    }
+    void TearDown() override {
+        H = before;
+        g_stat_file = -1;
+        stats_clear();
+    }
+    // Wins and losses of side 0 fighter 2 (record 2) and side 1 fighter 5 (record 14) in the file.
+    std::array<int, 4> in_file() {
+        const Bytes b = read_all(path);
+        if (b.size() != size_t(STAT_FILE_BYTES)) return {};
+        auto word = [&](int r, int at) {
+            return int16_t(uint8_t(K - b[size_t(24 * r + at)]) | uint8_t(K - b[size_t(24 * r + at + 1)])
+                                                                     << 8);
+        };
+        return {word(2, 0), word(2, 2), word(14, 0), word(14, 2)};
+    }
+};
+
+} // namespace
+
+// Automatic saving writes the statistics after each match; switched on during a run that began without it, it
+// first adds the file's numbers to the run's, so a file that was never read is not replaced by them.
+TEST_F(StatsHost, KeptAfterEachMatchAndNeverOverAFileNotRead) {
+    write_all(path, stats_fixture());
+    const int fighters[2] = {2, 5};
+    g_autosave = 0;
+    stats_load(g_autosave);
+    EXPECT_EQ(g_stat_file, 0);
+    stats_book(1, fighters);
+    stats_keep();
+    EXPECT_EQ(read_all(path), stats_fixture()) << "automatic saving off: nothing written";
+
+    g_autosave = 1; // switched on in the configuration
+    stats_book(1, fighters);
+    stats_keep();
+    EXPECT_EQ(g_stat_file, 1);
+    EXPECT_EQ(in_file(), (std::array<int, 4>{3, 302 + 2, 15 + 2, 314}))
+        << "the file's numbers and both matches";
+    stats_book(0, fighters);
+    stats_keep();
+    EXPECT_EQ(in_file(), (std::array<int, 4>{3 + 1, 304, 17, 314 + 1})) << "each match added once";
+    const Bytes saved = read_all(path);
+    for (int r = 0; r < 18; ++r)
+        for (int k = 4; k < 24; ++k)
+            EXPECT_EQ(saved[size_t(24 * r + k)], stats_fixture()[size_t(24 * r + k)]);
+
+    // A file that cannot be read whole is never written over; the run keeps its own numbers.
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    g_stat_file = -1;
+    stats_load(g_autosave);
+    EXPECT_EQ(g_stat_file, 0);
+    stats_book(1, fighters);
+    stats_keep();
+    EXPECT_EQ(g_stat_file, 0);
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    EXPECT_EQ(g_stat_w[1][5], 1);
 }
 
 namespace {

@@ -137,4 +137,82 @@ TEST(DosFeScoresRun, TheStatisticsResetWithF1KeepTheExtraBytesAndAreSavedOnTheWa
                 << rec << " " << k;
 }
 
+namespace {
+
+// "statinfo.dat" with 5 wins, 2 losses and the extra bytes 1 to 20 in every record, each stored as K - b.
+Bytes stats_file() {
+    Bytes fx(STAT_FILE_BYTES);
+    for (int r = 0; r < 18; ++r) {
+        const uint8_t plain[4] = {5, 0, 2, 0};
+        for (int k = 0; k < 24; ++k) fx[size_t(24 * r + k)] = uint8_t(STAT_KEY - (k < 4 ? plain[k] : k - 3));
+    }
+    return fx;
+}
+
+void write_all(const std::string& path, const Bytes& b) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+}
+
+// Wins (at 0) or losses (at 2) of a side's fighter in a "statinfo.dat".
+int tally(const Bytes& b, int side, int fighter, int at) {
+    const size_t r = size_t(24 * (9 * side + fighter) + at);
+    return uint8_t(STAT_KEY - b[r]) | uint8_t(STAT_KEY - b[r + 1]) << 8;
+}
+
+} // namespace
+
+// With automatic saving on, a two-player match's result is in "statinfo.dat" as soon as it is booked: a run
+// that ends before the menus are left (here at the test mode's frame limit, as a closed window or a crash
+// would) keeps it.
+TEST(DosFeScoresRun, TheStatisticsAreKeptAfterEachMatch) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    zvtest::TempDir prefs;
+    const std::string file = prefs.str() + "/statinfo.dat";
+    std::ofstream(prefs.str() + "/options.cfg") << "autosave_stats=1\nrounds=1\nround_time=30\n";
+    write_all(file, stats_file());
+    // Two players from the title, both take the fighters under their frames (1 and 4); the loser declines the
+    // continue; the statistics page is showing at the frame limit.
+    const Outcome r = menus(prefs.str(), "ZV_NOVIDEO=1 ZV_SPEED=16 ZV_DOSCONT=n ZV_DOSFE_STATE=13 "
+                                         "ZV_DOSFE_FRAMES=1500 ZV_DOSFE_SHOT='" +
+                                             prefs.str() +
+                                             "/shot.ppm' ZV_DOSFE_INPUT='300:P1DOWN 320:P1PUNCH "
+                                             "500:P1PUNCH 520:P2PUNCH'");
+    ASSERT_EQ(r.rc, 0) << r.out;
+    ASSERT_NE(r.out.find("dos match: p1 1 p2 4 "), std::string::npos) << r.out;
+    ASSERT_NE(r.out.find("dosfe: frame 1500"), std::string::npos) << "ended at the frame limit: " << r.out;
+    const Bytes saved = read_all(file);
+    ASSERT_EQ(saved.size(), size_t(STAT_FILE_BYTES));
+    const bool one_won = tally(saved, 0, 1, 0) == 6;
+    EXPECT_EQ(tally(saved, 0, 1, 0) + tally(saved, 1, 4, 0), 11) << "one more win";
+    EXPECT_EQ(tally(saved, one_won ? 1 : 0, one_won ? 4 : 1, 2), 3) << "and one more loss, the other side's";
+    EXPECT_EQ(tally(saved, 0, 2, 0), 5) << "the others as they were";
+    for (int rec = 0; rec < 18; ++rec)
+        for (int k = 4; k < 24; ++k)
+            EXPECT_EQ(saved[size_t(24 * rec + k)], stats_file()[size_t(24 * rec + k)]);
+}
+
+// Automatic saving switched on in the configuration of a run that began without it: leaving the menus does
+// not replace the file, which this run never read, with the run's own (empty) statistics.
+TEST(DosFeScoresRun, AutosaveSwitchedOnMidRunKeepsTheFilesStatistics) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    zvtest::TempDir prefs;
+    const std::string file = prefs.str() + "/statinfo.dat", cfg = prefs.str() + "/options.cfg";
+    std::ofstream(cfg) << "autosave_stats=0\n";
+    write_all(file, stats_file());
+    // The bout page: down to "AUTOSAVE STATS", right to ON, down to the buttons, right to save and fire;
+    // Escape to the menu and the title, Escape to its quit face and fire.
+    const Outcome r = menus(
+        prefs.str(), "ZV_NOVIDEO=1 ZV_DOSFE_STATE=15 ZV_DOSFE_FRAMES=900 ZV_DOSFE_SHOT='" + prefs.str() +
+                         "/shot.ppm' ZV_DOSFE_INPUT='5:P1PUNCH 30:P1DOWN 35:P1DOWN 40:P1DOWN "
+                         "45:P1DOWN 50:P1RIGHT 55:P1DOWN 60:P1DOWN 65:P1DOWN 70:P1RIGHT "
+                         "75:P1PUNCH 120:ESC 160:ESC 400:ESC 420:P1PUNCH'");
+    ASSERT_EQ(r.rc, 0) << r.out;
+    EXPECT_EQ(r.out.find("dosfe: frame"), std::string::npos) << "left by the quit face: " << r.out;
+    std::ifstream in(cfg);
+    const std::string settings((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_NE(settings.find("autosave_stats=1\n"), std::string::npos) << settings;
+    EXPECT_EQ(read_all(file), stats_file());
+}
+
 #endif

@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 
 using gametest::have_xvfb;
 using gametest::Outcome;
@@ -265,13 +269,157 @@ TEST(LauncherRun, CheckWritesTheFileBackWithoutAWindow) {
     const std::string bin = "'" + (f.game / "zarvok-launcher").string() + "'";
     Outcome r = gametest::run("env -u DISPLAY ZV_PREFDIR='" + f.prefs.string() + "' " + bin + " --check");
     EXPECT_EQ(r.rc, 0) << r.out;
-    EXPECT_EQ(f.get("options.cfg"), "key1=30\nmusic=12\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(f.get("options.cfg"), "# mine\nkey1=30\nmusic=12x\n") << "every line as it was";
 
-    r = gametest::run("env -u DISPLAY ZV_PREFDIR='" + (f.game / "REVUR.EXE" / "p").string() + "' " + bin +
-                      " --check");
+    const std::string blocked = (f.game / "REVUR.EXE" / "p").string();
+    r = gametest::run("env -u DISPLAY ZV_PREFDIR='" + blocked + "' " + bin + " --check");
     EXPECT_EQ(r.rc, 1) << r.out;
+    EXPECT_NE(r.out.find("cannot save " + blocked + "/options.cfg: " + strerror(ENOTDIR) + "\n"),
+              std::string::npos)
+        << r.out;
+
+    // No settings file yet: an empty one is written, and the launcher says so.
+    fs::remove(f.prefs / "options.cfg");
+    r = gametest::run("env -u DISPLAY ZV_PREFDIR='" + f.prefs.string() + "' " + bin + " --check");
+    EXPECT_EQ(r.rc, 0) << r.out;
+    EXPECT_EQ(r.out,
+              "zarvok-launcher: " + (f.prefs / "options.cfg").string() + " did not exist: written empty\n");
+    EXPECT_EQ(f.get("options.cfg"), "");
 
     r = gametest::run(bin + " --version");
     EXPECT_EQ(r.rc, 0);
     EXPECT_EQ(r.out, "zarvok-launcher " ZV_VERSION "\n");
+}
+
+// An unknown option is refused with the usage, as the game does, and no window is tried.
+TEST(LauncherRun, UnknownOptionsAreRefused) {
+    LauncherFolder f;
+    f.put("options.cfg", "music=3\n");
+    for (const char* option : {"--bogus", "-x", "--check=1"}) {
+        const Outcome r = gametest::run("env -u DISPLAY ZV_PREFDIR='" + f.prefs.string() + "' timeout 20 '" +
+                                        (f.game / "zarvok-launcher").string() + "' " + option);
+        EXPECT_EQ(r.rc, 2) << option << "\n" << r.out;
+        EXPECT_EQ(r.out.find(std::string("zarvok-launcher: unknown option \"") + option + "\"\nUsage: "), 0u)
+            << r.out;
+        EXPECT_EQ(f.get("options.cfg"), "music=3\n");
+    }
+}
+
+namespace {
+
+// Every line of a settings file the launcher must give back: 150 names it does not know first, the keys
+// after them.
+std::string two_hundred_lines() {
+    std::string text;
+    for (int i = 0; i < 150; ++i) text += "unknown_" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    for (int i = 0; i < 38; ++i) text += "# note " + std::to_string(i) + "\n";
+    for (int k = 1; k <= 12; ++k) text += "key" + std::to_string(k) + "=" + std::to_string(16 + k) + "\n";
+    return text;
+}
+
+} // namespace
+
+// --check writes back every byte it read, or nothing at all with the reason and exit code 1: files it once
+// cut short or emptied, files it could not read, a FIFO it waited on for ever, places it cannot write.
+TEST(LauncherRun, CheckKeepsEveryLineOrWritesNothing) {
+    std::string junk;
+    for (int i = 0; i < 300; ++i) junk += char((i * 37 + 11) % 256);
+    std::string keys;
+    for (int k = 1; k <= 12; ++k) keys += "key" + std::to_string(k) + "=" + std::to_string(16 + k) + "\n";
+    const struct {
+        const char* what;
+        std::string text;
+    } kept[] = {
+        {"a NUL byte on line 3", std::string("music=2\nsfx=3\nx\0y\nfullscreen=1\n", 29)},
+        {"300 bytes of binary junk before the keys", junk + "\n" + keys},
+        {"a first line of 2 MB", std::string(2 << 20, 'z') + "\nmusic=2\n"},
+        {"200 lines, unknown names first", two_hundred_lines()},
+    };
+    for (const auto& c : kept) {
+        LauncherFolder f;
+        f.put("options.cfg", c.text);
+        const Outcome r = gametest::run("env -u DISPLAY ZV_PREFDIR='" + f.prefs.string() + "' timeout 20 '" +
+                                        (f.game / "zarvok-launcher").string() + "' --check");
+        EXPECT_EQ(r.rc, 0) << c.what << "\n" << r.out;
+        EXPECT_TRUE(f.get("options.cfg") == c.text)
+            << c.what << ": " << f.get("options.cfg").size() << " of " << c.text.size() << " bytes";
+    }
+
+    // The settings file as a link: its target is replaced, the link stays.
+    LauncherFolder f;
+    const std::string bin = "'" + (f.game / "zarvok-launcher").string() + "'";
+    auto check = [&] {
+        return gametest::run("env -u DISPLAY ZV_PREFDIR='" + f.prefs.string() + "' timeout 20 " + bin +
+                             " --check");
+    };
+    const fs::path cfg = f.prefs / "options.cfg", shared = f.dir.path / "shared.cfg";
+    std::ofstream(shared) << "music=4";
+    fs::create_symlink(shared, cfg);
+    Outcome r = check();
+    EXPECT_EQ(r.rc, 0) << r.out;
+    EXPECT_TRUE(fs::is_symlink(cfg));
+    EXPECT_EQ(slurp(shared), "music=4");
+    fs::remove(cfg);
+
+    // Nothing written, and why: a file that cannot be read (a link to the process's memory, whose start
+    // reads as an input/output error, for root too), a FIFO, a folder in the file's place, an immutable file.
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::string says;
+    } refused[] = {
+        {"an unreadable file", [&] { fs::create_symlink("/proc/self/mem", cfg); },
+         "cannot read " + cfg.string() + ": " + strerror(EIO) + "; it is not written\n"},
+        {"a FIFO", [&] { mkfifo(cfg.c_str(), 0600); },
+         "cannot read " + cfg.string() + ": not a regular file; it is not written\n"},
+        {"a folder", [&] { fs::create_directory(cfg); },
+         "cannot read " + cfg.string() + ": " + strerror(EISDIR) + "; it is not written\n"},
+    };
+    for (const auto& c : refused) {
+        c.make();
+        r = check();
+        EXPECT_EQ(r.rc, 1) << c.what << "\n" << r.out;
+        EXPECT_EQ(r.out, "zarvok-launcher: " + c.says) << c.what;
+        EXPECT_FALSE(fs::exists(f.prefs / "options.cfg.tmp")) << c.what;
+        fs::remove(cfg);
+    }
+    f.put("options.cfg", "music=5\n");
+    {
+        const zvtest::Immutable frozen(cfg);
+        if (frozen.made) {
+            r = check();
+            EXPECT_EQ(r.rc, 1) << r.out;
+            EXPECT_EQ(r.out, "zarvok-launcher: cannot save " + cfg.string() + ": " + strerror(EPERM) + "\n");
+        }
+    }
+    EXPECT_EQ(f.get("options.cfg"), "music=5\n");
+}
+
+// Save in the window keeps all 200 lines of the file, changing only the setting clicked; a Save that cannot
+// write says why on standard error as well as in its box.
+TEST(LauncherRun, SaveKeepsEveryLineAndSaysWhyItCannotWrite) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    LauncherFolder f;
+    const std::string text = two_hundred_lines();
+    f.put("options.cfg", text + "fullscreen=1\n");
+    f.put("launcher.cfg", "autostart=0\n");
+    Outcome r = f.run(std::string("click ") + FULLSCREEN + "\nclick " + SAVE + "\nclick " + CLOSE);
+    EXPECT_NE(r.out.find("EXIT 0"), std::string::npos) << r.out;
+    // The shown settings the file lacked follow it.
+    const std::string saved = f.get("options.cfg");
+    ASSERT_GE(saved.size(), text.size()) << saved;
+    EXPECT_TRUE(saved.substr(0, text.size()) == text) << saved;
+    EXPECT_EQ(saved.substr(text.size(), 21), "fullscreen=0\nvsync=1\n") << saved;
+
+    // A folder where the file should be: the box, and the reason on standard error.
+    fs::remove(f.prefs / "options.cfg");
+    fs::create_directory(f.prefs / "options.cfg");
+    r = f.run(std::string("click ") + SAVE + "\n[ -n \"$(box)\" ] && echo SAVEBOX\nxdotool key Return");
+    EXPECT_NE(r.out.find("SAVEBOX"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("zarvok-launcher: cannot save " + (f.prefs / "options.cfg").string() +
+                         ": it could not be read (" + strerror(EISDIR) + ")\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_TRUE(fs::is_directory(f.prefs / "options.cfg"));
 }

@@ -8,20 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 using namespace zv;
-
-namespace {
-
-std::string round_trip(const std::string& text) {
-    KvStore s;
-    kv_parse(text, &s);
-    return kv_format(s);
-}
-
-} // namespace
 
 TEST(LauncherStore, UnknownKeysKeepTheirOrderAndMissingOnesAreAppended) {
     KvStore s;
@@ -37,36 +29,72 @@ TEST(LauncherStore, ReadsLinesLikeTheWindowsLauncher) {
     const std::string long_name(60, 'n');
     const struct {
         const char* what;
-        std::string in, out;
+        std::string in;
+        const char* name;
+        int value; // -1000: not stored
     } cases[] = {
-        {"the name runs to the first =", "a=b=5\n", "a=0\n"},
-        {"the value is read like atoi", "a=12abc\nb= -3\nc=abc\nd=+4\n", "a=12\nb=-3\nc=0\nd=4\n"},
-        {"values beyond int saturate", "a=99999999999\nb=-99999999999\n", "a=2147483647\nb=-2147483648\n"},
-        {"lines without = are skipped", "# comment\n\nmusic=3\nnoise\n", "music=3\n"},
-        {"white space belongs to the name", " music =3\r\n", " music =3\n"},
-        {"a later line replaces in place", "a=1\nb=2\na=3\n", "a=3\nb=2\n"},
-        {"the last line needs no newline", "a=1\nb=2", "a=1\nb=2\n"},
-        {"a NUL ends the text", std::string("a=1\nb=2\0c=3\n", 12), "a=1\nb=2\n"},
-        {"names are cut to 47 characters", long_name + "=4\n", std::string(47, 'n') + "=4\n"},
-        // A 300-byte line reaches the reader as 255 bytes and then the rest: the rest's "=" makes a pair.
-        {"long lines are read in 255-byte pieces",
-         std::string(254, 'x') + "=1" + std::string(40, 'y') + "=2\n",
-         std::string(47, 'x') + "=0\n1" + std::string(40, 'y') + "=2\n"},
+        {"the name runs to the first =", "a=b=5\n", "a", 0},
+        {"the value is read like atoi", "a=12abc\n", "a", 12},
+        {"white space before the value", "b= -3\n", "b", -3},
+        {"no number", "c=abc\n", "c", 0},
+        {"a plus sign", "d=+4\n", "d", 4},
+        {"values beyond int saturate", "a=99999999999\n", "a", 2147483647},
+        {"and below", "b=-99999999999\n", "b", -2147483647 - 1},
+        {"lines without = are no pair", "# comment\n\nmusic=3\nnoise\n", "noise", -1000},
+        {"white space belongs to the name", " music =3\r\n", " music ", 3},
+        {"a later line counts, as for the game", "a=1\nb=2\na=3\n", "a", 3},
+        {"the last line needs no newline", "a=1\nb=2", "b", 2},
+        {"a line after a NUL byte", std::string("a=1\nb\0c=2\nd=3\n", 15), "d", 3},
+        {"a name of any length", long_name + "=4\n", long_name.c_str(), 4},
     };
-    for (const auto& c : cases) EXPECT_EQ(round_trip(c.in), c.out) << c.what;
+    for (const auto& c : cases) {
+        KvStore s;
+        kv_parse(c.in, &s);
+        const int* v = kv_find(s, c.name);
+        EXPECT_EQ(v ? *v : -1000, c.value) << c.what;
+        EXPECT_EQ(kv_format(s), c.in) << c.what << ": read and written back unchanged";
+    }
 }
 
-TEST(LauncherStore, HoldsAtMost160Names) {
-    std::string text;
-    for (int i = 0; i < KV_MAX + 5; ++i) text += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+// Whatever the file holds, every line the launcher does not change comes back byte for byte: the lines it
+// used to lose (cut at a NUL byte, binary junk, a line of megabytes, names past the 160th) among them.
+TEST(LauncherStore, KeepsEveryLineItDoesNotChange) {
+    std::string junk;
+    for (int i = 0; i < 300; ++i) junk += char((i * 37 + 11) % 256);
+    std::string keys;
+    for (int k = 1; k <= 12; ++k) keys += "key" + std::to_string(k) + "=" + std::to_string(16 + k) + "\n";
+    std::string many;
+    for (int i = 0; i < 190; ++i) many += "unknown" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    const struct {
+        const char* what;
+        std::string in, out;
+    } cases[] = {
+        {"a NUL byte on line 3", std::string("music=2\nsfx=3\nx\0y\nfullscreen=1\n", 29),
+         std::string("music=7\nsfx=3\nx\0y\nfullscreen=1\n", 29)},
+        {"binary junk before the keys", junk + "\nmusic=2\n" + keys, junk + "\nmusic=7\n" + keys},
+        {"a first line of 2 MB", std::string(2 << 20, 'z') + "\nmusic=2\n",
+         std::string(2 << 20, 'z') + "\nmusic=7\n"},
+        {"190 unknown names first", many + "music=2\n" + keys, many + "music=7\n" + keys},
+        {"the line end of a changed line stays", "music=2\r\nsfx=3", "music=7\r\nsfx=3"},
+        {"the last of a name's lines changes", "music=2\nsfx=3\nmusic=5\n", "music=2\nsfx=3\nmusic=7\n"},
+        {"a last line without its newline gets one when it changes", "sfx=3\nmusic=2", "sfx=3\nmusic=7\n"},
+    };
+    for (const auto& c : cases) {
+        KvStore s;
+        kv_parse(c.in, &s);
+        kv_set(&s, "music", 7);
+        EXPECT_TRUE(kv_format(s) == c.out) << c.what;
+    }
+    // Setting the value a line already has leaves the line as it is.
+    KvStore same;
+    kv_parse("sfx= 3 # quiet\n", &same);
+    kv_set(&same, "sfx", 3);
+    EXPECT_EQ(kv_format(same), "sfx= 3 # quiet\n");
+    // A name the file lacks is appended, after a newline the last line lacked.
     KvStore s;
-    kv_parse(text, &s);
-    ASSERT_EQ(s.entries.size(), size_t(KV_MAX));
-    EXPECT_EQ(s.entries.back().name, "k159");
-    kv_set(&s, "k0", -1); // a stored name still changes when the store is full
-    EXPECT_EQ(*kv_find(s, "k0"), -1);
-    kv_set(&s, "music", 4);
-    EXPECT_EQ(kv_find(s, "music"), nullptr);
+    kv_parse("music=2", &s);
+    kv_set(&s, "vsync", 0);
+    EXPECT_EQ(kv_format(s), "music=2\nvsync=0\n");
 }
 
 TEST(LauncherStore, DefaultsAreTheGamesOwn) {
@@ -97,16 +125,23 @@ TEST(LauncherStore, FilesOnDisk) {
     zvtest::TempDir dir;
     const std::string path = dir.str() + "/options.cfg";
     KvStore s;
-    kv_load(path.c_str(), &s);
+    std::string why;
+    EXPECT_EQ(kv_load(path.c_str(), &s, &why), KvLoad::Missing);
     EXPECT_TRUE(s.entries.empty()) << "a missing file gives an empty store";
     std::ofstream(path) << "key2=31\nmusic=1\n";
-    kv_load(path.c_str(), &s);
+    EXPECT_EQ(kv_load(path.c_str(), &s, &why), KvLoad::Read);
     kv_set(&s, "sfx", 3);
-    ASSERT_TRUE(kv_save(path.c_str(), s));
+    ASSERT_TRUE(kv_save(path.c_str(), s, &why)) << why;
     KvStore back;
-    kv_load(path.c_str(), &back);
+    kv_load(path.c_str(), &back, &why);
     EXPECT_EQ(kv_format(back), "key2=31\nmusic=1\nsfx=3\n");
-    EXPECT_FALSE(kv_save((dir.str() + "/missing/options.cfg").c_str(), s));
+    EXPECT_FALSE(kv_save((dir.str() + "/missing/options.cfg").c_str(), s, &why));
+    EXPECT_EQ(why, strerror(ENOENT));
+    // A file that cannot be read whole gives an empty store and the reason.
+    std::filesystem::create_directory(dir.str() + "/folder.cfg");
+    EXPECT_EQ(kv_load((dir.str() + "/folder.cfg").c_str(), &back, &why), KvLoad::Failed);
+    EXPECT_TRUE(back.entries.empty());
+    EXPECT_EQ(why, strerror(EISDIR));
 }
 
 TEST(LauncherAutostart, LauncherCfg) {

@@ -24,7 +24,10 @@ struct DosSettings : ::testing::Test {
     void SetUp() override {
         g_cfg = Config{};
         g_saves = g_loads = g_applies = 0;
-        g_host.cfg_save = [] { ++g_saves; };
+        g_host.cfg_save = [] {
+            ++g_saves;
+            return true;
+        };
         g_host.cfg_load = [] { ++g_loads; };
         g_host.cfg_apply = [](Game&) { ++g_applies; };
         g_dos_game = g.get();

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 using namespace zv;
@@ -45,10 +46,16 @@ class MatchFe : public MatchTest {
         g.vm.sys_user = &g;
         g_fe_ok = 1;
         g_saves = g_loads = g_applies = g_hs_saves = 0;
-        g_host.cfg_save = [] { ++g_saves; };
+        g_host.cfg_save = [] {
+            ++g_saves;
+            return true;
+        };
         g_host.cfg_load = [] { ++g_loads; };
         g_host.cfg_apply = [](Game&) { ++g_applies; };
-        g_host.hs_save = [] { ++g_hs_saves; };
+        g_host.hs_save = [] {
+            ++g_hs_saves;
+            return true;
+        };
     }
     void TearDown() override {
         g_host = GameHost{};
@@ -106,25 +113,7 @@ std::string first_start_file() {
 
 } // namespace
 
-TEST(MatchFeSettings, ARoundTripThroughTheMenusKeepsWhatTheyCanShow) {
-    struct Case {
-        const char* what;
-        int round_secs, rounds, speed;
-        int want_secs, want_rounds, want_speed;
-    } cases[] = {
-        {"99 s is cut to 90", 99, 3, 1, 90, 3, 1}, {"no clock survives", -1, 3, 1, -1, 3, 1},
-        {"30 s survives", 30, 1, 2, 30, 1, 2},     {"60 s survives", 60, 5, 3, 60, 5, 3},
-        {"90 s survives", 90, 3, 1, 90, 3, 1},     {"seven rounds become five", 60, 7, 1, 60, 5, 1},
-        {"speed 0 becomes 1", 60, 3, 0, 60, 3, 1}, {"45 s becomes 60", 45, 3, 1, 60, 3, 1},
-    };
-    for (const Case& c : cases) {
-        Config in;
-        in.round_secs = c.round_secs, in.rounds = c.rounds, in.speed = c.speed;
-        const Config out = round_trip(in);
-        EXPECT_EQ(out.round_secs, c.want_secs) << c.what;
-        EXPECT_EQ(out.rounds, c.want_rounds) << c.what;
-        EXPECT_EQ(out.speed, c.want_speed) << c.what;
-    }
+TEST(MatchFeSettings, AnUntouchedVolumeKeepsItsExactValue) {
     // An untouched volume keeps its exact 0..10 value, though the menus show it on 1..8.
     for (int v = 0; v <= 10; ++v) {
         Config in;
@@ -331,6 +320,79 @@ TEST_F(MatchFe, TheOptionsDefaultsAreAFirstStartsSettings) {
     press(g.vm, FE_PUNCH);
     EXPECT_EQ(g_saves, 2);
     EXPECT_EQ(cfg_format(g_cfg), first);
+    EXPECT_EQ(g.vm.errors, 0);
+}
+
+// Settings through the menus' option bytes and registers and back, as a Save the player made no change before
+// takes them: each comes back as it was, those the menus show only approximately (99 s as 90, seven rounds
+// as five, speed 0 below their lowest choice) included. One the menus changed takes their value.
+TEST_F(MatchFe, ASaveKeepsEverySettingThePlayerLeftAlone) {
+    auto through_menus = [&](const std::function<void(FeVm&)>& player) {
+        port_to_fecfg(&g.vm);
+        fe_vm_cfg_to_g(&g.vm);
+        player(g.vm);
+        fe_vm_g_to_cfg(&g.vm);
+        fecfg_to_port(&g.vm);
+    };
+    struct Case {
+        const char* what;
+        int round_secs, rounds, speed;
+        int want_secs, want_rounds, want_speed;
+    } cases[] = {
+        {"99 s stays", 99, 3, 1, 99, 3, 1},    {"no clock stays", -1, 3, 1, -1, 3, 1},
+        {"30 s stays", 30, 1, 2, 30, 1, 2},    {"60 s stays", 60, 5, 3, 60, 5, 3},
+        {"90 s stays", 90, 3, 1, 90, 3, 1},    {"seven rounds stay", 60, 7, 1, 60, 7, 1},
+        {"speed 0 stays", 60, 3, 0, 60, 3, 0}, {"45 s, no time of the menus, is 60", 45, 3, 1, 60, 3, 1},
+    };
+    for (const Case& c : cases) {
+        g_cfg = Config{};
+        g_cfg.round_secs = c.round_secs, g_cfg.rounds = c.rounds, g_cfg.speed = c.speed;
+        through_menus([](FeVm&) {});
+        EXPECT_EQ(g_cfg.round_secs, c.want_secs) << c.what;
+        EXPECT_EQ(g_cfg.rounds, c.want_rounds) << c.what;
+        EXPECT_EQ(g_cfg.speed, c.want_speed) << c.what;
+    }
+    g_cfg.round_secs = 99, g_cfg.rounds = 7, g_cfg.speed = 0;
+    through_menus([](FeVm& vm) {
+        vm.G[20] = 0;       // the first round time, 30 s
+        vm.G[21] = 1 << 16; // one round
+        vm.G[51] = 2 << 16; // the fastest speed
+    });
+    EXPECT_EQ(g_cfg.round_secs, 30);
+    EXPECT_EQ(g_cfg.rounds, 1);
+    EXPECT_EQ(g_cfg.speed, 3);
+    g_cfg = Config{};
+}
+
+// A Save the game could not write reaches the scripts (the register the conversions clear, set after the
+// call), and the demo's options page says so in place of "SAVED".
+TEST_F(MatchFe, AFailedSaveIsShownOnTheOptionsPage) {
+    constexpr int SAVE_FAILED = 53, STATUS = 113, STATUS_SAVED = 1, STATUS_NOT_SAVED = 4;
+    fe_enter_entry(g, 0);
+    for (int k = 0; k < SETTLE; ++k) fe_vm_tick(&g.vm);
+    down_to(g.vm, MAINSEL, OPT_OPTIONS);
+    press(g.vm, FE_PUNCH);
+    down_to(g.vm, OPTSEL, OPT_SAVE);
+    g_host.cfg_save = [] {
+        ++g_saves;
+        return false;
+    };
+    press(g.vm, FE_PUNCH);
+    EXPECT_EQ(g_saves, 1);
+    EXPECT_EQ(g.vm.G[SAVE_FAILED], FE_ONE);
+    EXPECT_EQ(g.vm.G[STATUS] >> 16, STATUS_NOT_SAVED);
+    g_host.cfg_save = [] {
+        ++g_saves;
+        return true;
+    };
+    press(g.vm, FE_PUNCH);
+    EXPECT_EQ(g_saves, 2);
+    EXPECT_EQ(g.vm.G[SAVE_FAILED], 0);
+    EXPECT_EQ(g.vm.G[STATUS] >> 16, STATUS_SAVED);
+    // The other save call answers the same way.
+    g_host.cfg_save = [] { return false; };
+    fe_sys(&g.vm, 221, &g);
+    EXPECT_EQ(g.vm.G[SAVE_FAILED], FE_ONE);
     EXPECT_EQ(g.vm.errors, 0);
 }
 

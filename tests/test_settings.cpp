@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -255,7 +257,8 @@ TEST_F(Settings, SavingReplacesTheFileWhole) {
     TempDir dir;
     auto path = dir.path / "options.cfg";
     g_cfg.music = 2;
-    ASSERT_TRUE(cfg_save_file(path.c_str()));
+    std::string why;
+    ASSERT_TRUE(cfg_save_file(path.c_str(), &why)) << why;
     g_cfg = Config{};
     cfg_load_file(path.c_str());
     EXPECT_EQ(g_cfg.music, 2);
@@ -263,7 +266,8 @@ TEST_F(Settings, SavingReplacesTheFileWhole) {
 
     // A folder that cannot be written keeps the old file as it was.
     std::string before = slurp(path);
-    EXPECT_FALSE(cfg_save_file((dir.path / "missing" / "options.cfg").c_str()));
+    EXPECT_FALSE(cfg_save_file((dir.path / "missing" / "options.cfg").c_str(), &why));
+    EXPECT_EQ(why, strerror(ENOENT));
     EXPECT_EQ(slurp(path), before);
 
     g_cfg = Config{};

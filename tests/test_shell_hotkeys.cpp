@@ -51,7 +51,10 @@ class Hotkeys : public MatchTest {
         keys_apply();
         g_tap[0] = g_tap[1] = 0;
         g_saves = g_applies = 0;
-        g_host.cfg_save = [] { ++g_saves; };
+        g_host.cfg_save = [] {
+            ++g_saves;
+            return true;
+        };
         g_host.cfg_apply = [](Game&) { ++g_applies; };
         g_music_on = g_sfx_on = 1;
         g_pause_key = PAUSE_KEY_DEFAULT;

@@ -58,7 +58,94 @@ bool write_stream(const char* path, const uint8_t* data, size_t n, std::string* 
     return finish(f, why);
 }
 
+// The file a path names once the symbolic links in its last name are followed, as opening it would (at most
+// 40 in a row, the system's own limit). A path that names nothing (yet) is the answer itself.
+bool follow_links(std::string* path, std::string* why) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (lstat(path->c_str(), &st) != 0) {
+            if (errno == ENOENT) return true;
+            *why = strerror(errno);
+            return false;
+        }
+        if (!S_ISLNK(st.st_mode)) return true;
+        char buf[4096];
+        const ssize_t n = readlink(path->c_str(), buf, sizeof buf);
+        if (n < 0 || size_t(n) >= sizeof buf) {
+            *why = strerror(n < 0 ? errno : ENAMETOOLONG);
+            return false;
+        }
+        std::string target(buf, size_t(n));
+        // A relative link is relative to the folder holding it.
+        const size_t slash = path->rfind('/');
+        if (target[0] != '/' && slash != std::string::npos) target = path->substr(0, slash + 1) + target;
+        *path = target;
+    }
+    *why = strerror(ELOOP);
+    return false;
+}
+
+// Why a file that is there cannot be read or replaced as a whole, or empty when it can.
+std::string not_regular(const struct stat& st) {
+    if (S_ISREG(st.st_mode)) return {};
+    return S_ISDIR(st.st_mode) ? strerror(EISDIR) : "not a regular file";
+}
+
 } // namespace
+
+WholeRead read_file_whole(const char* path, size_t cap, std::vector<uint8_t>* out, std::string* why) {
+    out->clear();
+    // O_NONBLOCK: a FIFO is refused below rather than waited on.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        // A folder on the way that is a file holds no file either.
+        if (errno == ENOENT || errno == ENOTDIR) return WholeRead::Missing;
+        *why = strerror(errno);
+        return WholeRead::Failed;
+    }
+    struct stat st;
+    *why = fstat(fd, &st) != 0 ? strerror(errno) : not_regular(st);
+    constexpr size_t STEP = 64 * 1024;
+    while (why->empty()) {
+        const size_t at = out->size();
+        if (at > cap) {
+            *why = "longer than " + std::to_string(cap) + " bytes";
+            break;
+        }
+        out->resize(at + STEP);
+        const ssize_t got = read(fd, out->data() + at, STEP);
+        out->resize(at + size_t(std::max<ssize_t>(got, 0)));
+        if (got < 0 && errno != EINTR) *why = strerror(errno);
+        if (got == 0) break;
+    }
+    close(fd);
+    if (why->empty()) return WholeRead::Read;
+    out->clear();
+    return WholeRead::Failed;
+}
+
+bool replace_file(const char* path, const void* data, size_t n, std::string* why) {
+    std::string target = path;
+    if (!follow_links(&target, why)) return false;
+    struct stat st;
+    const bool exists = stat(target.c_str(), &st) == 0;
+    if (exists && !(*why = not_regular(st)).empty()) return false;
+    // A temporary file left by an earlier run that died, whatever it is, makes way; O_EXCL then makes sure
+    // the name is a new regular file (never a pipe that would wait, or a link to somewhere else).
+    const std::string tmp = target + ".tmp";
+    unlink(tmp.c_str());
+    Failure f;
+    const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (!f.note(fd >= 0)) return finish(f, why);
+    if (exists) f.note(fchmod(fd, st.st_mode & 07777) == 0);
+    f.note(write_all(fd, static_cast<const uint8_t*>(data), n));
+    // A full disk may only show when the data reaches it.
+    f.note(fsync(fd) == 0);
+    f.note(close(fd) == 0);
+    if (f.err == 0) f.note(rename(tmp.c_str(), target.c_str()) == 0);
+    if (f.err != 0) unlink(tmp.c_str());
+    return finish(f, why);
+}
 
 bool read_file_capped(const char* path, size_t cap, std::vector<uint8_t>* out) {
     out->clear();

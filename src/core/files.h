@@ -14,6 +14,20 @@ namespace zv {
 // cannot be opened; a read error ends the bytes where it happened.
 bool read_file_capped(const char* path, size_t cap, std::vector<uint8_t>* out);
 
+// Reads a whole regular file (a symbolic link is followed) of at most `cap` bytes, for files that are read to
+// be written back: unlike read_file_capped it never gives part of a file. Missing when there is no file;
+// Failed, with the reason in `why`, for anything that is not a regular file, a read error, or a file longer
+// than cap.
+enum class WholeRead { Read, Missing, Failed };
+WholeRead read_file_whole(const char* path, size_t cap, std::vector<uint8_t>* out, std::string* why);
+
+// Replaces the regular file at path with the bytes, for the settings and score files: through a temporary
+// file beside it that is flushed and renamed over it, so a failure leaves the old file whole. A symbolic link
+// is followed and the file it names is replaced (the link stays); anything but a regular file or a missing
+// one is refused, so a pipe or a device never holds the caller up. The replaced file's permissions are kept.
+// On failure `why` says what went wrong.
+bool replace_file(const char* path, const void* data, size_t n, std::string* why);
+
 // Writes bytes to path through a temporary file beside it ("path.tmp"), flushed and renamed over the old
 // file only when every write succeeded, so a failure leaves the old file as it was and no partial one. A
 // path that exists and is neither a regular file nor a folder (a device or a pipe) is written directly.

@@ -137,7 +137,7 @@ int run_state(FightResult o, DosFeRevur* out) {
 
 // Leaving the program: the statistics are kept when the settings ask for it.
 int quit_path() {
-    if (settings().autosave) stats_save();
+    stats_keep();
     return DOSFE_QUIT;
 }
 
@@ -171,11 +171,7 @@ void play_clip(const char* base, int skippable, int min_secs) {
 }
 
 int dosfe_run(int result, DosFeRevur* out) {
-    static bool first = true;
-    if (first) {
-        first = false;
-        stats_load(settings().autosave);
-    }
+    if (g_stat_file < 0) stats_load(settings().autosave);
     // A key let go while the host had the window (during a fight) was never seen let go here.
     keys_forget();
     // Only the first state handled sees the outcome.

@@ -132,6 +132,8 @@ int run_versus(FightResult o, DosFeRevur* out) {
     g_phase = PHASE_ENTER;
     if (o.res != DOSFE_RES_P1 && o.res != DOSFE_RES_P2) return to_title();
     stats_update(o.res == DOSFE_RES_P2 ? 1 : 0);
+    // Kept at once: a window closed during a later fight ends the program without the menus' way out.
+    stats_keep();
     stats_screen();
     g_state = o.cont ? FS_TWO : FS_TITLE;
     return 0;

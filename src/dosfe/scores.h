@@ -20,6 +20,9 @@ void hi_save();
 void stats_load(int autosave);
 // Writes "statinfo.dat"; a failed write is not reported.
 void stats_save();
+// With automatic saving on in the settings as they are now, writes the statistics, first adding the file's
+// numbers when this run has not read them; a file that cannot be read whole is left as it is.
+void stats_keep();
 // Books a two-player match won by side `winner` (0 player 1, 1 player 2) with the fighters g_fighter.
 void stats_update(int winner);
 // The host's call after every finished fight with both sides' best combos.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace zv {
@@ -28,6 +29,7 @@ int16_t g_stat_l[2][STAT_FIGHTERS] = {};
 uint8_t g_stat_rest[2][STAT_SAVED][STAT_REST] = {};
 int g_champ = -1;
 int g_streak = 0;
+int g_stat_file = -1;
 
 namespace {
 
@@ -85,7 +87,8 @@ void hi_default_characters(HiRec table[HI_COUNT], const char* const names[8]) {
 bool hi_save_file(const char* path) {
     uint8_t bytes[HI_FILE_BYTES];
     hi_encode(g_hi, bytes);
-    return write_file_atomic(path, bytes, sizeof bytes);
+    std::string why;
+    return replace_file(path, bytes, sizeof bytes, &why);
 }
 
 int32_t hi_run_time(int64_t total) {
@@ -158,16 +161,41 @@ void stats_encode(uint8_t out[STAT_FILE_BYTES]) {
         }
 }
 
-void stats_load_file(const char* path) {
+bool stats_load_file(const char* path) {
     stats_clear();
     std::vector<uint8_t> bytes;
-    if (read_file_capped(path, STAT_FILE_BYTES, &bytes)) stats_decode(bytes.data(), bytes.size());
+    std::string why;
+    const WholeRead r = read_file_whole(path, STAT_FILE_CAP, &bytes, &why);
+    if (r == WholeRead::Read) stats_decode(bytes.data(), bytes.size());
+    return r != WholeRead::Failed;
+}
+
+bool stats_merge_file(const char* path) {
+    int16_t w[2][STAT_FIGHTERS], l[2][STAT_FIGHTERS];
+    uint8_t rest[2][STAT_SAVED][STAT_REST];
+    memcpy(w, g_stat_w, sizeof w);
+    memcpy(l, g_stat_l, sizeof l);
+    memcpy(rest, g_stat_rest, sizeof rest);
+    if (!stats_load_file(path)) {
+        memcpy(g_stat_w, w, sizeof w);
+        memcpy(g_stat_l, l, sizeof l);
+        memcpy(g_stat_rest, rest, sizeof rest);
+        return false;
+    }
+    auto add = [](int16_t& to, int16_t more) { to = int16_t(std::clamp(to + more, -32768, 32767)); };
+    for (int side = 0; side < 2; ++side)
+        for (int f = 0; f < STAT_FIGHTERS; ++f) {
+            add(g_stat_w[side][f], w[side][f]);
+            add(g_stat_l[side][f], l[side][f]);
+        }
+    return true;
 }
 
 bool stats_save_file(const char* path) {
     uint8_t bytes[STAT_FILE_BYTES];
     stats_encode(bytes);
-    return write_file_atomic(path, bytes, sizeof bytes);
+    std::string why;
+    return replace_file(path, bytes, sizeof bytes, &why);
 }
 
 void stats_book(int winner, const int fighter[2]) {

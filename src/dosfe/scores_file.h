@@ -67,6 +67,9 @@ constexpr int STAT_SAVED = 9; // fighters 0 to 8 of each side are in the file
 constexpr int STAT_REST = 20; // further bytes per record, kept as they were read
 constexpr int STAT_REC_BYTES = 24;
 constexpr int STAT_FILE_BYTES = 2 * STAT_SAVED * STAT_REC_BYTES;
+// A longer file is read only when whole up to this size; one larger still counts as unreadable, so it is
+// never written over.
+constexpr size_t STAT_FILE_CAP = 64 * 1024;
 // Every stored byte is this constant minus the plain byte, which undoes itself.
 constexpr uint8_t STAT_KEY = 0xB7;
 
@@ -75,6 +78,10 @@ extern int16_t g_stat_l[2][STAT_FIGHTERS];
 extern uint8_t g_stat_rest[2][STAT_SAVED][STAT_REST];
 extern int g_champ;  // -1: none, else the side that won the last versus match
 extern int g_streak; // the champion's consecutive wins
+// Whether the tallies hold statinfo.dat's numbers: -1 before the menus' first run has set them up, 0 when
+// they are this run's only (automatic saving was off, or the file could not be read), 1 when the file's
+// numbers are in them. Only tallies that hold the file's numbers are ever written over it.
+extern int g_stat_file;
 
 // Zero wins, losses and extra bytes.
 void stats_clear();
@@ -82,8 +89,12 @@ void stats_clear();
 // Returns the number of whole records read.
 int stats_decode(const uint8_t* d, size_t n);
 void stats_encode(uint8_t out[STAT_FILE_BYTES]);
-// Clears the statistics, then reads what the file at path holds.
-void stats_load_file(const char* path);
+// Clears the statistics, then reads what the file at path holds. False when a file is there but cannot be
+// read whole (the statistics then stay cleared); a missing file reads as all zero.
+bool stats_load_file(const char* path);
+// Adds the numbers of the file at path to the tallies so far, its extra bytes taken as they are; the champion
+// stays. False, with the tallies as they were, when the file is there but cannot be read whole.
+bool stats_merge_file(const char* path);
 // Writes all 18 records through a temporary file, as hi_save_file.
 bool stats_save_file(const char* path);
 // A two-player match won by side `winner` (0 or 1) with these fighters: the tallies and the champion.

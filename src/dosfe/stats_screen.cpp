@@ -93,11 +93,22 @@ void stat_page(StatPage* p) {
 
 void stats_load(int autosave) {
     stats_clear();
-    if (autosave) stats_load_file(pref_path("statinfo.dat").c_str());
+    g_stat_file = autosave && stats_load_file(pref_path("statinfo.dat").c_str()) ? 1 : 0;
 }
 
 void stats_save() {
     stats_save_file(pref_path("statinfo.dat").c_str());
+}
+
+void stats_keep() {
+    DosFeCfg c;
+    if (!H.config) return;
+    H.config(&c, DOSFE_CFG_GET);
+    if (!c.autosave) return;
+    // Automatic saving switched on during the run: the file's numbers join this run's before anything is
+    // written, so a file that was never read is not replaced by this run's matches alone.
+    if (g_stat_file != 1) g_stat_file = stats_merge_file(pref_path("statinfo.dat").c_str()) ? 1 : 0;
+    if (g_stat_file == 1) stats_save();
 }
 
 void stats_update(int winner) {

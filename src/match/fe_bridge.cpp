@@ -38,10 +38,23 @@ enum : int {
 constexpr uint32_t HS_MINUTE = 71565300;
 constexpr uint32_t HS_SECOND = 1192755;
 constexpr int FRONTEND_TRACK = 14;
+// The register the option conversions clear: after the calls that save the settings it tells the scripts
+// whether the save failed (1.0) or not (0), the only result those calls can hand back.
+constexpr int G_SAVE_FAILED = 53;
 constexpr int MORVATH_ID = 12;
 
 int clampi(int v, int lo, int hi) {
     return std::clamp(v, lo, hi);
+}
+
+// What the menus are given for the settings they can show only approximately: 99 s as 90 and the rounds
+// as a choice (seven as five). A value handed back as it was given keeps the exact setting.
+int rtime_to_fe(int secs) {
+    return secs > 90 ? 90 : secs;
+}
+
+int rounds_to_fe(int rounds) {
+    return (rounds + 1) / 2;
 }
 
 void apply_settings(Game& g) {
@@ -88,10 +101,10 @@ void port_to_fecfg(FeVm* vm) {
     c[FECFG_HC] = uint8_t(g_cfg.hc[0]);
     c[FECFG_HC + 1] = uint8_t(g_cfg.hc[1]);
     c[FECFG_DIFF] = uint8_t(g_cfg.difficulty);
-    const int secs = g_cfg.round_secs > 90 ? 90 : g_cfg.round_secs;
+    const int secs = rtime_to_fe(g_cfg.round_secs);
     c[FECFG_RTIME] = uint8_t(secs & 0xFF);
     c[FECFG_RTIME + 1] = uint8_t((secs >> 8) & 0xFF);
-    c[FECFG_ROUNDS] = uint8_t((g_cfg.rounds + 1) / 2);
+    c[FECFG_ROUNDS] = uint8_t(rounds_to_fe(g_cfg.rounds));
     for (int i = 0; i < 7; ++i) c[FECFG_DET + i] = uint8_t(g_cfg.det[i]);
     for (int i = 0; i < 12; ++i) c[FECFG_KEYS + i] = g_keys[i];
     c[FECFG_SPEED] = uint8_t(g_cfg.speed);
@@ -104,16 +117,19 @@ void fecfg_to_port(const FeVm* vm) {
     const uint8_t* c = vm->cfg;
     for (int i = 0; i < 2; ++i) g_cfg.hc[i] = c[FECFG_HC + i] > 7 ? 3 : c[FECFG_HC + i];
     g_cfg.difficulty = diff_sync(g_cfg.difficulty, c[FECFG_DIFF]);
+    // Round time, rounds and speed as the menus were given them are left as they are (99 s, seven rounds and
+    // speed 0 have no choice of their own there); a changed one takes the menus' value.
     const int secs = int16_t(uint16_t(c[FECFG_RTIME] | c[FECFG_RTIME + 1] << 8));
-    g_cfg.round_secs = secs < 0 ? -1 : secs == 30 || secs == 90 ? secs : 60;
+    if (secs != int16_t(rtime_to_fe(g_cfg.round_secs)))
+        g_cfg.round_secs = secs < 0 ? -1 : secs == 30 || secs == 90 ? secs : 60;
     const int r = c[FECFG_ROUNDS];
-    g_cfg.rounds = r < 2 ? 1 : r == 2 ? 3 : 5;
+    if (r != rounds_to_fe(g_cfg.rounds)) g_cfg.rounds = r < 2 ? 1 : r == 2 ? 3 : 5;
     for (int i = 0; i < 7; ++i) g_cfg.det[i] = c[FECFG_DET + i] > 2 ? 1 : c[FECFG_DET + i];
     for (int i = 0; i < 12; ++i)
         if (sdl_scan(c[FECFG_KEYS + i])) g_keys[i] = c[FECFG_KEYS + i];
     keys_apply();
     const int sp = c[FECFG_SPEED];
-    g_cfg.speed = sp == 0 ? 1 : sp > 3 ? 3 : sp;
+    if (sp != g_cfg.speed) g_cfg.speed = sp == 0 ? 1 : sp > 3 ? 3 : sp;
     g_cfg.sfx = vol_sync(g_cfg.sfx, c[FECFG_SVOL]);
     g_cfg.music = vol_sync(g_cfg.music, c[FECFG_CDVOL]);
     g_cfg.quick_cont = c[FECFG_QUICK] != 0;
@@ -153,11 +169,13 @@ void fe_sys(FeVm* vm, int op, void* user) {
         fe_vm_cfg_to_g(vm);
         break;
     case 217:
-    case 221:
+    case 221: {
         fecfg_to_port(vm);
         apply_settings(g);
-        if (g_host.cfg_save) g_host.cfg_save();
+        const bool saved = !g_host.cfg_save || g_host.cfg_save();
+        vm->G[G_SAVE_FAILED] = saved ? 0 : FE_ONE;
         break;
+    }
     case 220:
         menu_settings_default();
         apply_settings(g);

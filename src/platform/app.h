@@ -24,7 +24,10 @@ extern FeAssets g_fe;
 // Preferences folder.
 std::string pref_file(const char* name);
 void cfg_load();
-void cfg_save();
+// Writes options.cfg; a failure is reported on standard error ("cannot save PATH: REASON") and gives false.
+bool cfg_save();
+// Writes the 3D menus' hiscores.dat, reported the same way.
+bool hs_save();
 void cfg_apply(Game& g);
 
 // Controllers and synthetic keys.

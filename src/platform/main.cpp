@@ -252,8 +252,8 @@ int bench_run(Game& g, const CmdLine& c) {
 }
 
 // The 3D menus from REVUR.EXE beside the archive: their data, their script machine (restarted at the title)
-// with its system calls, the best ladder times and the menus' textures. 0, with the reason in *err, when
-// they cannot be loaded.
+// with its system calls and the settings, the best ladder times and the menus' textures. 0, with the reason
+// in *err, when they cannot be loaded.
 int load_front_end(Game& g, const char** err) {
     *err = "VM init failed";
     const std::string exe = path_any_case(g_pac_dir + "REVUR.EXE");
@@ -267,6 +267,10 @@ int load_front_end(Game& g, const char** err) {
     }
     g.vm.sys = fe_sys;
     g.vm.sys_user = &g;
+    // The menus show the settings in force from their first tick, in every kind of run: the option block
+    // REVUR.EXE brings holds the DOS game's choices, which a Save would otherwise write back.
+    port_to_fecfg(&g.vm);
+    fe_vm_cfg_to_g(&g.vm);
     hs_load_file(pref_file("hiscores.dat").c_str());
     hs_to_opt(&g.vm);
     fe_gl_init(g_fe);
@@ -497,7 +501,7 @@ int run(int argc, char** argv) {
     g_host.cfg_load = cfg_load;
     g_host.cfg_save = cfg_save;
     g_host.cfg_apply = cfg_apply;
-    g_host.hs_save = [] { hs_save_file(pref_file("hiscores.dat").c_str()); };
+    g_host.hs_save = hs_save;
     g_host.key_scan = [](int key) { return int(SDL_GetScancodeFromKey(SDL_Keycode(key))); };
     g_host.held = held_now;
 

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace zv {
@@ -25,8 +26,25 @@ void cfg_load() {
     cfg_load_file(pref_file("options.cfg").c_str());
 }
 
-void cfg_save() {
-    cfg_save_file(pref_file("options.cfg").c_str());
+namespace {
+
+bool saved(bool ok, const std::string& path, const std::string& why) {
+    if (!ok) fprintf(stderr, "cannot save %s: %s\n", path.c_str(), why.c_str());
+    return ok;
+}
+
+} // namespace
+
+bool cfg_save() {
+    const std::string path = pref_file("options.cfg");
+    std::string why;
+    return saved(cfg_save_file(path.c_str(), &why), path, why);
+}
+
+bool hs_save() {
+    const std::string path = pref_file("hiscores.dat");
+    std::string why;
+    return saved(hs_save_file(path.c_str(), &why), path, why);
 }
 
 void cfg_apply(Game& g) {

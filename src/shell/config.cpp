@@ -190,9 +190,9 @@ void cfg_load_file(const char* path) {
     cfg_parse(reinterpret_cast<const char*>(bytes.data()), &g_cfg);
 }
 
-bool cfg_save_file(const char* path) {
+bool cfg_save_file(const char* path, std::string* why) {
     std::string text = cfg_format(g_cfg);
-    return write_file_atomic(path, text.data(), text.size());
+    return replace_file(path, text.data(), text.size(), why);
 }
 
 bool hs_decode(const uint8_t* d, size_t n, HiScoreTable* out) {
@@ -222,10 +222,10 @@ void hs_load_file(const char* path) {
     if (read_file_capped(path, HS_BYTES, &bytes)) hs_decode(bytes.data(), bytes.size(), &g_hs);
 }
 
-bool hs_save_file(const char* path) {
+bool hs_save_file(const char* path, std::string* why) {
     uint8_t bytes[HS_BYTES];
     hs_encode(g_hs, bytes);
-    return write_file_atomic(path, bytes, sizeof bytes);
+    return replace_file(path, bytes, sizeof bytes, why);
 }
 
 } // namespace zv

@@ -56,10 +56,11 @@ std::string cfg_format(const Config& cfg);
 constexpr size_t CFG_FILE_MAX = size_t(1) << 20;
 
 // Reads and writes "options.cfg" at the given path. A missing file changes nothing; of a file longer than
-// CFG_FILE_MAX only the whole lines within the cap are read. The file is written to a temporary name first
-// and renamed over the old one, so a failed write never leaves a truncated file.
+// CFG_FILE_MAX only the whole lines within the cap are read. Saving replaces the file as replace_file does: a
+// failed write never leaves a truncated file, a link's target is replaced and anything but a regular file is
+// refused; `why` gets the reason of a failure.
 void cfg_load_file(const char* path);
-bool cfg_save_file(const char* path);
+bool cfg_save_file(const char* path, std::string* why);
 
 struct HiScore {
     char initials[3];
@@ -78,6 +79,6 @@ extern HiScoreTable g_hs;
 bool hs_decode(const uint8_t* d, size_t n, HiScoreTable* out);
 void hs_encode(const HiScoreTable& in, uint8_t out[HS_BYTES]);
 void hs_load_file(const char* path);
-bool hs_save_file(const char* path);
+bool hs_save_file(const char* path, std::string* why);
 
 } // namespace zv

@@ -15,9 +15,9 @@ struct GameHost {
     unsigned (*menu_input)(int p) = nullptr; // a player's DOS menu bits
     void (*fe_input)(Game& g) = nullptr;     // the 3D menus' input for this tick
     void (*cfg_load)() = nullptr;            // reads options.cfg
-    void (*cfg_save)() = nullptr;            // writes options.cfg
+    bool (*cfg_save)() = nullptr;            // writes options.cfg; false (reported) when it could not
     void (*cfg_apply)(Game& g) = nullptr;    // applies the settings to the window, the sound and the fight
-    void (*hs_save)() = nullptr;             // writes hiscores.dat
+    bool (*hs_save)() = nullptr;             // writes hiscores.dat, the same way
     int (*key_scan)(int key) = nullptr;      // the scan code of a key code on the keyboard in use
     // The keyboard (by SDL scan code, *nkeys entries) and both controllers as they are now.
     void (*held)(const uint8_t** keys, int* nkeys, PadState pads[2]) = nullptr;
