@@ -396,6 +396,19 @@ TEST(ShellRun, MenusWithoutAUsableRevurExe) {
     }
 }
 
+// The DOS data have no 3D menus: a picture of them is refused with the loader's reason, and no picture (a
+// black one) is written.
+TEST(ShellRun, APictureOfThe3DMenusOnDosDataIsRefused) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    zvtest::TempDir out;
+    const std::string shot = out.str() + "/m.ppm";
+    Outcome r =
+        run(headless("", "'" + shelltest::forge_dir() + "/dos' --screen fe3d --screenshot '" + shot + "'"));
+    EXPECT_EQ(r.rc, 1) << r.out;
+    EXPECT_NE(r.out.find("3D front end: "), std::string::npos) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(shot)) << r.out;
+}
+
 // Every entry of the menus draws something: a picture of each, at the window's size.
 TEST(ShellRun, EveryMenuEntryDraws) {
     if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";

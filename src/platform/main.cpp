@@ -555,10 +555,11 @@ int run(int argc, char** argv) {
         return clip_bench_run(g, cl);
     } else if (g.flow.debug_revur || (cl.screenshot && !fe_shot)) {
         if (!start_fight(g, cl)) return 1;
+    } else if (fe_shot) {
+        // The 3D menus' picture on either data set: DOS data has no menus of that kind, and says so.
+        return fe_screenshot_run(g, cl);
     } else if (g_dos) {
         set_state(g, ST_DOSFE);
-    } else if (cl.screenshot) {
-        return fe_screenshot_run(g, cl);
     } else if (g_fe_ok) {
         if (sw_on(SW_CREDITS)) {
             // A developer's way into the credits without beating a ladder; they end in the menus.
