@@ -48,7 +48,8 @@ static_assert(int(KC_F1) == int(SDLK_F1) && int(KC_F11) == int(SDLK_F11) &&
               int(KC_PAGEDOWN) == int(SDLK_PAGEDOWN) && int(KC_DELETE) == int(SDLK_DELETE) &&
               int(KC_RIGHT) == int(SDLK_RIGHT) && int(KC_UP) == int(SDLK_UP) &&
               int(KC_KP_MINUS) == int(SDLK_KP_MINUS) && int(KC_KP_PLUS) == int(SDLK_KP_PLUS) &&
-              int(KC_RETURN) == int(SDLK_RETURN) && int(KC_ESCAPE) == int(SDLK_ESCAPE));
+              int(KC_RETURN) == int(SDLK_RETURN) && int(KC_ESCAPE) == int(SDLK_ESCAPE) &&
+              int(KC_LALT) == int(SDLK_LALT) && int(KC_RALT) == int(SDLK_RALT));
 static_assert(int(KM_SHIFT) == int(KMOD_SHIFT) && int(KM_ALT) == int(KMOD_ALT));
 
 // Every key press goes to the game's dispatch; the program quits or sets the title when it says so.
