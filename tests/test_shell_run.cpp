@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <strings.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
@@ -472,6 +473,47 @@ TEST(ShellRun, TheMenusLeadToEveryMode) {
         EXPECT_EQ(r.rc, 0) << r.out;
         EXPECT_NE(in_order(r.out, c.lines), std::string::npos) << r.out;
     }
+}
+
+// A copy of the demo's Vektra data in `dir`, REVUR.EXE beside it, whose archive file `name` is cut to two
+// bytes: its directory record is moved up to two bytes before the next file. The path of the archive.
+std::string vektra_with_a_cut_file(const zvtest::TempDir& dir, const std::string& name) {
+    const std::string demo = shelltest::forge_dir() + "/vektra";
+    std::ifstream in(demo + "/REVUR.PAC", std::ios::binary);
+    std::string pac((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto le32 = [&](size_t at) {
+        return uint32_t(uint8_t(pac[at])) | uint32_t(uint8_t(pac[at + 1])) << 8 |
+               uint32_t(uint8_t(pac[at + 2])) << 16 | uint32_t(uint8_t(pac[at + 3])) << 24;
+    };
+    const uint32_t n = le32(0);
+    for (uint32_t i = 0; i < n; ++i) {
+        const size_t rec = 4 + 84 * size_t(i);
+        if (strcasecmp(pac.c_str() + rec + 4, name.c_str()) != 0) continue;
+        const uint32_t end = i + 1 < n ? le32(rec + 84) : uint32_t(pac.size());
+        for (int k = 0; k < 4; ++k) pac[rec + size_t(k)] = char((end - 2) >> (8 * k));
+    }
+    std::ofstream(dir.str() + "/REVUR.PAC", std::ios::binary) << pac;
+    std::filesystem::create_symlink(demo + "/REVUR.EXE", dir.path / "REVUR.EXE");
+    return dir.str() + "/REVUR.PAC";
+}
+
+// The arcade chosen in the menus with a fighter whose animations are damaged: the fight is refused with the
+// reason and the menus come back at their title, where the same presses (the selection screen remembers its
+// place: two to the right of fighter 3) start a fight with fighter 5.
+TEST(ShellRun, AFightTheMenusCannotSetUpLeadsBackToTheirTitle) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    zvtest::TempDir dir;
+    const std::string pac = vektra_with_a_cut_file(dir, "revur/fighters/f3.ani");
+    Outcome r = gametest::run_for(8,
+                                  "ZV_AUTOTEST=1 ZV_SPEED=4 SDL_AUDIODRIVER=dummy ZV_FE_INPUT='" +
+                                      presses({"P1PUNCH", "P1RIGHT", "P1RIGHT", "P1PUNCH"}) + "'",
+                                  pac);
+    EXPECT_NE(
+        in_order(r.out, {"fe3d mode 1 p1 3 ",
+                         "cannot start the fight: fighter 3: revur/fighters/f3.ani is missing or damaged\n",
+                         "fe3d entry 0 ", "fe3d mode 1 p1 5 ", "state 0 round 1 "}),
+        std::string::npos)
+        << r.out;
 }
 
 // Left alone, the title shows the best times and then a demonstration fight of two CPU players.

@@ -49,7 +49,7 @@ void tour_result(Game& g, int w);
 // Player 1 beat the ladder's current opponent: the next bout, or the ladder is beaten.
 void ladder_advance(Game& g);
 // Side `loser` lost an endurance bout: 1 when its team's next member entered and the match goes on, 0 when
-// the team has nobody left.
+// the team has nobody left, -1 when the next member cannot be loaded and the match was given up.
 int endurance_rotate(Game& g, int loser);
 // The endurance match is over; shows its result in the front end.
 void endurance_result(Game& g, int w);
@@ -58,5 +58,9 @@ void fe_global_set(Game& g, int index, int32_t value);
 // Restarts the menus at an entry and shows them, the settings handed over; the mode records are left as they
 // are (a tournament shows its next bout and its standings this way).
 void fe_show_entry(Game& g, int entry);
+// A match a front end's mode asked for cannot be set up or go on (a fighter or the arena missing or damaged,
+// a ladder without opponents): the mode is given up and the menus show their title, never a screen still
+// waiting for the fight. The reason is already on standard error.
+void match_refused(Game& g);
 
 } // namespace zv
