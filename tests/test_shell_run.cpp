@@ -99,9 +99,9 @@ TEST(ShellRun, BothEditionsStartInTheirMenuState) {
     } cases[] = {{dir + "/vektra/REVUR.PAC", "state 1 round 1 wins 0:0 ladder 0\n"},
                  {dir + "/dos", "state 4 round 1 wins 0:0 ladder 0\n"}};
     for (auto& c : cases) {
-        // SDL turns the interrupt into a quit request: the loop ends normally.
+        // The interrupt ends the loop; the game shuts down and ends as the signal asked.
         Outcome r = gametest::run_for(3, "ZV_AUTOTEST=1", c.path);
-        EXPECT_EQ(r.rc, 0) << r.out;
+        EXPECT_EQ(r.rc, gametest::ENDED_BY_INT) << r.out;
         EXPECT_NE(r.out.find("Loaded " + c.path), std::string::npos) << r.out;
         EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
     }
@@ -118,7 +118,7 @@ TEST(ShellRun, CommandLineFightRunsInTheWindowOnBothEditions) {
         Outcome r = run("env ZV_AUTOTEST=1 ZV_SPEED=20 ZV_TITLE=1 xvfb-run -a sh -c \"timeout "
                         "--preserve-status -s INT 3 " ZARVOK_BIN " '" +
                         dir + set + "' --p1 3 --p2 5\"");
-        EXPECT_EQ(r.rc, 0) << r.out;
+        EXPECT_EQ(r.rc, gametest::ENDED_BY_INT) << r.out;
         EXPECT_NE(r.out.find("state 0 round 1 wins 0:0 ladder 0\n"), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("state 1"), std::string::npos) << "a command-line fight stays in the fight";
     }
@@ -134,7 +134,7 @@ TEST(ShellRun, WindowedFightIsHeard) {
         Outcome r = gametest::run_for(
             4, "ZV_AUTOTEST=1 ZV_SPEED=4 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + raw + "'", dir + set,
             "--p1 3 --p2 5", "TERM");
-        EXPECT_EQ(r.rc, 0) << r.out;
+        EXPECT_EQ(r.rc, gametest::ENDED_BY_TERM) << r.out;
         EXPECT_NE(r.out.find("music: using "), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("music: track "), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("(missing)"), std::string::npos) << r.out;
@@ -159,7 +159,7 @@ TEST(ShellRun, AnyGameSpeedFactorLeavesTheLoopResponsive) {
         // The terminate request must be acted on; a hung loop is killed after 20 s and fails.
         Outcome r = gametest::run_for(3, std::string("ZV_AUTOTEST=1 ZV_SPEED=") + speed, pac, "--p1 3 --p2 5",
                                       "TERM");
-        EXPECT_EQ(r.rc, 0) << speed << ": " << r.out;
+        EXPECT_EQ(r.rc, gametest::ENDED_BY_TERM) << speed << ": " << r.out;
     }
 }
 
@@ -339,7 +339,7 @@ TEST(ShellRun, WatchdogReportsAFrozenLoopWithTheMainThreadsStack) {
     // by the sixth check.
     Outcome r = gametest::run_for(
         10, "ZV_AUTOTEST=1 ZV_SPEED=10 ZV_WDTEST=1 ZV_PREFDIR='" + prefs.str() + "'", pac, "--p1 3 --p2 5");
-    EXPECT_EQ(r.rc, 0) << r.out;
+    EXPECT_EQ(r.rc, gametest::ENDED_BY_INT) << r.out;
     std::ifstream in(prefs.str() + "/hang.txt");
     std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string head = "fagyás: a fő ciklus 3 mp óta áll, lépés: render; állapot 0, kör ";
@@ -357,7 +357,7 @@ TEST(ShellRun, TheVektraEditionStartsAtItsMenus) {
     if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     const std::string pac = shelltest::forge_dir() + "/vektra/REVUR.PAC";
     Outcome r = gametest::run_for(3, "ZV_AUTOTEST=1", pac);
-    EXPECT_EQ(r.rc, 0) << r.out;
+    EXPECT_EQ(r.rc, gametest::ENDED_BY_INT) << r.out;
     EXPECT_NE(r.out.find("fe3d entry 0 G59 0 G60 0 G61 0 G62 0\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("unavailable"), std::string::npos) << r.out;
 }
@@ -392,7 +392,7 @@ TEST(ShellRun, MenusWithoutAUsableRevurExe) {
         EXPECT_EQ(shot.rc, 1) << shot.out;
         EXPECT_NE(shot.out.find("3D front end: "), std::string::npos) << shot.out;
         Outcome fight = gametest::run_for(2, "ZV_AUTOTEST=1", pac, "--p1 3 --p2 5");
-        EXPECT_EQ(fight.rc, 0) << fight.out;
+        EXPECT_EQ(fight.rc, gametest::ENDED_BY_INT) << fight.out;
         EXPECT_NE(fight.out.find("state 0 round 1"), std::string::npos) << fight.out;
     }
 }
@@ -470,7 +470,7 @@ TEST(ShellRun, TheMenusLeadToEveryMode) {
         SCOPED_TRACE(c.what);
         Outcome r =
             gametest::run_for(8, "ZV_AUTOTEST=1 ZV_SPEED=4 ZV_FE_INPUT='" + presses(c.keys) + "'", pac);
-        EXPECT_EQ(r.rc, 0) << r.out;
+        EXPECT_EQ(r.rc, gametest::ENDED_BY_INT) << r.out;
         EXPECT_NE(in_order(r.out, c.lines), std::string::npos) << r.out;
     }
 }
@@ -521,7 +521,7 @@ TEST(ShellRun, TheIdleMenusPlayADemonstration) {
     if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     const std::string pac = shelltest::forge_dir() + "/vektra/REVUR.PAC";
     Outcome r = gametest::run_for(10, "ZV_AUTOTEST=1 ZV_SPEED=10", pac);
-    EXPECT_EQ(r.rc, 0) << r.out;
+    EXPECT_EQ(r.rc, gametest::ENDED_BY_INT) << r.out;
     EXPECT_NE(r.out.find("fe3d mode 0 "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("state 0 round 1"), std::string::npos) << r.out;
 }
@@ -629,7 +629,7 @@ TEST(ShellRun, FilesBesideTheArchiveAreFoundInAnyLetterCase) {
     }
     Outcome r = gametest::run_for(8, "ZV_AUTOTEST=1 ZV_VIDEOTEST=1 ZV_SPEED=64 SDL_AUDIODRIVER=dummy",
                                   (to / "REVUR.PAC").string());
-    EXPECT_EQ(r.rc, 0) << r.out;
+    EXPECT_EQ(r.rc, gametest::ENDED_BY_INT) << r.out;
     EXPECT_NE(in_order(r.out, {"music: using ", "video hollogo 320x240\n", "video zvintro 320x240\n",
                                "fe3d entry 0 "}),
               std::string::npos)
@@ -648,7 +648,7 @@ TEST(ShellRun, ControllerLayoutsComeFromThePreferencesFolder) {
     const std::string pac = shelltest::forge_dir() + "/vektra/REVUR.PAC";
     Outcome r =
         gametest::run_for(3, "ZV_AUTOTEST=1 SDL_AUDIODRIVER=dummy ZV_PREFDIR='" + prefs.str() + "'", pac);
-    EXPECT_EQ(r.rc, 0) << r.out;
+    EXPECT_EQ(r.rc, gametest::ENDED_BY_INT) << r.out;
     EXPECT_NE(r.out.find("controller layouts: 1 new from " + prefs.str() + "/gamecontrollerdb.txt\n"),
               std::string::npos)
         << r.out;

@@ -10,6 +10,7 @@
 #include "match/match.h"
 #include "platform/app.h"
 #include "platform/render.h"
+#include "platform/stop_signal.h"
 #include "present/fighter.h"
 #include "shell/config.h"
 #include "shell/hotkeys.h"
@@ -114,6 +115,7 @@ void main_loop(Game& g) {
     for (;;) {
         g_wd_beat = g_wd_beat + 1;
         g_wd_stage = "ciklus";
+        if (stop_requested()) break;
         if (g.flow.state == ST_DOSFE) {
             // The DOS menus run their own loop; the watchdog rests while they own it.
             g_wd_on = 0;
@@ -165,6 +167,8 @@ void main_loop(Game& g) {
             default: break;
             }
         }
+        // Asked to end by a signal: no more ticks and no picture, which may be slow in coming.
+        if (stop_requested()) break;
         const Uint64 now = SDL_GetPerformanceCounter();
         double dt = std::min(double(now - last) / freq, FRAME_CAP);
         if (speed_env) dt *= speed;
