@@ -1,8 +1,6 @@
 // The match's ways out: back into either front end, on to the next ladder, versus or tournament bout, into
-// the endurance rotation and result, a video, and the DOS menus' combo table. The modules behind most of them
-// are not part of the game yet; until they are, each of those records what it was asked here and does only
-// the share of its job that needs nothing else, so the match flow runs and can be checked. The clips and the
-// credits are modules of their own (clips.h, credits.h); their requests are still counted here.
+// the endurance rotation and result, a video, and the DOS menus' combo table. Each way out, and the clips and
+// credits (clips.h, credits.h), counts what it was asked in g_exit, so tests can follow the match flow.
 #pragma once
 
 #include "dosfe/host.h"
@@ -15,7 +13,7 @@
 
 namespace zv {
 
-// The requests made to modules that are still to come, for those modules to take over and for tests.
+// What the match flow asked of its ways out, counted for tests.
 struct ExitLog {
     int fe_entries = 0; // fe_enter_entry calls
     int fe_entry = -1;  // the entry of the last one
