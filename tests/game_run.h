@@ -93,9 +93,14 @@ inline Picture read_ppm(const std::string& path) {
     return p;
 }
 
+// The status of a run whose game a signal asked to end, and that ended as asked (shut down, then terminated
+// by that signal), as the shell reports it: 128 + the signal's number.
+constexpr int ENDED_BY_INT = 128 + 2, ENDED_BY_TERM = 128 + 15;
+
 #ifdef ZARVOK_BIN
-// The game on `data` (with further arguments) under Xvfb, asked to quit after `seconds` by a signal SDL turns
-// into a quit request (SIGINT or SIGTERM); a game that does not end is killed 20 s later. env adds switches.
+// The game on `data` (with further arguments) under Xvfb, asked to end after `seconds` by a signal (SIGINT or
+// SIGTERM; the run's status is then ENDED_BY_INT or ENDED_BY_TERM); a game that does not end is killed 20 s
+// later. env adds switches.
 inline Outcome run_for(int seconds, const std::string& env, const std::string& data,
                        const std::string& args = "", const char* signal = "INT") {
     return run("env " + env + " xvfb-run -a sh -c \"timeout --preserve-status -k 20 -s " + signal + " " +

@@ -25,7 +25,7 @@ Outcome run_demo(const std::string& env, int seconds) {
 TEST(ClipsRun, TheIntroPlaysItsFourClipsThenTheMenus) {
     if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     Outcome r = run_demo("", 20);
-    EXPECT_EQ(r.rc, 0) << r.out;
+    EXPECT_EQ(r.rc, gametest::ENDED_BY_INT) << r.out;
     EXPECT_NE(in_order(r.out, {"video hollogo 320x240\n", "video vorlix 320x240\n", "video zvlogo 320x240\n",
                                "video zvintro 320x240\n", "fe3d entry 0 "}),
               std::string::npos)
@@ -35,7 +35,7 @@ TEST(ClipsRun, TheIntroPlaysItsFourClipsThenTheMenus) {
 TEST(ClipsRun, TheCreditsRunWithTheirClipAndEndInTheMenus) {
     if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     Outcome r = run_demo("ZV_CREDITS=1", 20);
-    EXPECT_EQ(r.rc, 0) << r.out;
+    EXPECT_EQ(r.rc, gametest::ENDED_BY_INT) << r.out;
     EXPECT_EQ(r.out.find("video hollogo"), std::string::npos) << "no intro before the credits";
     EXPECT_NE(
         in_order(r.out, {"credits: start\n", "video credits 320x240\n", "credits: end\n", "fe3d entry 2 "}),
@@ -47,7 +47,7 @@ TEST(ClipsRun, WithoutTheVideoTestSwitchAnAutomatedRunSkipsIntroAndCredits) {
     if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     const std::string pac = shelltest::forge_dir() + "/vektra/REVUR.PAC";
     Outcome r = gametest::run_for(3, "ZV_AUTOTEST=1 ZV_CREDITS=1", pac);
-    EXPECT_EQ(r.rc, 0) << r.out;
+    EXPECT_EQ(r.rc, gametest::ENDED_BY_INT) << r.out;
     EXPECT_EQ(r.out.find("credits: start"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("video "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("fe3d entry 2 "), std::string::npos) << r.out;

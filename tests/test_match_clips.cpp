@@ -3,6 +3,8 @@
 #include "clip_fixture.h"
 #include "match/clips.h"
 #include "match/exits.h"
+#include "shell/config.h"
+#include "shell/hotkeys.h"
 #include "shell/state.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +150,38 @@ TEST_F(MatchClips, EscapeEndsTheQueueAnotherKeyTheClipAndF11NeitherOfThem) {
         if (g.clips.vid.p) video_key(g, VK_ESCAPE);
         EXPECT_EQ(g_done, 1) << "Escape always ends the queue with its callback";
     }
+}
+
+// Full screen by Alt+Enter as by F11, pressed as a player presses it: Alt goes down first, and is no key of
+// its own that would end the clip.
+TEST_F(MatchClips, AltEnterSwitchesFullScreenWithoutEndingTheClip) {
+    dirs.put(0, "a", clip_file(16, 16, {0, 1000}));
+    dirs.put(0, "b", clip_file(16, 16, {0, 1000}));
+    struct Press {
+        int key, sc, mod;
+    };
+    const struct Case {
+        const char* what;
+        std::vector<Press> presses;
+    } cases[] = {
+        {"left Alt, Enter", {{KC_LALT, 226, 0x0100}, {KC_RETURN, 40, 0x0100}}},
+        {"right Alt, Enter", {{KC_RALT, 230, 0x0200}, {KC_RETURN, 40, 0x0200}}},
+        {"F11", {{KC_F11, 68, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_cfg.fullscreen = 0;
+        g.flow.state = ST_FE3D;
+        play({"a", "b"});
+        video_update(g, 0.01);
+        for (const Press& p : c.presses) key_dispatch(g, p.key, p.sc, p.mod);
+        EXPECT_EQ(g_cfg.fullscreen, 1);
+        EXPECT_EQ(g.flow.state, ST_VIDEO);
+        EXPECT_TRUE(g.clips.vid.p);
+        EXPECT_EQ(g.clips.vq_i, 1) << "the first clip still plays";
+        key_dispatch(g, KC_ESCAPE, 41, 0);
+    }
+    g_cfg = Config{};
 }
 
 TEST_F(MatchClips, ANewQueueReplacesAPlayingOne) {

@@ -284,7 +284,7 @@ TEST(DosMenusRun, ClosingTheWindowEndsTheMenusAndTheProgram) {
     // Shown in the window through GL; SIGINT is SDL's quit request.
     const gametest::Outcome r =
         gametest::run_for(3, "ZV_AUTOTEST=1 SDL_AUDIODRIVER=dummy", zvtest::demo_dir() + "/dos");
-    EXPECT_EQ(r.rc, 0) << r.out;
+    EXPECT_EQ(r.rc, gametest::ENDED_BY_INT) << r.out;
     EXPECT_NE(r.out.find("state 4 "), std::string::npos) << r.out;
 }
 

@@ -1,11 +1,15 @@
 // The modes around single matches: the arcade ladder and its clock, endurance teams, and the tournament tree
 // played bout by bout to its standings.
+#include "core/names.h"
 #include "match/fe_bridge.h"
 #include "match/modes.h"
 #include "match_fixture.h"
+#include "shell/state.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
+#include <string>
 #include <vector>
 
 using namespace zv;
@@ -30,7 +34,49 @@ class MatchModes : public MatchTest {
         for (size_t k = 0; k < bytes.size() && k < 4; ++k) w |= uint32_t(bytes[k]) << (24 - 8 * k);
         return int32_t(w);
     }
+    // Archive entries changed for one case and put back at its end: a file cut to two bytes (too short to be
+    // read as its kind), or taken out (its name no longer found).
+    std::vector<std::pair<PacEntry*, PacEntry>> changed;
+    PacEntry& entry(const std::string& name) {
+        for (PacEntry& e : g_pac.entries)
+            if (name_eq(e.name, name.c_str())) {
+                changed.push_back({&e, e});
+                return e;
+            }
+        ADD_FAILURE() << name << " is not in the demo archive";
+        static PacEntry none;
+        return none;
+    }
+    void cut(const std::string& name) { entry(name).size = 2; }
+    void take_out(const std::string& name) { entry(name).name[0] = '#'; }
+    void put_back() {
+        for (auto it = changed.rbegin(); it != changed.rend(); ++it) *it->first = it->second;
+        changed.clear();
+    }
+    void TearDown() override {
+        put_back();
+        MatchTest::TearDown();
+    }
+    // The menus as they wait for a mode's fight: shown at an entry other than the title, nothing logged yet.
+    void menus_waiting() {
+        fe_enter_entry(g, 5);
+        g_exit = ExitLog{};
+    }
+    // The mode was given up for the menus' title, with `reason` on standard error.
+    void expect_back_at_the_title(const std::string& err, const std::string& reason) {
+        EXPECT_EQ(g.flow.state, ST_FE3D);
+        EXPECT_EQ(g.vm.G[58], 0) << "the menus restart at their title";
+        EXPECT_EQ(g_exit.fe_entries, 1);
+        EXPECT_EQ(g_exit.fe_entry, 0);
+        EXPECT_EQ(g.flow.fe_mode, -1);
+        EXPECT_EQ(g.tournament.tour + g.endurance.endu, 0);
+        EXPECT_NE(err.find(reason), std::string::npos) << err;
+    }
 };
+
+std::string ani(int id) {
+    return "revur/fighters/f" + std::to_string(id) + ".ani";
+}
 
 } // namespace
 
@@ -225,4 +271,81 @@ TEST_F(MatchModes, TournamentWithHumansSwapsThemToSideOneAndPacksThePlaces) {
     EXPECT_EQ(uint32_t(g.vm.G[59]), 0x03010402u) << "their fighters";
     EXPECT_EQ(g.vm.G[60], 0);
     EXPECT_EQ(g.vm.G[58], 6 << 16) << "the standings show at entry 6";
+}
+
+// A fight a mode of the menus asks for that cannot be set up gives the mode up and shows the menus' title,
+// saying why: the menus never wait for a fight that will not come.
+TEST_F(MatchModes, AModesFightThatCannotBeSetUpGoesBackToTheTitle) {
+    struct Case {
+        const char* what;
+        int mode;
+        int32_t p1, p2;
+        std::vector<std::string> cut;
+        bool alone;         // every regular fighter but 3 taken out of the data
+        const char* reason; // after "cannot start the "
+    } cases[] = {
+        {"demonstration", 0, 3, 5, {ani(3)}, false, "fight: fighter 3: "},
+        {"versus", 2, 2, 5, {"revur/moves/f5.hdr"}, false, "fight: fighter 5: "},
+        {"versus, no arena", 2, 2, 5, {"revur/bgrounds/picp5.cmp"}, false, "fight: arena 5: "},
+        {"arcade", 1, 3, 0, {ani(3)}, false, "fight: fighter 3: "},
+        {"arcade, nobody to fight", 1, 3, 0, {}, true, "ladder: the data hold no opponent for fighter 3"},
+        {"endurance", 3, word({0x23}), word({5}), {ani(3)}, false, "fight: fighter 3: "},
+        {"tournament", 4, word({0x23, 4}), word({5, 6}), {ani(5)}, false, "fight: fighter 5: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& n : c.cut) cut(n);
+        for (int id = 1; c.alone && id <= 11; ++id)
+            if (id != 3) take_out("revur/fighters/fm" + std::to_string(id) + ".dat");
+        menus_waiting();
+        g.vm.p1 = c.p1, g.vm.p2 = c.p2, g.vm.arena = 0;
+        testing::internal::CaptureStderr();
+        fe_start_match(g, c.mode);
+        expect_back_at_the_title(testing::internal::GetCapturedStderr(),
+                                 std::string("cannot start the ") + c.reason);
+        put_back();
+    }
+}
+
+// The same for the next fight of a mode already under way: the ladder's next opponent, the tournament's next
+// bout started from the menus' announcement, endurance's next team member.
+TEST_F(MatchModes, AModesNextFightThatCannotBeSetUpGoesBackToTheTitle) {
+    testing::internal::CaptureStderr();
+    g.vm.p1 = 3, g.vm.p2 = 0;
+    fe_start_match(g, 1);
+    ASSERT_EQ(g.flow.state, ST_REVUR);
+    cut(ani(g.ladder.ladder[1]));
+    g_exit = ExitLog{};
+    decide_match(0);
+    expect_back_at_the_title(testing::internal::GetCapturedStderr(), "cannot start the fight: fighter ");
+    put_back();
+
+    // Entrants 1 and 2 meet first, then 3 and 4: announced by the menus at entry 1, started by their mode 6.
+    g.vm.p1 = word({1, 3}), g.vm.p2 = word({2, 4});
+    fe_start_match(g, 4);
+    ASSERT_EQ(g.flow.state, ST_REVUR);
+    tour_result(g, 0);
+    ASSERT_EQ(g.tournament.tour_vs, 1);
+    cut(ani(4));
+    g_exit = ExitLog{};
+    testing::internal::CaptureStderr();
+    g.vm.mode = 6;
+    fe_tick(g);
+    expect_back_at_the_title(testing::internal::GetCapturedStderr(), "cannot start the fight: fighter 4: ");
+    EXPECT_EQ(g.flow.quit, 0);
+    put_back();
+
+    g.vm.p1 = word({0x23, 4}), g.vm.p2 = word({5});
+    fe_start_match(g, 3);
+    ASSERT_EQ(g.flow.state, ST_REVUR);
+    cut(ani(4));
+    g_exit = ExitLog{};
+    testing::internal::CaptureStderr();
+    Revur& f = g.revur;
+    f.winner = 1;
+    f.over_timer = 0;
+    match_tick(g);
+    expect_back_at_the_title(testing::internal::GetCapturedStderr(),
+                             "cannot go on with the endurance match: fighter 4: ");
+    EXPECT_EQ(g.match.match_over_t, 0) << "no result screen follows";
 }

@@ -63,10 +63,10 @@ TEST(ShellDisplayRun, RunsThatWantNoWindowNeedNoDisplay) {
     EXPECT_NE(r.out.find("dosfe: frame 5 -> " + menus), std::string::npos) << r.out;
     EXPECT_EQ(gametest::read_ppm(menus).w, 320);
 
-    // An automated run goes on until it is asked to quit.
+    // An automated run goes on until it is asked to end.
     r = run(unseen("ZV_AUTOTEST=1", prefs) + " timeout --preserve-status -k 20 -s INT 4 " ZARVOK_BIN " '" +
             dos + "'");
-    EXPECT_EQ(r.rc, 0) << r.out;
+    EXPECT_EQ(r.rc, gametest::ENDED_BY_INT) << r.out;
     EXPECT_EQ(r.out.find("cannot be shown"), std::string::npos) << r.out;
 }
 

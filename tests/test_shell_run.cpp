@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <strings.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
@@ -98,9 +99,9 @@ TEST(ShellRun, BothEditionsStartInTheirMenuState) {
     } cases[] = {{dir + "/vektra/REVUR.PAC", "state 1 round 1 wins 0:0 ladder 0\n"},
                  {dir + "/dos", "state 4 round 1 wins 0:0 ladder 0\n"}};
     for (auto& c : cases) {
-        // SDL turns the interrupt into a quit request: the loop ends normally.
+        // The interrupt ends the loop; the game shuts down and ends as the signal asked.
         Outcome r = gametest::run_for(3, "ZV_AUTOTEST=1", c.path);
-        EXPECT_EQ(r.rc, 0) << r.out;
+        EXPECT_EQ(r.rc, gametest::ENDED_BY_INT) << r.out;
         EXPECT_NE(r.out.find("Loaded " + c.path), std::string::npos) << r.out;
         EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
     }
@@ -117,7 +118,7 @@ TEST(ShellRun, CommandLineFightRunsInTheWindowOnBothEditions) {
         Outcome r = run("env ZV_AUTOTEST=1 ZV_SPEED=20 ZV_TITLE=1 xvfb-run -a sh -c \"timeout "
                         "--preserve-status -s INT 3 " ZARVOK_BIN " '" +
                         dir + set + "' --p1 3 --p2 5\"");
-        EXPECT_EQ(r.rc, 0) << r.out;
+        EXPECT_EQ(r.rc, gametest::ENDED_BY_INT) << r.out;
         EXPECT_NE(r.out.find("state 0 round 1 wins 0:0 ladder 0\n"), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("state 1"), std::string::npos) << "a command-line fight stays in the fight";
     }
@@ -133,7 +134,7 @@ TEST(ShellRun, WindowedFightIsHeard) {
         Outcome r = gametest::run_for(
             4, "ZV_AUTOTEST=1 ZV_SPEED=4 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + raw + "'", dir + set,
             "--p1 3 --p2 5", "TERM");
-        EXPECT_EQ(r.rc, 0) << r.out;
+        EXPECT_EQ(r.rc, gametest::ENDED_BY_TERM) << r.out;
         EXPECT_NE(r.out.find("music: using "), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("music: track "), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("(missing)"), std::string::npos) << r.out;
@@ -158,7 +159,7 @@ TEST(ShellRun, AnyGameSpeedFactorLeavesTheLoopResponsive) {
         // The terminate request must be acted on; a hung loop is killed after 20 s and fails.
         Outcome r = gametest::run_for(3, std::string("ZV_AUTOTEST=1 ZV_SPEED=") + speed, pac, "--p1 3 --p2 5",
                                       "TERM");
-        EXPECT_EQ(r.rc, 0) << speed << ": " << r.out;
+        EXPECT_EQ(r.rc, gametest::ENDED_BY_TERM) << speed << ": " << r.out;
     }
 }
 
@@ -338,7 +339,7 @@ TEST(ShellRun, WatchdogReportsAFrozenLoopWithTheMainThreadsStack) {
     // by the sixth check.
     Outcome r = gametest::run_for(
         10, "ZV_AUTOTEST=1 ZV_SPEED=10 ZV_WDTEST=1 ZV_PREFDIR='" + prefs.str() + "'", pac, "--p1 3 --p2 5");
-    EXPECT_EQ(r.rc, 0) << r.out;
+    EXPECT_EQ(r.rc, gametest::ENDED_BY_INT) << r.out;
     std::ifstream in(prefs.str() + "/hang.txt");
     std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string head = "fagyás: a fő ciklus 3 mp óta áll, lépés: render; állapot 0, kör ";
@@ -356,7 +357,7 @@ TEST(ShellRun, TheVektraEditionStartsAtItsMenus) {
     if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     const std::string pac = shelltest::forge_dir() + "/vektra/REVUR.PAC";
     Outcome r = gametest::run_for(3, "ZV_AUTOTEST=1", pac);
-    EXPECT_EQ(r.rc, 0) << r.out;
+    EXPECT_EQ(r.rc, gametest::ENDED_BY_INT) << r.out;
     EXPECT_NE(r.out.find("fe3d entry 0 G59 0 G60 0 G61 0 G62 0\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("unavailable"), std::string::npos) << r.out;
 }
@@ -391,9 +392,22 @@ TEST(ShellRun, MenusWithoutAUsableRevurExe) {
         EXPECT_EQ(shot.rc, 1) << shot.out;
         EXPECT_NE(shot.out.find("3D front end: "), std::string::npos) << shot.out;
         Outcome fight = gametest::run_for(2, "ZV_AUTOTEST=1", pac, "--p1 3 --p2 5");
-        EXPECT_EQ(fight.rc, 0) << fight.out;
+        EXPECT_EQ(fight.rc, gametest::ENDED_BY_INT) << fight.out;
         EXPECT_NE(fight.out.find("state 0 round 1"), std::string::npos) << fight.out;
     }
+}
+
+// The DOS data have no 3D menus: a picture of them is refused with the loader's reason, and no picture (a
+// black one) is written.
+TEST(ShellRun, APictureOfThe3DMenusOnDosDataIsRefused) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    zvtest::TempDir out;
+    const std::string shot = out.str() + "/m.ppm";
+    Outcome r =
+        run(headless("", "'" + shelltest::forge_dir() + "/dos' --screen fe3d --screenshot '" + shot + "'"));
+    EXPECT_EQ(r.rc, 1) << r.out;
+    EXPECT_NE(r.out.find("3D front end: "), std::string::npos) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(shot)) << r.out;
 }
 
 // Every entry of the menus draws something: a picture of each, at the window's size.
@@ -456,9 +470,50 @@ TEST(ShellRun, TheMenusLeadToEveryMode) {
         SCOPED_TRACE(c.what);
         Outcome r =
             gametest::run_for(8, "ZV_AUTOTEST=1 ZV_SPEED=4 ZV_FE_INPUT='" + presses(c.keys) + "'", pac);
-        EXPECT_EQ(r.rc, 0) << r.out;
+        EXPECT_EQ(r.rc, gametest::ENDED_BY_INT) << r.out;
         EXPECT_NE(in_order(r.out, c.lines), std::string::npos) << r.out;
     }
+}
+
+// A copy of the demo's Vektra data in `dir`, REVUR.EXE beside it, whose archive file `name` is cut to two
+// bytes: its directory record is moved up to two bytes before the next file. The path of the archive.
+std::string vektra_with_a_cut_file(const zvtest::TempDir& dir, const std::string& name) {
+    const std::string demo = shelltest::forge_dir() + "/vektra";
+    std::ifstream in(demo + "/REVUR.PAC", std::ios::binary);
+    std::string pac((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto le32 = [&](size_t at) {
+        return uint32_t(uint8_t(pac[at])) | uint32_t(uint8_t(pac[at + 1])) << 8 |
+               uint32_t(uint8_t(pac[at + 2])) << 16 | uint32_t(uint8_t(pac[at + 3])) << 24;
+    };
+    const uint32_t n = le32(0);
+    for (uint32_t i = 0; i < n; ++i) {
+        const size_t rec = 4 + 84 * size_t(i);
+        if (strcasecmp(pac.c_str() + rec + 4, name.c_str()) != 0) continue;
+        const uint32_t end = i + 1 < n ? le32(rec + 84) : uint32_t(pac.size());
+        for (int k = 0; k < 4; ++k) pac[rec + size_t(k)] = char((end - 2) >> (8 * k));
+    }
+    std::ofstream(dir.str() + "/REVUR.PAC", std::ios::binary) << pac;
+    std::filesystem::create_symlink(demo + "/REVUR.EXE", dir.path / "REVUR.EXE");
+    return dir.str() + "/REVUR.PAC";
+}
+
+// The arcade chosen in the menus with a fighter whose animations are damaged: the fight is refused with the
+// reason and the menus come back at their title, where the same presses (the selection screen remembers its
+// place: two to the right of fighter 3) start a fight with fighter 5.
+TEST(ShellRun, AFightTheMenusCannotSetUpLeadsBackToTheirTitle) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    zvtest::TempDir dir;
+    const std::string pac = vektra_with_a_cut_file(dir, "revur/fighters/f3.ani");
+    Outcome r = gametest::run_for(8,
+                                  "ZV_AUTOTEST=1 ZV_SPEED=4 SDL_AUDIODRIVER=dummy ZV_FE_INPUT='" +
+                                      presses({"P1PUNCH", "P1RIGHT", "P1RIGHT", "P1PUNCH"}) + "'",
+                                  pac);
+    EXPECT_NE(
+        in_order(r.out, {"fe3d mode 1 p1 3 ",
+                         "cannot start the fight: fighter 3: revur/fighters/f3.ani is missing or damaged\n",
+                         "fe3d entry 0 ", "fe3d mode 1 p1 5 ", "state 0 round 1 "}),
+        std::string::npos)
+        << r.out;
 }
 
 // Left alone, the title shows the best times and then a demonstration fight of two CPU players.
@@ -466,7 +521,7 @@ TEST(ShellRun, TheIdleMenusPlayADemonstration) {
     if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     const std::string pac = shelltest::forge_dir() + "/vektra/REVUR.PAC";
     Outcome r = gametest::run_for(10, "ZV_AUTOTEST=1 ZV_SPEED=10", pac);
-    EXPECT_EQ(r.rc, 0) << r.out;
+    EXPECT_EQ(r.rc, gametest::ENDED_BY_INT) << r.out;
     EXPECT_NE(r.out.find("fe3d mode 0 "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("state 0 round 1"), std::string::npos) << r.out;
 }
@@ -574,7 +629,7 @@ TEST(ShellRun, FilesBesideTheArchiveAreFoundInAnyLetterCase) {
     }
     Outcome r = gametest::run_for(8, "ZV_AUTOTEST=1 ZV_VIDEOTEST=1 ZV_SPEED=64 SDL_AUDIODRIVER=dummy",
                                   (to / "REVUR.PAC").string());
-    EXPECT_EQ(r.rc, 0) << r.out;
+    EXPECT_EQ(r.rc, gametest::ENDED_BY_INT) << r.out;
     EXPECT_NE(in_order(r.out, {"music: using ", "video hollogo 320x240\n", "video zvintro 320x240\n",
                                "fe3d entry 0 "}),
               std::string::npos)
@@ -593,7 +648,7 @@ TEST(ShellRun, ControllerLayoutsComeFromThePreferencesFolder) {
     const std::string pac = shelltest::forge_dir() + "/vektra/REVUR.PAC";
     Outcome r =
         gametest::run_for(3, "ZV_AUTOTEST=1 SDL_AUDIODRIVER=dummy ZV_PREFDIR='" + prefs.str() + "'", pac);
-    EXPECT_EQ(r.rc, 0) << r.out;
+    EXPECT_EQ(r.rc, gametest::ENDED_BY_INT) << r.out;
     EXPECT_NE(r.out.find("controller layouts: 1 new from " + prefs.str() + "/gamecontrollerdb.txt\n"),
               std::string::npos)
         << r.out;

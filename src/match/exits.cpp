@@ -48,6 +48,10 @@ void fe_enter(Game& g) {
     fe_enter_entry(g, 0);
 }
 
+void match_refused(Game& g) {
+    fe_enter_entry(g, 0);
+}
+
 void dos_fe_return(Game& g, int result) {
     Revur& f = g.revur;
     g.match.dos_result = result;

@@ -1,8 +1,6 @@
 // The match's ways out: back into either front end, on to the next ladder, versus or tournament bout, into
-// the endurance rotation and result, a video, and the DOS menus' combo table. The modules behind most of them
-// are not part of the game yet; until they are, each of those records what it was asked here and does only
-// the share of its job that needs nothing else, so the match flow runs and can be checked. The clips and the
-// credits are modules of their own (clips.h, credits.h); their requests are still counted here.
+// the endurance rotation and result, a video, and the DOS menus' combo table. Each way out, and the clips and
+// credits (clips.h, credits.h), counts what it was asked in g_exit, so tests can follow the match flow.
 #pragma once
 
 #include "dosfe/host.h"
@@ -15,7 +13,7 @@
 
 namespace zv {
 
-// The requests made to modules that are still to come, for those modules to take over and for tests.
+// What the match flow asked of its ways out, counted for tests.
 struct ExitLog {
     int fe_entries = 0; // fe_enter_entry calls
     int fe_entry = -1;  // the entry of the last one
@@ -49,7 +47,7 @@ void tour_result(Game& g, int w);
 // Player 1 beat the ladder's current opponent: the next bout, or the ladder is beaten.
 void ladder_advance(Game& g);
 // Side `loser` lost an endurance bout: 1 when its team's next member entered and the match goes on, 0 when
-// the team has nobody left.
+// the team has nobody left, -1 when the next member cannot be loaded and the match was given up.
 int endurance_rotate(Game& g, int loser);
 // The endurance match is over; shows its result in the front end.
 void endurance_result(Game& g, int w);
@@ -58,5 +56,9 @@ void fe_global_set(Game& g, int index, int32_t value);
 // Restarts the menus at an entry and shows them, the settings handed over; the mode records are left as they
 // are (a tournament shows its next bout and its standings this way).
 void fe_show_entry(Game& g, int entry);
+// A match a front end's mode asked for cannot be set up or go on (a fighter or the arena missing or damaged,
+// a ladder without opponents): the mode is given up and the menus show their title, never a screen still
+// waiting for the fight. The reason is already on standard error.
+void match_refused(Game& g);
 
 } // namespace zv

@@ -298,7 +298,7 @@ void fe_start_match(Game& g, int m) {
     } else {
         g.flow.two_players = 0;
         const int a = arena >= 1 && arena <= 11 ? arena : p2 <= 11 ? p2 : 1;
-        begin_match(g, p1, p2, a, 1, 1);
+        if (!begin_match(g, p1, p2, a, 1, 1)) match_refused(g);
     }
 }
 

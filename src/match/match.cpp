@@ -101,8 +101,7 @@ void end_of_match(Game& g) {
 void round_over(Game& g) {
     Revur& f = g.revur;
     if (g.endurance.endu) {
-        if (endurance_rotate(g, 1 - match_winner(g))) return;
-        g.match.match_over_t = MATCH_OVER_TICKS;
+        if (endurance_rotate(g, 1 - match_winner(g)) == 0) g.match.match_over_t = MATCH_OVER_TICKS;
         return;
     }
     const int need = rounds_to_win(g);

@@ -156,13 +156,17 @@ void versus_start(Game& g, int p1, int p2, int arena) {
 void start_vs_revur(Game& g) {
     g_exit.vs_starts += 1;
     const Ladder& l = g.ladder;
+    int ok = 0;
     if (g.flow.two_players) {
-        begin_match(g, l.pick[0], l.pick[1], l.arena_sel, 0, 0);
-        return;
+        ok = begin_match(g, l.pick[0], l.pick[1], l.arena_sel, 0, 0);
+    } else if (l.ladder_pos < l.nladder) {
+        const int o = l.ladder[l.ladder_pos];
+        ok = begin_match(g, l.pick[0], o, o <= 11 ? o : 0, 0, 1);
+    } else {
+        // Only a ladder built empty gets here: the data hold no opponent for the player's fighter.
+        fprintf(stderr, "cannot start the ladder: the data hold no opponent for fighter %d\n", l.pick[0]);
     }
-    if (l.ladder_pos >= l.nladder) return;
-    const int o = l.ladder[l.ladder_pos];
-    begin_match(g, l.pick[0], o, o <= 11 ? o : 0, 0, 1);
+    if (!ok) match_refused(g);
 }
 
 void ladder_advance(Game& g) {
@@ -197,7 +201,10 @@ void endurance_start(Game& g) {
     g.flow.two_players = e.endu_human[1][0];
     e.endu = 1;
     const int a = e.endu_id[0][0], b = e.endu_id[1][0];
-    if (!begin_match(g, a, b, b <= 11 ? b : 1, !e.endu_human[0][0], !e.endu_human[1][0])) return;
+    if (!begin_match(g, a, b, b <= 11 ? b : 1, !e.endu_human[0][0], !e.endu_human[1][0])) {
+        match_refused(g);
+        return;
+    }
     // In endurance the wins show the fighters a team has left.
     g.revur.p[0].wins = e.endu_n[0] - 1;
     g.revur.p[1].wins = e.endu_n[1] - 1;
@@ -221,9 +228,10 @@ int endurance_rotate(Game& g, int loser) {
     LoadOpts o = match_load_opts();
     // Player 1's slot is emptied first so that the model always loads again.
     if (l == 0) fighter_free(&g_f[0]);
-    if (fighter_load(&g_f[l], id, l, l ? g_f[0].id : -1, g_arena.pal, o) != FL_OK) {
-        fprintf(stderr, "endurance: fighter %d cannot be loaded\n", id);
-        return 0;
+    if (const int code = fighter_load(&g_f[l], id, l, l ? g_f[0].id : -1, g_arena.pal, o); code != FL_OK) {
+        fprintf(stderr, "cannot go on with the endurance match: %s\n", fighter_fault(id, code).c_str());
+        match_refused(g);
+        return -1;
     }
     const bool human = e.endu_human[l][e.endu_pos[l]] && !(l == 0 && autotest());
     f.p[l].cpu = !human;
@@ -314,7 +322,7 @@ void tour_revur(Game& g) {
     const int a = t.tour_a, b = t.tour_b;
     g.flow.two_players = t.tour_h[a] && t.tour_h[b];
     const int fb = t.tour_f[b];
-    begin_match(g, t.tour_f[a], fb, fb < 12 ? fb : 1, !t.tour_h[a], !t.tour_h[b]);
+    if (!begin_match(g, t.tour_f[a], fb, fb < 12 ? fb : 1, !t.tour_h[a], !t.tour_h[b])) match_refused(g);
 }
 
 void tour_result(Game& g, int w) {

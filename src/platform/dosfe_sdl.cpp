@@ -9,6 +9,7 @@
 #include "platform/app.h"
 #include "platform/overlay_gl.h"
 #include "platform/render.h"
+#include "platform/stop_signal.h"
 #include "shell/config.h"
 #include "shell/key_gate.h"
 #include "shell/keymap.h"
@@ -73,6 +74,12 @@ void key_seen(int sc, int down) {
 }
 
 int poll(DosFeEvent* e) {
+    // A signal's request to end reaches the menus as a closed window does: every loop of theirs ends on it.
+    if (stop_requested() && !g_quit) {
+        *e = DosFeEvent{};
+        e->kind = DOSFE_EV_QUIT;
+        return 1;
+    }
     if (!SDL_PollEvent(&g_ev)) return 0;
     *e = DosFeEvent{};
     e->sys = &g_ev;

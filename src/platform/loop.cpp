@@ -10,6 +10,7 @@
 #include "match/match.h"
 #include "platform/app.h"
 #include "platform/render.h"
+#include "platform/stop_signal.h"
 #include "present/fighter.h"
 #include "shell/config.h"
 #include "shell/hotkeys.h"
@@ -48,7 +49,8 @@ static_assert(int(KC_F1) == int(SDLK_F1) && int(KC_F11) == int(SDLK_F11) &&
               int(KC_PAGEDOWN) == int(SDLK_PAGEDOWN) && int(KC_DELETE) == int(SDLK_DELETE) &&
               int(KC_RIGHT) == int(SDLK_RIGHT) && int(KC_UP) == int(SDLK_UP) &&
               int(KC_KP_MINUS) == int(SDLK_KP_MINUS) && int(KC_KP_PLUS) == int(SDLK_KP_PLUS) &&
-              int(KC_RETURN) == int(SDLK_RETURN) && int(KC_ESCAPE) == int(SDLK_ESCAPE));
+              int(KC_RETURN) == int(SDLK_RETURN) && int(KC_ESCAPE) == int(SDLK_ESCAPE) &&
+              int(KC_LALT) == int(SDLK_LALT) && int(KC_RALT) == int(SDLK_RALT));
 static_assert(int(KM_SHIFT) == int(KMOD_SHIFT) && int(KM_ALT) == int(KMOD_ALT));
 
 // Every key press goes to the game's dispatch; the program quits or sets the title when it says so.
@@ -113,6 +115,7 @@ void main_loop(Game& g) {
     for (;;) {
         g_wd_beat = g_wd_beat + 1;
         g_wd_stage = "ciklus";
+        if (stop_requested()) break;
         if (g.flow.state == ST_DOSFE) {
             // The DOS menus run their own loop; the watchdog rests while they own it.
             g_wd_on = 0;
@@ -164,6 +167,8 @@ void main_loop(Game& g) {
             default: break;
             }
         }
+        // Asked to end by a signal: no more ticks and no picture, which may be slow in coming.
+        if (stop_requested()) break;
         const Uint64 now = SDL_GetPerformanceCounter();
         double dt = std::min(double(now - last) / freq, FRAME_CAP);
         if (speed_env) dt *= speed;

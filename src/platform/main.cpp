@@ -15,6 +15,7 @@
 #include "platform/fe_gl.h"
 #include "platform/render.h"
 #include "platform/sdl_audio.h"
+#include "platform/stop_signal.h"
 #include "present/fighter.h"
 #include "present/shading.h"
 #include "present/texture.h"
@@ -193,7 +194,7 @@ int screenshot_run(Game& g, const CmdLine& c) {
         const char* cam_env = sw_value(SW_CAMSTOP);
         const int combo_stop = combo_env ? atoi(combo_env) : 0, cam_stop = cam_env ? atoi(cam_env) : 0;
         int combo_ticks = 0, cam_ticks = 0;
-        for (int t = 1; t <= c.ticks; ++t) {
+        for (int t = 1; t <= c.ticks && !stop_requested(); ++t) {
             if (stuck.mode) stuck.before(f, t);
             tick();
             if (stuck.mode) stuck.after(g, t);
@@ -207,7 +208,7 @@ int screenshot_run(Game& g, const CmdLine& c) {
     } else if (c.ticks < 0) {
         const bool any = sw_on(SW_KO);
         int t = 0;
-        while (t < SCREENSHOT_TICKS_MAX) {
+        while (t < SCREENSHOT_TICKS_MAX && !stop_requested()) {
             tick();
             ++t;
             if (f.winner >= 0 && (any || f.ko_reason == 1)) {
@@ -215,8 +216,10 @@ int screenshot_run(Game& g, const CmdLine& c) {
                 break;
             }
         }
-        for (int k = 0; k < -c.ticks && t < SCREENSHOT_TICKS_MAX; ++k, ++t) tick();
+        for (int k = 0; k < -c.ticks && t < SCREENSHOT_TICKS_MAX && !stop_requested(); ++k, ++t) tick();
     }
+    // Stopped by a signal: no picture of a fight that did not run its course.
+    if (stop_requested()) return 1;
     // ZV_CHECKSUM: the whole game's state after the run, comparable with zvfight's for the same fight.
     if (sw_on(SW_CHECKSUM)) printf("ticks %d checksum %016llx\n", ran, (unsigned long long)game_checksum(g));
     fflush(stdout);
@@ -243,7 +246,7 @@ int bench_run(Game& g, const CmdLine& c) {
     glFinish();
     const Uint64 t0 = SDL_GetPerformanceCounter();
     live = 0;
-    for (int i = 0; i < c.bench_frames; ++i) frame();
+    for (int i = 0; i < c.bench_frames && !stop_requested(); ++i) frame();
     glFinish();
     const double secs = double(SDL_GetPerformanceCounter() - t0) / double(SDL_GetPerformanceFrequency());
     printf("frames %d at %dx%d: %.1f fps, %.0f live sprites\n", c.bench_frames, w, h,
@@ -307,6 +310,7 @@ int fe_screenshot_run(Game& g, const CmdLine& c) {
     const int ticks = ticks_env ? atoi(ticks_env) : 60;
     const char* script = sw_value(SW_FE_INPUT);
     for (int t = 0; t < ticks && g.vm.mode < 0; ++t) {
+        if (stop_requested()) return 1;
         fe_script_input(&g.vm, script, t);
         fe_vm_tick(&g.vm);
     }
@@ -344,7 +348,7 @@ int fe_bench_run(Game& g, const CmdLine& c) {
         for (int i = 0; i < 10; ++i) frame();
         glFinish();
         const Uint64 t0 = SDL_GetPerformanceCounter();
-        for (int i = 0; i < c.bench_frames; ++i) frame();
+        for (int i = 0; i < c.bench_frames && !stop_requested(); ++i) frame();
         glFinish();
         const double secs = double(SDL_GetPerformanceCounter() - t0) / double(SDL_GetPerformanceFrequency());
         return secs > 0 ? c.bench_frames / secs : 0.0;
@@ -404,7 +408,7 @@ int clip_bench_run(Game& g, const CmdLine& c) {
         if (!clip_frame()) return fail("clip benchmark: %s\n", "no \"zvintro\" clip in the clip folders");
     clip_secs = decode_secs = frame_secs = 0;
     const uint32_t shown0 = g.clips.frame_serial;
-    for (int i = 0; i < c.bench_frames; ++i) clip_frame();
+    for (int i = 0; i < c.bench_frames && !stop_requested(); ++i) clip_frame();
     const double shown = std::max(1u, g.clips.frame_serial - shown0);
 
     GLuint tex = 0;
@@ -413,7 +417,7 @@ int clip_bench_run(Game& g, const CmdLine& c) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 512, 256, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
     Uint64 t0 = SDL_GetPerformanceCounter();
-    for (int i = 0; i < c.bench_frames; ++i) {
+    for (int i = 0; i < c.bench_frames && !stop_requested(); ++i) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, g.clips.frame_w, g.clips.frame_h, GL_RGB, GL_UNSIGNED_BYTE,
                         g.clips.frame.data());
         glFinish();
@@ -421,7 +425,7 @@ int clip_bench_run(Game& g, const CmdLine& c) {
     const double upload = secs_since(t0) / c.bench_frames;
     glDeleteTextures(1, &tex);
     double cleared = 0;
-    for (int i = 0; i < c.bench_frames; ++i) {
+    for (int i = 0; i < c.bench_frames && !stop_requested(); ++i) {
         t0 = SDL_GetPerformanceCounter();
         glViewport(0, 0, w, h);
         glClearColor(0, 0, 0, 1);
@@ -460,6 +464,9 @@ int run(int argc, char** argv) {
     }
     if (!open_archive(argc > 1 ? argv[1] : nullptr)) return 1;
     SDL_SetHint("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "0");
+    // SIGTERM and SIGINT are the game's own (stop_signal.h), not SDL's quit events: those reach only a loop
+    // that polls SDL's events, which the headless runs never do.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0 && SDL_Init(SDL_INIT_VIDEO) != 0)
         return fail("SDL: %s\n", SDL_GetError());
     if (const char* driver = SDL_GetCurrentVideoDriver();
@@ -550,6 +557,9 @@ int run(int argc, char** argv) {
     g_tex_dump_fallback = pref_file("");
     if (g_dos && tex_dump_on()) dump_all_textures();
 
+    // From here on every loop ends when a signal asks it to; before, the signal's default action ends the
+    // start.
+    stop_signals_install();
     const bool fe_screen = cl.screen && strcmp(cl.screen, "fe3d") == 0;
     const bool fe_shot = cl.screenshot && fe_screen,
                fe_bench = cl.bench_frames > 0 && fe_screen && !cl.screenshot;
@@ -559,10 +569,11 @@ int run(int argc, char** argv) {
         return clip_bench_run(g, cl);
     } else if (g.flow.debug_revur || (cl.screenshot && !fe_shot)) {
         if (!start_fight(g, cl)) return 1;
+    } else if (fe_shot) {
+        // The 3D menus' picture on either data set: DOS data has no menus of that kind, and says so.
+        return fe_screenshot_run(g, cl);
     } else if (g_dos) {
         set_state(g, ST_DOSFE);
-    } else if (cl.screenshot) {
-        return fe_screenshot_run(g, cl);
     } else if (g_fe_ok) {
         if (sw_on(SW_CREDITS)) {
             // A developer's way into the credits without beating a ladder; they end in the menus.
@@ -590,6 +601,10 @@ int run(int argc, char** argv) {
 
     pad_close_all();
     audio_shutdown();
+    // Ended by a signal: the process ends now (stop_exit) and the system takes the window and the GL context
+    // back. Closing them would first wait for every picture still being drawn, which a software renderer
+    // drawing into memory can have queued many seconds ahead.
+    if (stop_requested()) return 0;
     for (Fighter& f : g_f) fighter_free(&f);
     arena_free(&g_arena);
     fe_gl_free();
@@ -603,5 +618,5 @@ int run(int argc, char** argv) {
 } // namespace zv
 
 int main(int argc, char** argv) {
-    return zv::run(argc, argv);
+    return zv::stop_exit(zv::run(argc, argv));
 }

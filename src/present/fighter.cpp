@@ -189,22 +189,25 @@ int fight_load(Fighter f[2], Arena* arena, int p1, int p2, int arena_id, const L
     f[0].id = 0;
     for (int side = 0; side < 2; ++side) {
         const int id = ids[side];
-        switch (fighter_load(&f[side], id, side, side ? f[0].id : -1, arena->pal, o)) {
-        case FL_OK: continue;
-        case FL_NO_MESH:
-            snprintf(b, sizeof b, "fighter %d: no mesh file revur/fighters/fm%d.dat", id, id);
-            break;
-        case FL_BAD_ANIM:
-            snprintf(b, sizeof b, "fighter %d: revur/fighters/f%d.ani is missing or damaged", id, id);
-            break;
-        default:
-            snprintf(b, sizeof b, "fighter %d: revur/moves/f%d.hdr or f%d.ste is missing or damaged", id, id,
-                     id);
-        }
-        *why = b;
+        const int code = fighter_load(&f[side], id, side, side ? f[0].id : -1, arena->pal, o);
+        if (code == FL_OK) continue;
+        *why = fighter_fault(id, code);
         return 0;
     }
     return 1;
+}
+
+std::string fighter_fault(int id, int code) {
+    char b[160];
+    switch (code) {
+    case FL_NO_MESH: snprintf(b, sizeof b, "fighter %d: no mesh file revur/fighters/fm%d.dat", id, id); break;
+    case FL_BAD_ANIM:
+        snprintf(b, sizeof b, "fighter %d: revur/fighters/f%d.ani is missing or damaged", id, id);
+        break;
+    default:
+        snprintf(b, sizeof b, "fighter %d: revur/moves/f%d.hdr or f%d.ste is missing or damaged", id, id, id);
+    }
+    return b;
 }
 
 void fight_init(Revur* f, Fighter fi[2], const Arena& a, const AniSet* generic, int dos, int ringouts) {

@@ -77,6 +77,8 @@ void arena_free(Arena* a);
 // Replaces a fighter slot. side 1 facing the same fighter (other) wears the alternate costume. FL_OK, or why
 // the fighter cannot fight.
 int fighter_load(Fighter* f, int id, int side, int other, const Rgb* pal, const LoadOpts& o);
+// Why fighter id cannot fight, for fighter_load's answer: "fighter 3: " and the file at fault.
+std::string fighter_fault(int id, int code);
 void fighter_free(Fighter* f);
 unsigned load_fighter_sheet(const Pac* pac, Fighter* f, int id, int alt, const Rgb* pal);
 void fighter_skin_prepare(Fighter* mf, int nb, const Rgb* pal);

@@ -204,10 +204,10 @@ float wrap_yaw(float y) {
     return y;
 }
 
-// Clips and credits do not play in the game yet: play_videos and credits_start finish at once, so neither
-// state is entered. Until they play, a key there is taken and, but for full screen in a clip, does nothing.
-// In a clip full screen switches without skipping it; any other key ends the clip, Escape the whole queue.
+// In a clip full screen (F11 or Alt+Enter) switches without skipping it; any other key ends the clip, Escape
+// the whole queue. Alt alone is no such key: it goes down first on the way to Alt+Enter.
 void video_rule(Game& g, int key, int mod, unsigned* out) {
+    if (key == KC_LALT || key == KC_RALT) return;
     if (fullscreen_key(key, mod)) {
         if (common_hotkey(g, key, mod)) *out |= KEY_TITLE;
         return;

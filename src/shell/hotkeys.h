@@ -45,6 +45,8 @@ enum : int {
     KC_UP = KC_POS | 82,
     KC_KP_MINUS = KC_POS | 86,
     KC_KP_PLUS = KC_POS | 87,
+    KC_LALT = KC_POS | 226,
+    KC_RALT = KC_POS | 230,
 };
 
 // Modifier bits: either Shift, either Alt.
