@@ -34,6 +34,10 @@ class MatchCont : public MatchTest {
         g_fe_ok = 1;
         g.flow.state = ST_REVUR;
         g_f[0].id = 3;
+        // The bout a quick continue plays again: fighter 3 against the ladder's fighter 5.
+        g.ladder.pick[0] = 3;
+        g.ladder.ladder[0] = 5;
+        g.ladder.nladder = 1;
     }
     // Runs the screen until it closes; the ticks it took, -1 past limit.
     int run(int limit = 2000) {
@@ -216,7 +220,7 @@ TEST_F(MatchCont, SelfTestLines) {
     cont_start(g, 1);
     cont_finish(g, 2);
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, "continue: side 1\ncontinue: result 2\n");
+    EXPECT_EQ(out, "continue: side 1\ncontinue: result 2\nstate 0 round 1 wins 0:0 ladder 0\n");
 }
 
 TEST_F(MatchCont, LoopRunsTheOfferInPlaceOfTheFightStep) {

@@ -13,6 +13,7 @@
 #include "platform/stop_signal.h"
 #include "present/fighter.h"
 #include "shell/config.h"
+#include "shell/headless.h"
 #include "shell/hotkeys.h"
 #include "shell/key_gate.h"
 #include "shell/state.h"
@@ -21,6 +22,7 @@
 #include "shell/watchdog.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -112,6 +114,10 @@ void main_loop(Game& g) {
     int frames = 0, drag = 0;
     const char* speed_env = sw_value(SW_SPEED);
     const double speed = speed_factor(speed_env);
+    // Without a display (SDL drawing into memory) a swap waits for nothing, and the software renderer's
+    // pictures would queue up ever further behind the game until a frame waited seconds for them: the game
+    // stopped answering, even to a signal. There each frame waits for its picture, as a display paces it.
+    const bool unseen = video_driver_unseen(SDL_GetCurrentVideoDriver());
     for (;;) {
         g_wd_beat = g_wd_beat + 1;
         g_wd_stage = "ciklus";
@@ -224,6 +230,7 @@ void main_loop(Game& g) {
         dcont_shot_hook(g);
         fight_shot_hook(g);
         SDL_GL_SwapWindow(g_win);
+        if (unseen) glFinish();
         if (!g_cfg.vsync) SDL_Delay(1);
         if (!running) break;
         last = now;

@@ -247,6 +247,8 @@ int bench_run(Game& g, const CmdLine& c) {
     const Uint64 t0 = SDL_GetPerformanceCounter();
     live = 0;
     for (int i = 0; i < c.bench_frames && !stop_requested(); ++i) frame();
+    // Stopped by a signal: no figure for frames that were not run, and no wait for those still being drawn.
+    if (stop_requested()) return 1;
     glFinish();
     const double secs = double(SDL_GetPerformanceCounter() - t0) / double(SDL_GetPerformanceFrequency());
     printf("frames %d at %dx%d: %.1f fps, %.0f live sprites\n", c.bench_frames, w, h,
@@ -349,11 +351,13 @@ int fe_bench_run(Game& g, const CmdLine& c) {
         glFinish();
         const Uint64 t0 = SDL_GetPerformanceCounter();
         for (int i = 0; i < c.bench_frames && !stop_requested(); ++i) frame();
+        if (stop_requested()) return 0.0;
         glFinish();
         const double secs = double(SDL_GetPerformanceCounter() - t0) / double(SDL_GetPerformanceFrequency());
         return secs > 0 ? c.bench_frames / secs : 0.0;
     };
     const double menus = rate(true), empty = rate(false);
+    if (stop_requested()) return 1;
     printf("menu frames %d at %dx%d: %.1f fps; empty frames: %.1f fps; ratio %.2f\n", c.bench_frames, w, h,
            menus, empty, empty > 0 ? menus / empty : 0.0);
     return 0;
@@ -434,6 +438,7 @@ int clip_bench_run(Game& g, const CmdLine& c) {
         cleared += secs_since(t0);
         SDL_GL_SwapWindow(g_win);
     }
+    if (stop_requested()) return 1;
     const double decode = decode_secs / shown, clip_time = clip_secs / shown;
     printf("clip frames %.0f of %dx%d at %dx%d on %s: decode %.3f ms, upload %.3f ms, whole frame %.2f ms (a "
            "cleared frame %.2f ms); decode and upload %.0f times real time\n",
@@ -570,7 +575,8 @@ int run(int argc, char** argv) {
     } else if (g.flow.debug_revur || (cl.screenshot && !fe_shot)) {
         if (!start_fight(g, cl)) return 1;
     } else if (fe_shot) {
-        // The 3D menus' picture on either data set: DOS data has no menus of that kind, and says so.
+        // The 3D menus' picture, whatever the data set: on DOS data, whose archive lacks the menus' files,
+        // the run ends with the loader's reason.
         return fe_screenshot_run(g, cl);
     } else if (g_dos) {
         set_state(g, ST_DOSFE);
