@@ -5,6 +5,7 @@
 // through a fight to the keyboard page.
 #include "fixtures.h"
 #include "game_run.h"
+#include "key_script.h"
 #include "shell/config.h"
 #include "shell/keymap.h"
 #include "shell_forge.h"
@@ -198,25 +199,14 @@ TEST(DosFeConfigRun, TheMenuAndItsPagesAreDrawn) {
 }
 
 // The game on the DOS data in a window that takes real key presses (xdotool), with the input trace and
-// `prefs` as its preferences folder, the fight sped up 8 times. The shell lines `steps` run against it: in
-// them `key K...` presses and lets go each key and `wait_for TEXT [N] [S]` waits until the game's output
-// holds TEXT on N lines (1), at most S seconds (30). The game is then given 3 s to end on its own; "ALIVE"
-// says it did not, "rc N" gives its exit status, and its output follows.
+// `prefs` as its preferences folder, the fight sped up 8 times. The shell lines `steps` run against it, with
+// the functions of key_script.h. The game is then given 3 s to end on its own; "ALIVE" says it did not,
+// "rc N" gives its exit status, and its output follows.
 Outcome keyed_game(const std::string& prefs, const std::string& steps) {
     const std::string out = prefs + "/out.txt", script = prefs + "/run.sh";
     std::ofstream(script) << "O='" << out << "'\n"
                           << ZARVOK_BIN " '" << shelltest::forge_dir() << "/dos' >\"$O\" 2>&1 & P=$!\n"
-                          << "wait_for() {\n"
-                             "  for i in $(seq $((${3:-30} * 10))); do\n"
-                             "    [ \"$(grep -c \"$1\" \"$O\")\" -ge \"${2:-1}\" ] && return; sleep 0.1\n"
-                             "  done\n"
-                             "  echo \"gave up waiting for $1\"\n"
-                             "}\n"
-                             "key() { for k in \"$@\"; do xdotool keydown $k; sleep 0.12; xdotool keyup $k; "
-                             "sleep 0.1; done; }\n"
-                          << "W=$(timeout 30 xdotool search --sync --name Zarvok | head -1)\n"
-                          << "xdotool windowfocus --sync \"$W\"\n"
-                          << steps << "\n"
+                          << keytest::SHELL_FUNCTIONS << keytest::FOCUS_WINDOW << steps << "\n"
                           << "for i in $(seq 30); do kill -0 $P 2>/dev/null || break; sleep 0.1; done\n"
                           << "kill -0 $P 2>/dev/null && echo ALIVE\n"
                           << "kill -TERM $P 2>/dev/null; wait $P; echo \"rc $?\"\ncat \"$O\"\n";

@@ -3,6 +3,7 @@
 // shown to take keys, so these runs are not automated ones; ZV_INPUTTRACE prints what each screen was given.
 #include "fixtures.h"
 #include "game_run.h"
+#include "key_script.h"
 #include "shell_forge.h"
 
 #include <gtest/gtest.h>
@@ -25,39 +26,17 @@ bool have_xdotool() {
 }
 
 // Starts the game on `data` with the input trace and a preferences folder of its own, waits for its window
-// and runs the shell lines `actions` against it. In them `wait_for TEXT [N] [S]` waits until the game's
-// output holds TEXT on N lines (1), at most S seconds (30); `press_until TEXT KEY` presses KEY once a second
-// until the output holds TEXT (at most 30 times); `press_and_see KEY TEXT` presses KEY once and waits until
-// one more line holds TEXT; $P is the game. Waiting on the output, not on the clock, keeps a loaded machine
-// from outrunning the game. Then "ALIVE" is printed if
-// the game is still running, the game is asked to end and its output follows.
+// and runs the shell lines `actions` against it, with the functions of key_script.h; $P is the game. Then
+// "ALIVE" is printed if the game is still running, the game is asked to end and its output follows.
 Outcome play(const std::string& data, const std::string& actions, const std::string& env = "",
              const std::string& args = "") {
     zvtest::TempDir dir;
     const std::string out = dir.str() + "/out.txt", script = dir.str() + "/run.sh";
-    std::ofstream(script)
-        << "O='" << out << "'\n"
-        << ZARVOK_BIN " '" << data << "' " << args << " >\"$O\" 2>&1 & P=$!\n"
-        << "wait_for() {\n"
-           "  for i in $(seq $((${3:-30} * 10))); do\n"
-           "    [ \"$(grep -c \"$1\" \"$O\")\" -ge \"${2:-1}\" ] && return; sleep 0.1\n"
-           "  done\n"
-           "  echo \"gave up waiting for $1\"\n"
-           "}\n"
-           "press_until() {\n"
-           "  for i in $(seq 30); do\n"
-           "    grep -q \"$1\" \"$O\" && return; xdotool key \"$2\"; sleep 1\n"
-           "  done\n"
-           "  echo \"gave up pressing $2 for $1\"\n"
-           "}\n"
-           "press_and_see() {\n"
-           "  n=$(grep -c \"$2\" \"$O\"); xdotool key \"$1\"; wait_for \"$2\" $((n + 1)) 10\n"
-           "}\n"
-        << "W=$(timeout 30 xdotool search --sync --name Zarvok | head -1)\n"
-        << "xdotool windowfocus --sync \"$W\"\n"
-        << actions << "\n"
-        << "kill -0 $P 2>/dev/null && echo ALIVE\n"
-        << "kill -TERM $P 2>/dev/null; wait $P\ncat \"$O\"\n";
+    std::ofstream(script) << "O='" << out << "'\n"
+                          << ZARVOK_BIN " '" << data << "' " << args << " >\"$O\" 2>&1 & P=$!\n"
+                          << keytest::SHELL_FUNCTIONS << keytest::FOCUS_WINDOW << actions << "\n"
+                          << "kill -0 $P 2>/dev/null && echo ALIVE\n"
+                          << "kill -TERM $P 2>/dev/null; wait $P\ncat \"$O\"\n";
     return gametest::run("env -u ZV_AUTOTEST SDL_AUDIODRIVER=dummy ZV_INPUTTRACE=1 ZV_PREFDIR='" + dir.str() +
                          "' " + env + " xvfb-run -a -s '-screen 0 1280x1024x24' sh '" + script + "'");
 }
