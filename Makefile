@@ -25,17 +25,16 @@ play: deps-play
 # Formatting, then the whole suite on the release build, two minutes of unattended play per data set (the soak),
 # and the suite again under AddressSanitizer and UBSan (but for the whole modes played through the real game
 # and the masher's rounds against each CPU level, which take minutes there and exercise nothing the others
-# don't). Many tests wait on a window or a child program, so three run at once on two cores; each step prints its
-# time.
+# don't). Each step prints its time.
 test: deps
 	scripts/check-format
 	cmake --preset $(PRESET) >/dev/null
 	scripts/timed cmake --build --preset $(PRESET)
-	scripts/timed ctest --preset $(PRESET) -j3
+	scripts/timed ctest --preset $(PRESET) -j2
 	scripts/timed scripts/soak 120 $(BUILD)
 	cmake --preset asan >/dev/null
 	scripts/timed cmake --build --preset asan
-	scripts/timed ctest --preset asan -j3 -E 'ModesRunToTheirEnd|ForgeCpuLevels'
+	scripts/timed ctest --preset asan -j2 -E 'ModesRunToTheirEnd|ForgeCpuLevels'
 
 deps:
 	@scripts/setup-deps test

@@ -32,7 +32,7 @@ void names_load() {
     for (int f = 0; f < NAME_COUNT; ++f) {
         const std::vector<uint8_t> d = fighter_record(f);
         const size_t n = std::min(d.size(), NAME_FIELD);
-        memcpy(g_names[f], d.data(), n);
+        std::copy_n(d.begin(), n, g_names[f]); // a missing record has no bytes at all, not even an address
         g_names[f][n] = 0;
     }
 }
