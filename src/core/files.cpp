@@ -58,6 +58,24 @@ bool write_stream(const char* path, const uint8_t* data, size_t n, std::string* 
     return finish(f, why);
 }
 
+// Writes the bytes into a new file `tmp` (opened with O_EXCL or O_TRUNC as `create`), taking the permissions
+// of `keep` when given, flushes it and renames it over `target`; on any failure tmp is removed and `target`
+// is left as it was.
+bool write_and_rename(const std::string& tmp, const std::string& target, int create, const struct stat* keep,
+                      const uint8_t* bytes, size_t n, std::string* why) {
+    Failure f;
+    const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | create | O_CLOEXEC, 0666);
+    if (!f.note(fd >= 0)) return finish(f, why);
+    if (keep) f.note(fchmod(fd, keep->st_mode & 07777) == 0);
+    f.note(write_all(fd, bytes, n));
+    // A full disk may only show when the data reaches it.
+    f.note(fsync(fd) == 0);
+    f.note(close(fd) == 0);
+    if (f.err == 0) f.note(rename(tmp.c_str(), target.c_str()) == 0);
+    if (f.err != 0) unlink(tmp.c_str());
+    return finish(f, why);
+}
+
 // The file a path names once the symbolic links in its last name are followed, as opening it would (at most
 // 40 in a row, the system's own limit). A path that names nothing (yet) is the answer itself.
 bool follow_links(std::string* path, std::string* why) {
@@ -134,17 +152,8 @@ bool replace_file(const char* path, const void* data, size_t n, std::string* why
     // the name is a new regular file (never a pipe that would wait, or a link to somewhere else).
     const std::string tmp = target + ".tmp";
     unlink(tmp.c_str());
-    Failure f;
-    const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (!f.note(fd >= 0)) return finish(f, why);
-    if (exists) f.note(fchmod(fd, st.st_mode & 07777) == 0);
-    f.note(write_all(fd, static_cast<const uint8_t*>(data), n));
-    // A full disk may only show when the data reaches it.
-    f.note(fsync(fd) == 0);
-    f.note(close(fd) == 0);
-    if (f.err == 0) f.note(rename(tmp.c_str(), target.c_str()) == 0);
-    if (f.err != 0) unlink(tmp.c_str());
-    return finish(f, why);
+    return write_and_rename(tmp, target, O_EXCL, exists ? &st : nullptr, static_cast<const uint8_t*>(data), n,
+                            why);
 }
 
 bool read_file_capped(const char* path, size_t cap, std::vector<uint8_t>* out) {
@@ -171,17 +180,7 @@ bool read_file_capped(const char* path, size_t cap, std::vector<uint8_t>* out) {
 bool write_file_atomic(const char* path, const void* data, size_t n, std::string* why) {
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     if (is_stream(path)) return write_stream(path, bytes, n, why);
-    const std::string tmp = std::string(path) + ".tmp";
-    Failure f;
-    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (!f.note(fd >= 0)) return finish(f, why);
-    f.note(write_all(fd, bytes, n));
-    // A full disk may only show when the data reaches it.
-    f.note(fsync(fd) == 0);
-    f.note(close(fd) == 0);
-    if (f.err == 0) f.note(rename(tmp.c_str(), path) == 0);
-    if (f.err != 0) unlink(tmp.c_str());
-    return finish(f, why);
+    return write_and_rename(std::string(path) + ".tmp", path, O_TRUNC, nullptr, bytes, n, why);
 }
 
 std::string path_any_case(const std::string& path) {
