@@ -342,7 +342,7 @@ opt_keys1:  call keys_on
             clr F[140]
             set TFMT, FMT_KEY
             set TIDX, 36
-            call key_lines
+            call key_lines1
             set TS, s_joystick-pool
             set TIDX, 34
             set TFMT, FMT_LIST
@@ -402,7 +402,7 @@ opt_keys2:  call keys_on
             clr F[140]
             set TFMT, FMT_KEY
             set TIDX, 42
-            call key_lines
+            call key_lines2
             set TS, s_joystick-pool
             set TIDX, 57
             set TFMT, FMT_LIST
@@ -475,11 +475,17 @@ opt_line:   add F[140], 1
             ret
 
 ; The six key lines of a player, registers TIDX to TIDX + 5 (the option block's order with the third and
-; fourth keys traded: right, left, down, up, punch, kick).
-key_lines:  set TS, s_key_right-pool
+; fourth keys traded: toward the opponent, away, down, up, punch, kick). Player 1 starts on the left, so his
+; first two keys are right and left; player 2 starts on the right, so his are left and right.
+key_lines1: set F[152], s_key_right-pool
+            set F[176], s_key_left-pool
+            jmp key_lines
+key_lines2: set F[152], s_key_left-pool
+            set F[176], s_key_right-pool
+key_lines:  set TS, F[152]
             call opt_line
             add TIDX, 1
-            set TS, s_key_left-pool
+            set TS, F[176]
             call opt_line
             add TIDX, 1
             set TS, s_key_down-pool

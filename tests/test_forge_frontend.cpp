@@ -707,19 +707,54 @@ void expect_laid_out(const Menus& m, const std::string& what) {
     }
 }
 
-// The lines of an endurance screen's members, top to bottom: number, fighter, human or computer.
-std::vector<std::vector<std::string>> member_rows(const Menus& m) {
+// The screen's lines, top to bottom, each the texts on it from left to right.
+std::vector<std::vector<std::string>> screen_rows(const Menus& m) {
     std::map<long, std::vector<std::pair<double, std::string>>, std::greater<long>> rows;
     for (const TextBox& b : text_boxes(m)) rows[std::lround((b.y0 + b.y1) / 2)].push_back({b.x0, b.shown});
     std::vector<std::vector<std::string>> out;
     for (auto& [y, texts] : rows) {
         std::sort(texts.begin(), texts.end());
-        if (texts.size() != 3 || texts[0].second.size() != 1 || texts[0].second[0] < '1' ||
-            texts[0].second[0] > '4')
-            continue;
-        out.push_back({texts[0].second, texts[1].second, texts[2].second});
+        std::vector<std::string> line;
+        for (auto& [x, text] : texts) line.push_back(text);
+        out.push_back(line);
     }
     return out;
+}
+
+// The lines of an endurance screen's members, top to bottom: number, fighter, human or computer.
+std::vector<std::vector<std::string>> member_rows(const Menus& m) {
+    std::vector<std::vector<std::string>> out;
+    for (const std::vector<std::string>& line : screen_rows(m))
+        if (line.size() == 3 && line[0].size() == 1 && line[0][0] >= '1' && line[0][0] <= '4')
+            out.push_back(line);
+    return out;
+}
+
+// Each key line names the direction of the key it shows by default: player 2 starts on the right, so his
+// first line (toward the opponent) is LEFT, not RIGHT.
+TEST(ForgeFrontend, EachKeyLineNamesItsDefaultKeysDirection) {
+    using Lines = std::vector<std::vector<std::string>>;
+    const Lines player1 = {{"RIGHT", "D"}, {"LEFT", "A"}, {"DOWN", "S"},      {"UP", "W"},
+                           {"PUNCH", "F"}, {"KICK", "G"}, {"JOYSTICK", "ON"}, {"PAUSE KEY", "F12"}};
+    const Lines player2 = {{"LEFT", "LEFT"}, {"RIGHT", "RIGHT"}, {"DOWN", "DOWN"},  {"UP", "UP"},
+                           {"PUNCH", "K"},   {"KICK", "L"},      {"JOYSTICK", "ON"}};
+    Menus m(0);
+    m.tick(3);
+    m.presses(DOWN, 4);
+    m.press(PUNCH); // options
+    m.presses(DOWN, 3);
+    m.press(PUNCH);
+    Lines two_texts;
+    for (const auto& line : screen_rows(m))
+        if (line.size() == 2) two_texts.push_back(line);
+    EXPECT_EQ(two_texts, player1);
+    m.escape();
+    m.press(DOWN);
+    m.press(PUNCH);
+    two_texts.clear();
+    for (const auto& line : screen_rows(m))
+        if (line.size() == 2) two_texts.push_back(line);
+    EXPECT_EQ(two_texts, player2);
 }
 
 // The fighters with the longest names in the list texts.
