@@ -75,10 +75,9 @@ deb:
 	@scripts/setup-deps deb
 	rm -rf $(PACKAGES)
 	mkdir -p $(PACKAGES)
-	CCACHE_DIR="$$(ccache --get-config cache_dir)" \
-	CCACHE_CONFIGPATH="$$(ccache -sv | sed -n 's/^Config file: *//p')" \
-	DEB_BUILD_OPTIONS="$${DEB_BUILD_OPTIONS-nocheck}" \
-	ZV_PACKAGES_DIR="$(CURDIR)/$(PACKAGES)" \
+	config=$$(ccache -sv | sed -n 's/^Config file: *//p'); \
+	env CCACHE_DIR="$$(ccache --get-config cache_dir)" $${config:+CCACHE_CONFIGPATH="$$config"} \
+	  DEB_BUILD_OPTIONS="$${DEB_BUILD_OPTIONS-nocheck}" ZV_PACKAGES_DIR="$(CURDIR)/$(PACKAGES)" \
 	  dpkg-buildpackage -us -uc -b \
 	    --buildinfo-option=-u$(PACKAGES) --buildinfo-file=$(PACKAGES)/zarvok_$(DEB_VERSION)_$(DEB_ARCH).buildinfo \
 	    --changes-option=-u$(PACKAGES) --changes-file=$(PACKAGES)/zarvok_$(DEB_VERSION)_$(DEB_ARCH).changes
