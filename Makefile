@@ -3,7 +3,7 @@ PRESET ?= release
 BUILD := build/$(PRESET)
 DEMO := demo
 
-.PHONY: play test deps deps-play build forge fuzz-build bench clean
+.PHONY: play test deps deps-play build forge fuzz-build bench deb clean
 
 # The demo data in a window: the Vektra edition starts at its 3D menus (arrows or W, A, S, D move, F or Enter
 # picks, Escape goes back); DATA=dos starts the DOS edition at its menus. Without a display a fight runs
@@ -63,6 +63,25 @@ fuzz-build:
 
 bench: deps build
 	$(BUILD)/bench/zv_bench
+
+# The Debian packages zarvok and zarvok-demo, built by debian/rules on the deb preset into build/packages/.
+# No tests run there (DEB_BUILD_OPTIONS=nocheck unless set otherwise): the suite is `make test`. The build gets
+# a HOME of its own from debhelper, so ccache is pointed at the user's cache and settings: a built tree then
+# packages again from the cache. scripts/check-deb checks the packages.
+PACKAGES := build/packages
+DEB_VERSION = $(shell dpkg-parsechangelog -S Version)
+DEB_ARCH = $(shell dpkg-architecture -qDEB_HOST_ARCH)
+deb:
+	@scripts/setup-deps deb
+	rm -rf $(PACKAGES)
+	mkdir -p $(PACKAGES)
+	config=$$(ccache -sv | sed -n 's/^Config file: *//p'); \
+	env CCACHE_DIR="$$(ccache --get-config cache_dir)" $${config:+CCACHE_CONFIGPATH="$$config"} \
+	  DEB_BUILD_OPTIONS="$${DEB_BUILD_OPTIONS-nocheck}" ZV_PACKAGES_DIR="$(CURDIR)/$(PACKAGES)" \
+	  dpkg-buildpackage -us -uc -b \
+	    --buildinfo-option=-u$(PACKAGES) --buildinfo-file=$(PACKAGES)/zarvok_$(DEB_VERSION)_$(DEB_ARCH).buildinfo \
+	    --changes-option=-u$(PACKAGES) --changes-file=$(PACKAGES)/zarvok_$(DEB_VERSION)_$(DEB_ARCH).changes
+	@ls -l $(PACKAGES)
 
 clean:
 	rm -rf build $(DEMO)

@@ -1,5 +1,5 @@
-// The start-up search for the game's data: a named place or the fixed fall-backs, a REVUR.PAC in any letter
-// case inside a folder, and what the user is told when nothing opens.
+// The start-up search for the game's data: a named place or the fixed fall-backs, the installed demo last, a
+// REVUR.PAC in any letter case inside a folder, and what the user is told when nothing opens.
 #include "fixtures.h"
 #include "shell/archive_search.h"
 
@@ -45,23 +45,65 @@ class ArchiveSearchTest : public ::testing::Test {
 } // namespace
 
 TEST_F(ArchiveSearchTest, PlacesInTheirOrder) {
-    std::vector<ArchivePlace> p = archive_places("mine/REVUR.PAC", "/opt/zv/");
+    std::vector<ArchivePlace> p = archive_places("mine/REVUR.PAC", "/opt/zv/", "/usr/share/zv/demo");
     ASSERT_EQ(p.size(), 1u) << "a named place is the only one";
     EXPECT_TRUE(p[0].named);
     EXPECT_EQ(p[0].path, "mine/REVUR.PAC");
 
-    const char* expect[] = {".",        "..",         "../..",         "game",         "../game",
-                            "/opt/zv/", "/opt/zv/..", "/opt/zv/../..", "/opt/zv/game", "/opt/zv/../game"};
+    const char* expect[] = {".",
+                            "..",
+                            "../..",
+                            "game",
+                            "../game",
+                            "/opt/zv/",
+                            "/opt/zv/..",
+                            "/opt/zv/../..",
+                            "/opt/zv/game",
+                            "/opt/zv/../game",
+                            "/usr/share/zv/demo/vektra",
+                            "/usr/share/zv/demo/dos"};
     for (const char* first : {static_cast<const char*>(nullptr), "--p1"}) {
-        p = archive_places(first, "/opt/zv/");
+        p = archive_places(first, "/opt/zv/", "/usr/share/zv/demo");
         ASSERT_EQ(p.size(), std::size(expect));
         for (size_t i = 0; i < p.size(); ++i) {
             EXPECT_EQ(p[i].path, expect[i]);
             EXPECT_FALSE(p[i].named);
-            EXPECT_EQ(p[i].show_count, i < 5) << p[i].path;
+            EXPECT_EQ(p[i].show_count, i < 5 || i >= 10) << p[i].path;
         }
     }
-    EXPECT_EQ(archive_places(nullptr, "").size(), 5u) << "no program folder known";
+    EXPECT_EQ(archive_places(nullptr, "", "").size(), 5u) << "no program folder known, no demo installed";
+}
+
+TEST_F(ArchiveSearchTest, TheInstalledDemoIsFoundOnlyWithoutAGameOfOnesOwn) {
+    put(at("demo/vektra/REVUR.PAC"), archive());
+    put(at("demo/dos/REVUR/X.BIN"), {1, 2});
+    put(at("dosdemo/dos/REVUR/X.BIN"), {1, 2});
+    put(at("own/REVUR.PAC"), archive());
+    put(at("owndos/REVUR/X.BIN"), {1, 2});
+    struct Case {
+        const char *base, *demo, *opens;
+    } cases[] = {
+        {"bin/", "demo", "demo/vektra/REVUR.PAC"},
+        {"bin/", "dosdemo", "dosdemo/dos"},
+        {"own/", "demo", "own/REVUR.PAC"},
+        {"owndos/", "demo", "owndos/"},
+    };
+    for (const Case& c : cases) {
+        std::vector<ArchivePlace> places = archive_places(nullptr, at(c.base), at(c.demo));
+        // The working folder's places depend on where the test runs.
+        places.erase(places.begin(), places.begin() + 5);
+        ArchiveSearch s = archive_search(&pac, places);
+        ASSERT_EQ(s.ok, 1) << c.base << " " << c.demo << ": " << s.err;
+        EXPECT_EQ(s.path, at(c.opens));
+    }
+
+    // With nothing anywhere, both demo folders close the list of places tried.
+    ArchiveSearch s = archive_search(&pac, archive_places(nullptr, "", at("nodemo")));
+    EXPECT_EQ(s.ok, 0);
+    const std::string tail = "  " + at("nodemo/vektra") + ": No such file or directory\n  " +
+                             at("nodemo/dos") + ": No such file or directory\n";
+    ASSERT_GE(s.err.size(), tail.size());
+    EXPECT_EQ(s.err.substr(s.err.size() - tail.size()), tail) << s.err;
 }
 
 TEST_F(ArchiveSearchTest, ANamedPlaceOpensOrIsTheError) {
@@ -77,7 +119,7 @@ TEST_F(ArchiveSearchTest, ANamedPlaceOpensOrIsTheError) {
     };
     for (const Case& c : cases) {
         // The program folder holds good data, but a named place is the only one tried.
-        ArchiveSearch s = archive_search(&pac, archive_places(c.path.c_str(), at("good/")));
+        ArchiveSearch s = archive_search(&pac, archive_places(c.path.c_str(), at("good/"), at("good")));
         EXPECT_EQ(s.ok, 0) << c.path;
         EXPECT_EQ(s.err, "Cannot open " + c.path + ": " + c.reason + "\n");
         EXPECT_EQ(s.box, "Cannot open " + c.path + ":\n" + c.reason);
@@ -85,7 +127,7 @@ TEST_F(ArchiveSearchTest, ANamedPlaceOpensOrIsTheError) {
         EXPECT_EQ(pac.count, 0);
     }
     // A named folder holding the archive opens it.
-    ArchiveSearch s = archive_search(&pac, archive_places(at("good").c_str(), ""));
+    ArchiveSearch s = archive_search(&pac, archive_places(at("good").c_str(), "", ""));
     ASSERT_EQ(s.ok, 1) << s.err;
     EXPECT_EQ(s.path, at("good/REVUR.PAC"));
     EXPECT_EQ(s.out, "Loaded " + at("good/REVUR.PAC") + " (1 files)\n");

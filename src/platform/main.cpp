@@ -65,7 +65,7 @@ void error_box(const char* title, const char* text) {
 
 int open_archive(const char* first) {
     char* base = SDL_GetBasePath();
-    const ArchiveSearch found = archive_search(&g_pac, archive_places(first, base ? base : ""));
+    const ArchiveSearch found = archive_search(&g_pac, archive_places(first, base ? base : "", ZV_DEMO_DIR));
     SDL_free(base);
     fputs(found.err.c_str(), stderr);
     if (!found.ok) {

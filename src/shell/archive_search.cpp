@@ -100,13 +100,16 @@ void report_search(const std::vector<Attempt>& tried, ArchiveSearch* s) {
 
 } // namespace
 
-std::vector<ArchivePlace> archive_places(const char* first_arg, const std::string& base) {
+std::vector<ArchivePlace> archive_places(const char* first_arg, const std::string& base,
+                                         const std::string& demo) {
     if (first_arg && first_arg[0] != '-') return {{first_arg, true, true}};
     std::vector<ArchivePlace> places;
     for (const char* c : {".", "..", "../..", "game", "../game"}) places.push_back({c, false, true});
     if (!base.empty())
         for (const char* c : {"", "..", "../..", "game", "../game"})
             places.push_back({base + c, false, false});
+    if (!demo.empty())
+        for (const char* c : {"vektra", "dos"}) places.push_back({joined(demo, c), false, true});
     return places;
 }
 

@@ -17,8 +17,10 @@ struct ArchivePlace {
 
 // A first argument that does not begin with "-" is the one place. Otherwise ".", "..", "../..", "game",
 // "../game", then the program folder `base` (ending in a separator; empty when unknown) joined with "", "..",
-// "../..", "game", "../game".
-std::vector<ArchivePlace> archive_places(const char* first_arg, const std::string& base);
+// "../..", "game", "../game", and last the installed demo data set's folder `demo` (empty when there is none)
+// joined with "vektra" and "dos": a player's own game is always found before the demo.
+std::vector<ArchivePlace> archive_places(const char* first_arg, const std::string& base,
+                                         const std::string& demo);
 
 struct ArchiveSearch {
     int ok = 0;
