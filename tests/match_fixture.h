@@ -4,12 +4,12 @@
 
 #include "audio/mixer.h"
 #include "audio/sound_bank.h"
+#include "game/config.h"
+#include "game/host.h"
 #include "match/exits.h"
 #include "match/match.h"
+#include "match/step.h"
 #include "present/fighter.h"
-#include "shell/config.h"
-#include "shell/host.h"
-#include "shell/step.h"
 #include "shell_forge.h"
 #include "sprfx/sprfx.h"
 

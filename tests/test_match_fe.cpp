@@ -3,14 +3,14 @@
 #include "exe_models.h"
 #include "exe_types.h"
 #include "fe3d/exe_data.h"
+#include "game/fe_input.h"
+#include "game/key_gate.h"
+#include "game/keymap.h"
+#include "game/state.h"
 #include "match/fe_bridge.h"
 #include "match/modes.h"
 #include "match_fixture.h"
 #include "present/fe_view.h"
-#include "shell/fe_input.h"
-#include "shell/key_gate.h"
-#include "shell/keymap.h"
-#include "shell/state.h"
 
 #include <cmath>
 #include <cstring>

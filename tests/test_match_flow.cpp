@@ -2,8 +2,8 @@
 // each game mode and its order of precedence, the champion streak, the ladder clock and the challenger.
 #include "dosfe/flow.h"
 #include "dosfe/scores_file.h"
+#include "game/keymap.h"
 #include "match_fixture.h"
-#include "shell/keymap.h"
 
 #include <cstdio>
 

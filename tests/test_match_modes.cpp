@@ -1,10 +1,10 @@
 // The modes around single matches: the arcade ladder and its clock, endurance teams, and the tournament tree
 // played bout by bout to its standings.
 #include "core/names.h"
+#include "game/state.h"
 #include "match/fe_bridge.h"
 #include "match/modes.h"
 #include "match_fixture.h"
-#include "shell/state.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,8 @@
 // Fighters and arenas assembled from the demo data on both editions.
 #include "content.h"
+#include "game/config.h"
 #include "present/fighter.h"
 #include "present/texture.h"
-#include "shell/config.h"
 #include "shell_forge.h"
 
 #include <gtest/gtest.h>

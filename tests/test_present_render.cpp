@@ -2,15 +2,15 @@
 // and colours. The fighters are found by projecting their pelvis points through the camera of the same fight
 // replayed here, and told apart from the scene by switching their textures and smooth shading off.
 #include "assets/pac.h"
+#include "game/config.h"
+#include "game/keymap.h"
 #include "game_run.h"
 #include "match/match.h"
+#include "match/step.h"
 #include "present/fighter.h"
 #include "present/scene.h"
 #include "present/view_math.h"
-#include "shell/config.h"
-#include "shell/keymap.h"
 #include "shell/settings.h"
-#include "shell/step.h"
 #include "shell_forge.h"
 #include "sprfx/sprfx.h"
 #include "ui/overlay_core.h"

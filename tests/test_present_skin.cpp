@@ -1,7 +1,7 @@
 // Skin noise, flat-tile repainting and skin sample points.
+#include "game/state.h"
 #include "present/fighter.h"
 #include "present/skin.h"
-#include "shell/state.h"
 
 #include <gtest/gtest.h>
 

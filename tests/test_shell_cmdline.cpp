@@ -1,8 +1,8 @@
 // The command line, the tick table and the window title.
+#include "game/config.h"
+#include "game/state.h"
 #include "present/fighter.h"
 #include "shell/cmdline.h"
-#include "shell/config.h"
-#include "shell/state.h"
 #include "shell/title.h"
 
 #include <gtest/gtest.h>

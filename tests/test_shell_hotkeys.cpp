@@ -2,11 +2,11 @@
 // and what they save, and the developer keys of a command-line fight.
 #include "shell/hotkeys.h"
 
+#include "game/fe_input.h"
+#include "game/input.h"
+#include "game/keymap.h"
 #include "match/modes.h"
 #include "match_fixture.h"
-#include "shell/fe_input.h"
-#include "shell/input.h"
-#include "shell/keymap.h"
 
 #include <gtest/gtest.h>
 

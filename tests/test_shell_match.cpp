@@ -1,8 +1,8 @@
 // A command-line match on the demo data: set-up, rounds, the end-of-match pause and the match starting over.
+#include "game/config.h"
 #include "match/match.h"
+#include "match/step.h"
 #include "present/fighter.h"
-#include "shell/config.h"
-#include "shell/step.h"
 #include "shell_forge.h"
 
 #include <gtest/gtest.h>

@@ -3,11 +3,11 @@
 #include "match/exits.h"
 
 #include "core/switches.h"
+#include "game/config.h"
+#include "game/keymap.h"
+#include "game/state.h"
 #include "match/match.h"
 #include "present/fighter.h"
-#include "shell/config.h"
-#include "shell/keymap.h"
-#include "shell/state.h"
 
 #include <cstdio>
 

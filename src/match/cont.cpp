@@ -5,12 +5,12 @@
 
 #include "audio/sound_bank.h"
 #include "core/switches.h"
+#include "game/config.h"
+#include "game/host.h"
+#include "game/state.h"
 #include "match/exits.h"
 #include "match/match.h"
 #include "present/fighter.h"
-#include "shell/config.h"
-#include "shell/host.h"
-#include "shell/state.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -5,11 +5,11 @@
 #include "audio/music.h"
 #include "audio/sound_bank.h"
 #include "core/switches.h"
+#include "game/config.h"
+#include "game/state.h"
 #include "match/exits.h"
 #include "present/fighter.h"
 #include "present/view_math.h"
-#include "shell/config.h"
-#include "shell/state.h"
 #include "sprfx/sprfx.h"
 #include "ui/sprites.h"
 

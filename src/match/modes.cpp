@@ -2,11 +2,11 @@
 
 #include "audio/mixer.h"
 #include "core/switches.h"
+#include "game/state.h"
 #include "match/exits.h"
 #include "match/fe_bridge.h"
 #include "match/match.h"
 #include "present/fighter.h"
-#include "shell/state.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,23 +3,23 @@
 
 #include "core/switches.h"
 #include "dosfe/host.h"
+#include "game/config.h"
+#include "game/key_gate.h"
+#include "game/state.h"
+#include "game/watchdog.h"
 #include "match/clips.h"
 #include "match/credits.h"
 #include "match/dos_bridge.h"
 #include "match/fe_bridge.h"
 #include "match/match.h"
+#include "match/step.h"
 #include "platform/app.h"
 #include "platform/render.h"
 #include "platform/stop_signal.h"
 #include "present/fighter.h"
-#include "shell/config.h"
 #include "shell/headless.h"
 #include "shell/hotkeys.h"
-#include "shell/key_gate.h"
-#include "shell/state.h"
-#include "shell/step.h"
 #include "shell/title.h"
-#include "shell/watchdog.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>

@@ -3,6 +3,8 @@
 #include "core/files.h"
 #include "core/ppm.h"
 #include "core/switches.h"
+#include "game/config.h"
+#include "game/state.h"
 #include "match/match.h"
 #include "platform/app.h"
 #include "platform/clips_gl.h"
@@ -13,9 +15,7 @@
 #include "present/scene.h"
 #include "present/texture.h"
 #include "present/view_math.h"
-#include "shell/config.h"
 #include "shell/overlay_view.h"
-#include "shell/state.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>

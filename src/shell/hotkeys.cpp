@@ -2,18 +2,18 @@
 
 #include "audio/mixer.h"
 #include "core/switches.h"
+#include "game/config.h"
+#include "game/fe_input.h"
+#include "game/host.h"
+#include "game/input.h"
+#include "game/keymap.h"
+#include "game/state.h"
 #include "match/clips.h"
 #include "match/credits.h"
 #include "match/exits.h"
 #include "match/match.h"
 #include "match/modes.h"
 #include "present/fighter.h"
-#include "shell/config.h"
-#include "shell/fe_input.h"
-#include "shell/host.h"
-#include "shell/input.h"
-#include "shell/keymap.h"
-#include "shell/state.h"
 
 #include <algorithm>
 #include <cstdlib>

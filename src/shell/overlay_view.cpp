@@ -1,9 +1,9 @@
 // The overlay's view of the running match, read from the game.
 #include "shell/overlay_view.h"
 
+#include "game/state.h"
 #include "match/match.h"
 #include "present/fighter.h"
-#include "shell/state.h"
 
 namespace zv {
 

@@ -1,7 +1,7 @@
 #include "shell/title.h"
 
+#include "game/state.h"
 #include "present/fighter.h"
-#include "shell/state.h"
 
 #include <cstdio>
 

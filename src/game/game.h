@@ -5,10 +5,10 @@
 #pragma once
 
 #include "fe3d/fe_vm.h"
+#include "game/clip_state.h"
+#include "game/key_gate.h"
 #include "present/camera.h"
 #include "revur/revur.h"
-#include "shell/clip_state.h"
-#include "shell/key_gate.h"
 
 #include <cstdint>
 
