@@ -52,8 +52,8 @@ class MatchTest : public ::testing::Test {
         for (Voice& v : g_voice) v = Voice{};
         g_speech_n = 0;
         audio_free_samples();
-        for (Fighter& f : g_f) fighter_free(&f);
-        arena_free(&g_arena);
+        for (Fighter& f : g.assets->fighter) fighter_free(&f);
+        arena_free(&g.assets->arena);
         sprfx_clear();
         reset_match_globals();
         shelltest::close_edition();

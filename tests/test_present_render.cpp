@@ -99,10 +99,10 @@ Pelvis replay_pelvis(bool dos, int ticks, const int joint[2] = nullptr) {
         p.x[i] = float(v.vx) + (nx + 1) / 2 * float(v.vw);
         p.y[i] = float(H) - (float(v.vy) + (ny + 1) / 2 * float(v.vh));
     }
-    memcpy(p.pal, g_arena.pal, sizeof p.pal);
+    memcpy(p.pal, g.assets->arena.pal, sizeof p.pal);
     sprfx_clear();
-    for (Fighter& f : g_f) fighter_free(&f);
-    arena_free(&g_arena);
+    for (Fighter& f : g.assets->fighter) fighter_free(&f);
+    arena_free(&g.assets->arena);
     ani_free(&g_generic);
     g.revur = Revur{};
     g_cfg = Config{};

@@ -214,7 +214,7 @@ void main_loop(Game& g) {
                 if (++frames % 15 == 0) update_title(g);
             } else {
                 if (!g.flow.paused)
-                    for (Fighter& f : g_f) f.time += float(dt);
+                    for (Fighter& f : g.assets->fighter) f.time += float(dt);
                 acc = 0;
             }
             if (!g.flow.game) g.cam.view_yaw = g.cam.yaw;

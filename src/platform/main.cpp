@@ -115,7 +115,7 @@ int start_fight(Game& g, const CmdLine& c) {
         g.cam.yaw = yaw;
         g.cam.pitch = 0.38f;
         g.cam.dist = 5.0f;
-        for (Fighter& f : g_f) {
+        for (Fighter& f : g.assets->fighter) {
             if (c.has_clip) f.clip = c.clip >= 0 && c.clip < f.anim.nclips ? c.clip : 0;
             if (c.has_time) f.time = c.time;
         }
@@ -611,8 +611,8 @@ int run(int argc, char** argv) {
     // back. Closing them would first wait for every picture still being drawn, which a software renderer
     // drawing into memory can have queued many seconds ahead.
     if (stop_requested()) return 0;
-    for (Fighter& f : g_f) fighter_free(&f);
-    arena_free(&g_arena);
+    for (Fighter& f : g.assets->fighter) fighter_free(&f);
+    arena_free(&g.assets->arena);
     fe_gl_free();
     SDL_GL_DeleteContext(gl);
     SDL_DestroyWindow(g_win);
