@@ -1,7 +1,7 @@
 // One credits frame: the 640 x 480 canvas converted through the palette at a fading brightness, as each
 // changed frame is before its upload, and one scroll step of a list line (drawing, copy, scroll).
+#include "game/game.h"
 #include "match/credits.h"
-#include "shell/game.h"
 
 #include <benchmark/benchmark.h>
 

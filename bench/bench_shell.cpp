@@ -3,11 +3,11 @@
 // uploaded).
 #include "assets/pac.h"
 #include "content.h"
+#include "game/config.h"
+#include "game/state.h"
 #include "match/match.h"
+#include "match/step.h"
 #include "present/fighter.h"
-#include "shell/config.h"
-#include "shell/state.h"
-#include "shell/step.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // The credits script reader: any text runs the credits to their end in a bounded number of steps, with name
 // cards drawn at whatever positions the script gives. Clips are switched off, so no file is looked for.
 #include "core/switches.h"
+#include "game/game.h"
 #include "match/credits.h"
-#include "shell/game.h"
 
 #include <cstdlib>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "shell/config.h"
+#include "game/config.h"
 
 #include <string>
 

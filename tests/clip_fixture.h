@@ -3,7 +3,7 @@
 #pragma once
 
 #include "fixtures.h"
-#include "shell/state.h"
+#include "game/state.h"
 #include "video_codec.h"
 
 #include <fstream>

@@ -4,12 +4,12 @@
 
 #include "audio/mixer.h"
 #include "audio/sound_bank.h"
+#include "game/config.h"
+#include "game/host.h"
 #include "match/exits.h"
 #include "match/match.h"
+#include "match/step.h"
 #include "present/fighter.h"
-#include "shell/config.h"
-#include "shell/host.h"
-#include "shell/step.h"
 #include "shell_forge.h"
 #include "sprfx/sprfx.h"
 
@@ -52,8 +52,8 @@ class MatchTest : public ::testing::Test {
         for (Voice& v : g_voice) v = Voice{};
         g_speech_n = 0;
         audio_free_samples();
-        for (Fighter& f : g_f) fighter_free(&f);
-        arena_free(&g_arena);
+        for (Fighter& f : g.assets->fighter) fighter_free(&f);
+        arena_free(&g.assets->arena);
         sprfx_clear();
         reset_match_globals();
         shelltest::close_edition();

@@ -5,7 +5,7 @@
 #include "assets/pac.h"
 #include "content.h"
 #include "fixtures.h"
-#include "shell/state.h"
+#include "game/state.h"
 
 #include <gtest/gtest.h>
 

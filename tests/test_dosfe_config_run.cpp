@@ -4,10 +4,10 @@
 // and the pictures of the menu and its pages. Once with real key presses into a window, from the title
 // through a fight to the keyboard page.
 #include "fixtures.h"
+#include "game/config.h"
+#include "game/keymap.h"
 #include "game_run.h"
 #include "key_script.h"
-#include "shell/config.h"
-#include "shell/keymap.h"
 #include "shell_forge.h"
 
 #include <gtest/gtest.h>

@@ -117,10 +117,11 @@ std::map<std::string, Pixels> overlay_pictures(int arena, const std::vector<std:
     g_seen = &seen;
     zv::g_sprite_upload = keep_upload;
     if (shelltest::open_edition(false)) {
+        zv::Arena loaded;
         zv::LoadOpts o;
         o.pac = &zv::g_pac;
-        zv::arena_load(&zv::g_arena, arena, o);
-        zv::ui_load_edition(&zv::g_pac, zv::g_arena.pal, 0);
+        zv::arena_load(&loaded, arena, o);
+        zv::ui_load_edition(&zv::g_pac, loaded.pal, 0);
         for (const std::string& name : names) {
             const zv::Sprite* s = zv::ui_bout(name.c_str());
             if (!s || !s->tex) continue;
@@ -133,7 +134,7 @@ std::map<std::string, Pixels> overlay_pictures(int arena, const std::vector<std:
                     q.rgba.insert(q.rgba.end(), c, c + 4);
                 }
         }
-        zv::arena_free(&zv::g_arena);
+        zv::arena_free(&loaded);
         zv::ui_free();
     }
     shelltest::close_edition();

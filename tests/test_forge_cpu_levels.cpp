@@ -3,9 +3,9 @@
 // the level. Headless fights on the forge's data, with the game's default settings.
 #include "assets/pac.h"
 #include "fixtures.h"
+#include "game/config.h"
 #include "match/match.h"
 #include "revur/revur.h"
-#include "shell/config.h"
 #include "shell/sim.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "autostart.h"
 #include "fixtures.h"
 #include "folders.h"
+#include "game/config.h"
 #include "kv_store.h"
-#include "shell/config.h"
 
 #include <gtest/gtest.h>
 

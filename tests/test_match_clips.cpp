@@ -1,11 +1,11 @@
 // The clip queue: the folders in their order, clips missing or damaged, frames paced against the clock with
 // late ones caught up, the last picture held 70 ms, and the keys that end a clip or the whole queue.
 #include "clip_fixture.h"
+#include "game/config.h"
+#include "game/state.h"
 #include "match/clips.h"
 #include "match/exits.h"
-#include "shell/config.h"
 #include "shell/hotkeys.h"
-#include "shell/state.h"
 
 #include <gtest/gtest.h>
 

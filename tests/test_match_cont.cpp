@@ -33,7 +33,7 @@ class MatchCont : public MatchTest {
         g_host.read_input = keys_reader;
         g_fe_ok = 1;
         g.flow.state = ST_REVUR;
-        g_f[0].id = 3;
+        g.assets->fighter[0].id = 3;
         // The bout a quick continue plays again: fighter 3 against the ladder's fighter 5.
         g.ladder.pick[0] = 3;
         g.ladder.ladder[0] = 5;
@@ -124,7 +124,7 @@ TEST_F(MatchCont, PunchAndKickResultsWithAndWithoutQuickContinue) {
 TEST_F(MatchCont, LadderContinueRemembersTheBoutAndTheDeclineShowsTheLoseClip) {
     g.flow.fe_mode = 1;
     g.ladder.ladder_pos = 6;
-    g_f[0].id = 4;
+    g.assets->fighter[0].id = 4;
     cont_start(g, 0);
     cont_finish(g, 1);
     EXPECT_EQ(g.ladder.lad_old, 4);
@@ -143,7 +143,7 @@ TEST_F(MatchCont, LadderContinueRemembersTheBoutAndTheDeclineShowsTheLoseClip) {
         g_exit = ExitLog{};
         g.flow.state = ST_REVUR;
         g.flow.fe_mode = 1;
-        g_f[0].id = c.fighter;
+        g.assets->fighter[0].id = c.fighter;
         auto set = c.env ? std::make_unique<EnvVar>(c.env) : nullptr;
         cont_start(g, 0);
         cont_finish(g, 0);

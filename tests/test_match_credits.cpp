@@ -3,10 +3,10 @@
 // conversion, and the start on the demo data.
 #include "clip_fixture.h"
 #include "fe3d/fe_assets.h"
+#include "game/state.h"
 #include "match/clips.h"
 #include "match/credits.h"
 #include "match/exits.h"
-#include "shell/state.h"
 #include "shell_forge.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The game's side of the DOS menus: their settings record both ways, and the real game started at its DOS
 // menus in the headless test mode.
 #include "fixtures.h"
+#include "game/config.h"
+#include "game/host.h"
+#include "game/keymap.h"
 #include "game_run.h"
 #include "match/dos_bridge.h"
 #include "match_fixture.h"
-#include "shell/config.h"
-#include "shell/host.h"
-#include "shell/keymap.h"
 
 #include <gtest/gtest.h>
 

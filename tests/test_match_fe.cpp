@@ -3,14 +3,14 @@
 #include "exe_models.h"
 #include "exe_types.h"
 #include "fe3d/exe_data.h"
+#include "game/fe_input.h"
+#include "game/key_gate.h"
+#include "game/keymap.h"
+#include "game/state.h"
 #include "match/fe_bridge.h"
 #include "match/modes.h"
 #include "match_fixture.h"
 #include "present/fe_view.h"
-#include "shell/fe_input.h"
-#include "shell/key_gate.h"
-#include "shell/keymap.h"
-#include "shell/state.h"
 
 #include <cmath>
 #include <cstring>
@@ -227,22 +227,22 @@ TEST_F(MatchFe, TheMenusMatchesTakeTheBossAndMendMissingFighters) {
         fe_start_match(g, c.mode);
         EXPECT_EQ(g.flow.state, ST_REVUR);
         EXPECT_EQ(g.flow.fe_mode, c.mode);
-        EXPECT_EQ(g_f[0].id, c.want1);
+        EXPECT_EQ(g.assets->fighter[0].id, c.want1);
         if (c.want2 >= 0) {
-            EXPECT_EQ(g_f[1].id, c.want2);
+            EXPECT_EQ(g.assets->fighter[1].id, c.want2);
         } else if (c.want2 == -2) {
-            EXPECT_EQ(g_f[1].id, next_fighter(12, +1));
+            EXPECT_EQ(g.assets->fighter[1].id, next_fighter(12, +1));
         }
         if (c.want_arena >= 0) {
-            EXPECT_EQ(g_arena.id, c.want_arena);
+            EXPECT_EQ(g.assets->arena.id, c.want_arena);
         }
         EXPECT_EQ(g.fe.morvath[0] + g.fe.morvath[1], 0) << "the flags are used up";
     }
     // A missing player 1 becomes a random existing fighter of the regular cast.
     g.vm.p1 = 40, g.vm.p2 = 3, g.vm.arena = 2;
     fe_start_match(g, 0);
-    EXPECT_GE(g_f[0].id, 1);
-    EXPECT_LE(g_f[0].id, 11);
+    EXPECT_GE(g.assets->fighter[0].id, 1);
+    EXPECT_LE(g.assets->fighter[0].id, 11);
 }
 
 TEST_F(MatchFe, ModeRequestsQuitRestartOrStartAMatch) {

@@ -2,8 +2,8 @@
 // each game mode and its order of precedence, the champion streak, the ladder clock and the challenger.
 #include "dosfe/flow.h"
 #include "dosfe/scores_file.h"
+#include "game/keymap.h"
 #include "match_fixture.h"
-#include "shell/keymap.h"
 
 #include <cstdio>
 
@@ -336,8 +336,8 @@ TEST_F(MatchFlow, FloorPartsStepWithTheMatchUnlessPaused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "arena " << c.arena << " paused " << c.paused);
         begin_match(g, 3, 5, c.arena, 1, 1);
-        ASSERT_EQ(g_arena.detail, 2);
-        ASSERT_NE(g_arena.fi.fa_speed[17], 0) << "the demo arena has a bobbing part";
+        ASSERT_EQ(g.assets->arena.detail, 2);
+        ASSERT_NE(g.assets->arena.fi.fa_speed[17], 0) << "the demo arena has a bobbing part";
         g.flow.revur_paused = c.paused;
         for (int t = 0; t < 10; ++t) match_tick(g);
         EXPECT_EQ(g.match.fa_n[17], c.steps);

@@ -1,10 +1,10 @@
 // The modes around single matches: the arcade ladder and its clock, endurance teams, and the tournament tree
 // played bout by bout to its standings.
 #include "core/names.h"
+#include "game/state.h"
 #include "match/fe_bridge.h"
 #include "match/modes.h"
 #include "match_fixture.h"
-#include "shell/state.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -124,8 +124,8 @@ TEST_F(MatchModes, AContinueSwapsThePlayersNewFighterForTheOldOne) {
     EXPECT_EQ(l.ladder[3], 3) << "the new fighter's place goes to the one played before";
     EXPECT_EQ(l.ladder_pos, 1) << "the position is kept";
     EXPECT_EQ(l.lad_resume, 0);
-    EXPECT_EQ(g_f[0].id, ahead);
-    EXPECT_EQ(g_f[1].id, l.ladder[1]);
+    EXPECT_EQ(g.assets->fighter[0].id, ahead);
+    EXPECT_EQ(g.assets->fighter[1].id, l.ladder[1]);
 }
 
 TEST_F(MatchModes, ABeatenLadderReportsItsClockForTheBestTimes) {
@@ -161,15 +161,15 @@ TEST_F(MatchModes, EnduranceCarriesTheWinnersDamageIntoTheNextBout) {
     EXPECT_EQ(e.endu, 1);
     EXPECT_EQ(e.endu_n[0], 2);
     EXPECT_EQ(e.endu_n[1], 3);
-    EXPECT_EQ(g_f[0].id, 3);
-    EXPECT_EQ(g_f[1].id, 5);
-    EXPECT_EQ(g_arena.id, 5) << "team 2's first fighter's arena";
+    EXPECT_EQ(g.assets->fighter[0].id, 3);
+    EXPECT_EQ(g.assets->fighter[1].id, 5);
+    EXPECT_EQ(g.assets->arena.id, 5) << "team 2's first fighter's arena";
     EXPECT_EQ(g.revur.p[0].wins, 1) << "the wins show the members left";
     EXPECT_EQ(g.revur.p[1].wins, 2);
     EXPECT_EQ(g.revur.round_secs, -1) << "no clock";
     g.revur.p[0].health = 37;
     ASSERT_EQ(endurance_rotate(g, 1), 1);
-    EXPECT_EQ(g_f[1].id, 6) << "the next member comes in";
+    EXPECT_EQ(g.assets->fighter[1].id, 6) << "the next member comes in";
     EXPECT_EQ(g.revur.p[0].health, 37) << "the winner keeps its damage";
     EXPECT_EQ(g.match.hidden[1], 1) << "only the newcomer beams in";
     EXPECT_EQ(g.match.hidden[0], 0);
@@ -178,7 +178,7 @@ TEST_F(MatchModes, EnduranceCarriesTheWinnersDamageIntoTheNextBout) {
     ASSERT_EQ(endurance_rotate(g, 1), 1);
     EXPECT_EQ(endurance_rotate(g, 1), 0) << "team 2 has nobody left";
     endurance_result(g, 0);
-    EXPECT_EQ(g.vm.G[59], g_f[0].id * 65536);
+    EXPECT_EQ(g.vm.G[59], g.assets->fighter[0].id * 65536);
     EXPECT_EQ(g.vm.G[61], 0);
     EXPECT_EQ(g.vm.G[62], 65536);
     EXPECT_EQ(g.vm.G[58], 7 << 16) << "the result shows at entry 7";
@@ -213,7 +213,7 @@ TEST_F(MatchModes, TournamentsPlayEveryBoutAndRankEverybody) {
                 g.tournament.tour_vs = 0;
                 tour_revur(g);
             }
-            EXPECT_EQ(g_f[0].id, g.tournament.tour_f[g.tournament.tour_a]);
+            EXPECT_EQ(g.assets->fighter[0].id, g.tournament.tour_f[g.tournament.tour_a]);
             tour_result(g, bout % 2);
         }
         EXPECT_EQ(played, c.nodes);
@@ -258,8 +258,8 @@ TEST_F(MatchModes, TournamentWithHumansSwapsThemToSideOneAndPacksThePlaces) {
         }
         EXPECT_EQ(g.tournament.tour_a, b.a);
         EXPECT_EQ(g.tournament.tour_b, b.b);
-        EXPECT_EQ(g_f[0].id, g.tournament.tour_f[b.a]);
-        EXPECT_EQ(g_f[1].id, g.tournament.tour_f[b.b]);
+        EXPECT_EQ(g.assets->fighter[0].id, g.tournament.tour_f[b.a]);
+        EXPECT_EQ(g.assets->fighter[1].id, g.tournament.tour_f[b.b]);
         EXPECT_EQ(g.revur.p[0].cpu, 0) << "the human plays as side 1";
         EXPECT_NE(g.revur.p[1].cpu, 0);
         tour_result(g, b.winner);

@@ -131,8 +131,9 @@ TEST_F(OverlayLoad, ArenaLoadsTheSetsOfItsEdition) {
     } cases[] = {{false, true, false}, {true, false, true}};
     for (const Case& c : cases) {
         ASSERT_TRUE(shelltest::open_edition(c.dos));
-        ASSERT_EQ(arena_load(&g_arena, 5, load_opts()), 1);
-        ui_load_edition(&g_pac, g_arena.pal, c.dos);
+        Arena loaded;
+        ASSERT_EQ(arena_load(&loaded, 5, load_opts()), 1);
+        ui_load_edition(&g_pac, loaded.pal, c.dos);
         EXPECT_EQ(ui_bout("panel") != nullptr, c.bout) << c.dos;
         EXPECT_EQ(ui_dos("panel") != nullptr, c.dos_set) << c.dos;
         if (c.dos) {
@@ -142,8 +143,8 @@ TEST_F(OverlayLoad, ArenaLoadsTheSetsOfItsEdition) {
         ui_free();
         EXPECT_EQ(ui_bout("panel"), nullptr);
         EXPECT_EQ(ui_dos("panel"), nullptr);
-        EXPECT_EQ(arena_load(&g_arena, 0xE, load_opts()), 0) << "an arena without a palette";
-        arena_free(&g_arena);
+        EXPECT_EQ(arena_load(&loaded, 0xE, load_opts()), 0) << "an arena without a palette";
+        arena_free(&loaded);
         shelltest::close_edition();
     }
 }

@@ -61,11 +61,12 @@ Rgba picture_pixels(bool dos, const char* name) {
     g_seen = &seen;
     zv::g_sprite_upload = keep_upload;
     if (shelltest::open_edition(dos)) {
+        zv::Arena loaded;
         zv::LoadOpts o;
         o.pac = &zv::g_pac;
         o.dos = zv::g_dos;
-        zv::arena_load(&zv::g_arena, 5, o);
-        zv::ui_load_edition(&zv::g_pac, zv::g_arena.pal, zv::g_dos);
+        zv::arena_load(&loaded, 5, o);
+        zv::ui_load_edition(&zv::g_pac, loaded.pal, zv::g_dos);
         const zv::Sprite* s = dos ? zv::ui_dos(name) : zv::ui_bout(name);
         if (s && s->tex) {
             const zv::SpritePixels& p = seen.at(s->tex - 1);
@@ -76,7 +77,7 @@ Rgba picture_pixels(bool dos, const char* name) {
                     out.px.push_back({c[0], c[1], c[2], c[3]});
                 }
         }
-        zv::arena_free(&zv::g_arena);
+        zv::arena_free(&loaded);
     }
     shelltest::close_edition();
     zv::g_sprite_upload = nullptr;

@@ -1,8 +1,8 @@
 // The bulk texture export on the demo data: every DOS picture, floor, sheet and generated skin becomes a TGA
 // file in the data folder's dump, a second export overwrites nothing, and the full archive exports nothing.
+#include "game/config.h"
 #include "present/texture.h"
 #include "present/texture_export.h"
-#include "shell/config.h"
 #include "shell_forge.h"
 
 #include <gtest/gtest.h>

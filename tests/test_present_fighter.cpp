@@ -1,8 +1,8 @@
 // Fighters and arenas assembled from the demo data on both editions.
 #include "content.h"
+#include "game/config.h"
 #include "present/fighter.h"
 #include "present/texture.h"
-#include "shell/config.h"
 #include "shell_forge.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +40,8 @@ LoadOpts opts() {
 
 class PresentFighter : public ::testing::Test {
   protected:
+    Fighter fighters[2]; // fresh for every test
+    Arena arena;
     void SetUp() override {
         g_tex_upload = count_upload;
         g_tex_delete = count_delete;
@@ -47,8 +49,8 @@ class PresentFighter : public ::testing::Test {
         g_cfg = Config{};
     }
     void TearDown() override {
-        for (Fighter& f : g_f) fighter_free(&f);
-        arena_free(&g_arena);
+        for (Fighter& f : fighters) fighter_free(&f);
+        arena_free(&arena);
         EXPECT_EQ(g_live, 0) << "every texture is deleted with its owner";
         g_tex_upload = nullptr;
         g_tex_delete = nullptr;
@@ -62,20 +64,20 @@ class PresentFighter : public ::testing::Test {
 TEST_F(PresentFighter, ArenaAndFightersLoadOnBothEditions) {
     for (bool dos : {false, true}) {
         ASSERT_TRUE(shelltest::open_edition(dos));
-        arena_load(&g_arena, 3, opts());
-        EXPECT_EQ(g_arena.id, 3);
-        EXPECT_GT(g_arena.nparts, 0);
-        EXPECT_NE(g_arena.floor_tex, 0u);
-        EXPECT_NE(g_arena.bg_tex, 0u);
-        EXPECT_EQ(g_arena.have_fi, 1);
-        EXPECT_GT(g_arena.land_half, 0.0f);
-        EXPECT_GE(g_arena.detail, 1) << "the floor is drawn";
+        arena_load(&arena, 3, opts());
+        EXPECT_EQ(arena.id, 3);
+        EXPECT_GT(arena.nparts, 0);
+        EXPECT_NE(arena.floor_tex, 0u);
+        EXPECT_NE(arena.bg_tex, 0u);
+        EXPECT_EQ(arena.have_fi, 1);
+        EXPECT_GT(arena.land_half, 0.0f);
+        EXPECT_GE(arena.detail, 1) << "the floor is drawn";
         int lit = 0;
-        for (const Rgb& c : g_arena.pal) lit += c.r + c.g + c.b > 0;
+        for (const Rgb& c : arena.pal) lit += c.r + c.g + c.b > 0;
         EXPECT_GT(lit, 100);
         for (int side = 0; side < 2; ++side) {
-            Fighter& f = g_f[side];
-            ASSERT_EQ(fighter_load(&f, 3 + side * 2, side, 3, g_arena.pal, opts()), 1);
+            Fighter& f = fighters[side];
+            ASSERT_EQ(fighter_load(&f, 3 + side * 2, side, 3, arena.pal, opts()), 1);
             EXPECT_EQ(f.nparts, 16);
             EXPECT_GT(f.anim.nclips, 0);
             EXPECT_GT(f.moves.nmoves, 0);
@@ -83,7 +85,7 @@ TEST_F(PresentFighter, ArenaAndFightersLoadOnBothEditions) {
             EXPECT_NE(f.tex, 0u);
             EXPECT_EQ(f.px.size(), size_t(SHEET_BYTES));
             EXPECT_EQ(std::string(f.texname), "f" + std::to_string(3 + side * 2));
-            fighter_skin_prepare(&f, 16, g_arena.pal);
+            fighter_skin_prepare(&f, 16, arena.pal);
             EXPECT_EQ(f.skin_ok, 1);
         }
     }
@@ -91,53 +93,54 @@ TEST_F(PresentFighter, ArenaAndFightersLoadOnBothEditions) {
 
 TEST_F(PresentFighter, MirrorMatchGivesSideTwoTheOtherCostume) {
     ASSERT_TRUE(shelltest::open_edition(false));
-    arena_load(&g_arena, 1, opts());
-    ASSERT_EQ(fighter_load(&g_f[0], 4, 0, -1, g_arena.pal, opts()), 1);
-    ASSERT_EQ(fighter_load(&g_f[1], 4, 1, 4, g_arena.pal, opts()), 1);
-    EXPECT_STREQ(g_f[0].texname, "f4");
-    EXPECT_STREQ(g_f[1].texname, "f4b");
-    EXPECT_NE(g_f[0].px, g_f[1].px);
-    ASSERT_EQ(fighter_load(&g_f[0], 4, 0, 4, g_arena.pal, opts()), 1) << "side 1 never takes the alternate";
-    EXPECT_STREQ(g_f[0].texname, "f4");
+    arena_load(&arena, 1, opts());
+    ASSERT_EQ(fighter_load(&fighters[0], 4, 0, -1, arena.pal, opts()), 1);
+    ASSERT_EQ(fighter_load(&fighters[1], 4, 1, 4, arena.pal, opts()), 1);
+    EXPECT_STREQ(fighters[0].texname, "f4");
+    EXPECT_STREQ(fighters[1].texname, "f4b");
+    EXPECT_NE(fighters[0].px, fighters[1].px);
+    ASSERT_EQ(fighter_load(&fighters[0], 4, 0, 4, arena.pal, opts()), 1)
+        << "side 1 never takes the alternate";
+    EXPECT_STREQ(fighters[0].texname, "f4");
 }
 
 TEST_F(PresentFighter, DosLowDetailUsesTheLowMeshes) {
     ASSERT_TRUE(shelltest::open_edition(true));
-    arena_load(&g_arena, 1, opts());
+    arena_load(&arena, 1, opts());
     size_t nfl = 0, nfm = 0;
     ASSERT_NE(pac_get(&g_pac, "revur/fighters/fl2.dat", &nfl), nullptr);
     ASSERT_NE(pac_get(&g_pac, "revur/fighters/fm2.dat", &nfm), nullptr);
     g_cfg.lod[0] = 0;
-    ASSERT_EQ(fighter_load(&g_f[0], 2, 0, -1, g_arena.pal, opts()), 1);
+    ASSERT_EQ(fighter_load(&fighters[0], 2, 0, -1, arena.pal, opts()), 1);
     size_t low_faces = 0, high_faces = 0;
-    for (int i = 0; i < g_f[0].nparts; ++i) low_faces += g_f[0].parts[i].faces.size();
+    for (int i = 0; i < fighters[0].nparts; ++i) low_faces += fighters[0].parts[i].faces.size();
     g_cfg.lod[0] = 1;
-    ASSERT_EQ(fighter_load(&g_f[0], 2, 0, -1, g_arena.pal, opts()), 1);
-    for (int i = 0; i < g_f[0].nparts; ++i) high_faces += g_f[0].parts[i].faces.size();
+    ASSERT_EQ(fighter_load(&fighters[0], 2, 0, -1, arena.pal, opts()), 1);
+    for (int i = 0; i < fighters[0].nparts; ++i) high_faces += fighters[0].parts[i].faces.size();
     EXPECT_LT(low_faces, high_faces);
 }
 
 TEST_F(PresentFighter, MissingFilesDegrade) {
     ASSERT_TRUE(shelltest::open_edition(false));
-    arena_load(&g_arena, 0x3F, opts()); // no such arena: no palette, nothing else
-    EXPECT_EQ(g_arena.nparts, 0);
-    EXPECT_EQ(g_arena.bg_tex, 0u);
-    EXPECT_EQ(g_arena.have_fi, 0);
+    arena_load(&arena, 0x3F, opts()); // no such arena: no palette, nothing else
+    EXPECT_EQ(arena.nparts, 0);
+    EXPECT_EQ(arena.bg_tex, 0u);
+    EXPECT_EQ(arena.have_fi, 0);
     g_cfg.det[5] = 0;
-    arena_load(&g_arena, 2, opts());
-    EXPECT_EQ(g_arena.nparts, 0);
-    EXPECT_EQ(g_arena.floor_tex, 0u);
-    EXPECT_NE(g_arena.bg_tex, 0u);
-    EXPECT_EQ(g_arena.detail, 0) << "no floor";
-    EXPECT_EQ(fighter_load(&g_f[0], 40, 0, -1, g_arena.pal, opts()), 0);
-    EXPECT_EQ(g_f[0].nparts, 0);
+    arena_load(&arena, 2, opts());
+    EXPECT_EQ(arena.nparts, 0);
+    EXPECT_EQ(arena.floor_tex, 0u);
+    EXPECT_NE(arena.bg_tex, 0u);
+    EXPECT_EQ(arena.detail, 0) << "no floor";
+    EXPECT_EQ(fighter_load(&fighters[0], 40, 0, -1, arena.pal, opts()), 0);
+    EXPECT_EQ(fighters[0].nparts, 0);
 }
 
 TEST_F(PresentFighter, MorvathBorrowsFlatPartsFromFighterOne) {
     ASSERT_TRUE(shelltest::open_edition(false));
-    arena_load(&g_arena, 1, opts());
-    ASSERT_EQ(fighter_load(&g_f[0], 12, 0, -1, g_arena.pal, opts()), 1);
-    Fighter& f = g_f[0];
+    arena_load(&arena, 1, opts());
+    ASSERT_EQ(fighter_load(&fighters[0], 12, 0, -1, arena.pal, opts()), 1);
+    Fighter& f = fighters[0];
     // Flatten one part and give it back to the boss's body builder.
     std::string name = f.parts[5].name;
     std::vector<std::string> mats = f.parts[5].mats;
@@ -190,7 +193,7 @@ TEST_F(PresentFighter, AFightIsRefusedNamingTheFileItCannotDoWithout) {
         LoadOpts o;
         o.pac = &pac;
         std::string why;
-        const int ok = fight_load(g_f, &g_arena, 4, 5, 3, o, &why);
+        const int ok = fight_load(fighters, &arena, 4, 5, 3, o, &why);
         EXPECT_EQ(ok, c.file ? 0 : 1) << (c.file ? c.file : "the whole data");
         EXPECT_EQ(why.rfind(c.says, 0), 0u) << why;
         pac_close(&pac);

@@ -2,15 +2,15 @@
 // and colours. The fighters are found by projecting their pelvis points through the camera of the same fight
 // replayed here, and told apart from the scene by switching their textures and smooth shading off.
 #include "assets/pac.h"
+#include "game/config.h"
+#include "game/keymap.h"
 #include "game_run.h"
 #include "match/match.h"
+#include "match/step.h"
 #include "present/fighter.h"
 #include "present/scene.h"
 #include "present/view_math.h"
-#include "shell/config.h"
-#include "shell/keymap.h"
 #include "shell/settings.h"
-#include "shell/step.h"
 #include "shell_forge.h"
 #include "sprfx/sprfx.h"
 #include "ui/overlay_core.h"
@@ -99,10 +99,10 @@ Pelvis replay_pelvis(bool dos, int ticks, const int joint[2] = nullptr) {
         p.x[i] = float(v.vx) + (nx + 1) / 2 * float(v.vw);
         p.y[i] = float(H) - (float(v.vy) + (ny + 1) / 2 * float(v.vh));
     }
-    memcpy(p.pal, g_arena.pal, sizeof p.pal);
+    memcpy(p.pal, g.assets->arena.pal, sizeof p.pal);
     sprfx_clear();
-    for (Fighter& f : g_f) fighter_free(&f);
-    arena_free(&g_arena);
+    for (Fighter& f : g.assets->fighter) fighter_free(&f);
+    arena_free(&g.assets->arena);
     ani_free(&g_generic);
     g.revur = Revur{};
     g_cfg = Config{};

@@ -1,7 +1,7 @@
 // Skin noise, flat-tile repainting and skin sample points.
+#include "game/state.h"
 #include "present/fighter.h"
 #include "present/skin.h"
-#include "shell/state.h"
 
 #include <gtest/gtest.h>
 
@@ -108,8 +108,8 @@ TEST(PresentSkin, RepaintReplacesOnlyFlatTilesOfUntexturedParts) {
 
 TEST(PresentSkin, SamplePointsFollowEachTilesDominantShade) {
     g_dos = 0;
-    Fighter& f = g_f[0];
-    fighter_free(&f);
+    auto fighter = std::make_unique<Fighter>();
+    Fighter& f = *fighter;
     f.nparts = 16;
     for (int i = 0; i < 16; ++i) f.parts[i] = part_with({"BANK1"}, 2);
     f.parts[3] = part_with({"TXBANK1"}, 1);
@@ -173,8 +173,9 @@ TEST(PresentSkin, OnlyFlatSkinFacesVoteForTheAllowedBank) {
         {"a tie goes to the lower bank", {2, 4, 1, 1, 1}, {3, 3, 3}, 1 << 1},
         {"no BANK face at all", {1, 1, 3, 5, 0}, {3}, 0},
     };
+    auto fighter = std::make_unique<Fighter>();
     for (const Case& c : cases) {
-        Fighter& f = g_f[0];
+        Fighter& f = *fighter;
         fighter_free(&f);
         f.nparts = 11;
         for (int i = 0; i < f.nparts; ++i) f.parts[i] = part_faces({"EYE"}, {1});
@@ -198,5 +199,5 @@ TEST(PresentSkin, OnlyFlatSkinFacesVoteForTheAllowedBank) {
             EXPECT_FLOAT_EQ(f.skin_uv[2][1][0], 70.5f / 256) << c.what;
         }
     }
-    fighter_free(&g_f[0]);
+    fighter_free(fighter.get());
 }

@@ -1,6 +1,6 @@
 #include "fixtures.h"
-#include "shell/config.h"
-#include "shell/keymap.h"
+#include "game/config.h"
+#include "game/keymap.h"
 
 #include <gtest/gtest.h>
 

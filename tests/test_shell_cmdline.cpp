@@ -1,8 +1,8 @@
 // The command line, the tick table and the window title.
+#include "game/config.h"
+#include "game/state.h"
 #include "present/fighter.h"
 #include "shell/cmdline.h"
-#include "shell/config.h"
-#include "shell/state.h"
 #include "shell/title.h"
 
 #include <gtest/gtest.h>
@@ -123,9 +123,9 @@ TEST(ShellCmdline, Titles) {
     EXPECT_EQ(title_text(g, false), "Zarvok (open port)");
     g_dos = 0;
     EXPECT_EQ(title_text(g, false), "Zarvok Vektra (open port)");
-    g_arena.id = 10;
-    g_f[0].id = 3;
-    g_f[1].id = 5;
+    g.assets->arena.id = 10;
+    g.assets->fighter[0].id = 3;
+    g.assets->fighter[1].id = 5;
     g.revur.p[0].health = 87;
     g.revur.p[1].health = 100;
     g.revur.p[1].cpu = 1;
@@ -140,8 +140,8 @@ TEST(ShellCmdline, Titles) {
     g.flow.game = 1;
     g.flow.paused = 0;
     g.revur = Revur{};
-    g_arena.id = 0;
-    g_f[0].id = g_f[1].id = 0;
+    g.assets->arena.id = 0;
+    g.assets->fighter[0].id = g.assets->fighter[1].id = 0;
 }
 
 TEST(ShellSpeed, TheSpeedFactorIsANumberWithinItsRange) {

@@ -1,6 +1,6 @@
 // The 3D menus' input: keyboard, latched presses, controllers and scripted presses into the script machine.
-#include "shell/fe_input.h"
-#include "shell/keymap.h"
+#include "game/fe_input.h"
+#include "game/keymap.h"
 
 #include <gtest/gtest.h>
 

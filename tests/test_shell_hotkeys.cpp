@@ -2,11 +2,11 @@
 // and what they save, and the developer keys of a command-line fight.
 #include "shell/hotkeys.h"
 
+#include "game/fe_input.h"
+#include "game/input.h"
+#include "game/keymap.h"
 #include "match/modes.h"
 #include "match_fixture.h"
-#include "shell/fe_input.h"
-#include "shell/input.h"
-#include "shell/keymap.h"
 
 #include <gtest/gtest.h>
 
@@ -383,11 +383,11 @@ TEST_F(Hotkeys, DeveloperKeysCycleArenasAndFighters) {
     for (int a : arenas) {
         g.revur.p[0].health = 1;
         EXPECT_EQ(press('n'), unsigned(KEY_TITLE));
-        EXPECT_EQ(g_arena.id, a);
-        EXPECT_EQ(g_f[0].id, 3);
-        EXPECT_EQ(g_f[1].id, 5);
+        EXPECT_EQ(g.assets->arena.id, a);
+        EXPECT_EQ(g.assets->fighter[0].id, 3);
+        EXPECT_EQ(g.assets->fighter[1].id, 5);
         EXPECT_GT(g.revur.p[0].health, 1) << "the fight restarted";
-        EXPECT_EQ(g.revur.p[0].mesh, g_f[0].parts);
+        EXPECT_EQ(g.revur.p[0].mesh, g.assets->fighter[0].parts);
     }
     // The demo's fighters are 1 to 12; 0 and 13 are skipped both ways.
     struct Case {
@@ -396,16 +396,16 @@ TEST_F(Hotkeys, DeveloperKeysCycleArenasAndFighters) {
     } cases[] = {{'2', 4, 5}, {'1', 3, 5}, {'0', 3, 6}, {'9', 3, 5}};
     for (const Case& c : cases) {
         EXPECT_EQ(press(c.key), unsigned(KEY_TITLE));
-        EXPECT_EQ(g_f[0].id, c.p1) << char(c.key);
-        EXPECT_EQ(g_f[1].id, c.p2) << char(c.key);
+        EXPECT_EQ(g.assets->fighter[0].id, c.p1) << char(c.key);
+        EXPECT_EQ(g.assets->fighter[1].id, c.p2) << char(c.key);
     }
     ASSERT_TRUE(reload_match(g, 12, 1, 1));
     press('2');
-    EXPECT_EQ(g_f[0].id, 1);
+    EXPECT_EQ(g.assets->fighter[0].id, 1);
     press('9');
-    EXPECT_EQ(g_f[1].id, 12);
+    EXPECT_EQ(g.assets->fighter[1].id, 12);
     press('1');
-    EXPECT_EQ(g_f[0].id, 12);
+    EXPECT_EQ(g.assets->fighter[0].id, 12);
     EXPECT_EQ(g.revur.p[0].cpu, 1) << "control stays with the sides";
     EXPECT_EQ(g.flow.game, 1);
 }
@@ -500,8 +500,8 @@ TEST_F(Hotkeys, FixedCameraKeysKeepTheirLimitsAndWrap) {
 TEST_F(Hotkeys, ViewerKeysStepClipsTimesAndFighters) {
     debug_fight(1, 1);
     g.flow.game = 0;
-    Fighter& a = g_f[0];
-    Fighter& b = g_f[1];
+    Fighter& a = g.assets->fighter[0];
+    Fighter& b = g.assets->fighter[1];
     const int n = a.anim.nclips;
     ASSERT_GT(n, 2);
     a.clip = n - 1;
@@ -533,8 +533,8 @@ TEST_F(Hotkeys, ViewerKeysStepClipsTimesAndFighters) {
     } cases[] = {{KC_UP, 4, 5}, {KC_DOWN, 3, 5}, {KC_PAGEUP, 3, 6}, {KC_PAGEDOWN, 3, 5}};
     for (const Case& c : cases) {
         EXPECT_EQ(press(c.key), unsigned(KEY_TITLE));
-        EXPECT_EQ(g_f[0].id, c.p1) << (c.key & 0xff);
-        EXPECT_EQ(g_f[1].id, c.p2) << (c.key & 0xff);
+        EXPECT_EQ(g.assets->fighter[0].id, c.p1) << (c.key & 0xff);
+        EXPECT_EQ(g.assets->fighter[1].id, c.p2) << (c.key & 0xff);
         EXPECT_EQ(g.flow.game, 0) << "the viewer stays";
     }
     // The fight view's keys are not the viewer's.
@@ -566,10 +566,10 @@ TEST_F(Hotkeys, ASetTheDataLacksLeavesTheFightAsItWas) {
     for (int arena : {4, 0x2f}) {
         const int fighter = arena == 4 ? 77 : 6;
         EXPECT_EQ(reload_match(g, 3, fighter, arena), 0);
-        EXPECT_EQ(g_arena.id, 4);
-        EXPECT_EQ(g_f[0].id, 3);
-        EXPECT_EQ(g_f[1].id, 5);
-        EXPECT_EQ(g.revur.p[1].mesh, g_f[1].parts);
+        EXPECT_EQ(g.assets->arena.id, 4);
+        EXPECT_EQ(g.assets->fighter[0].id, 3);
+        EXPECT_EQ(g.assets->fighter[1].id, 5);
+        EXPECT_EQ(g.revur.p[1].mesh, g.assets->fighter[1].parts);
         EXPECT_GT(g.revur.p[1].nmesh, 0);
     }
     EXPECT_GT(tick_until([&] { return g.revur.round_age > 10; }, 200), 0) << "the fight goes on";

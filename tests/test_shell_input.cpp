@@ -1,6 +1,6 @@
 // The fight's input: screen directions, taps, CPU players, controllers, menu stick steps and rumble.
-#include "shell/input.h"
-#include "shell/keymap.h"
+#include "game/input.h"
+#include "game/keymap.h"
 
 #include <gtest/gtest.h>
 

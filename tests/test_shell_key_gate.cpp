@@ -1,10 +1,10 @@
 // The key gate: what is held as a screen is entered reads as up to it until released or pressed anew, for
 // every state the game enters and every screen of the DOS menus.
+#include "game/host.h"
+#include "game/key_gate.h"
+#include "game/keymap.h"
+#include "game/state.h"
 #include "match/dos_bridge.h"
-#include "shell/host.h"
-#include "shell/key_gate.h"
-#include "shell/keymap.h"
-#include "shell/state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // A command-line match on the demo data: set-up, rounds, the end-of-match pause and the match starting over.
+#include "game/config.h"
 #include "match/match.h"
+#include "match/step.h"
 #include "present/fighter.h"
-#include "shell/config.h"
-#include "shell/step.h"
 #include "shell_forge.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +22,8 @@ class ShellMatch : public ::testing::Test {
         srand(77);
     }
     void TearDown() override {
-        for (Fighter& f : g_f) fighter_free(&f);
-        arena_free(&g_arena);
+        for (Fighter& f : g.assets->fighter) fighter_free(&f);
+        arena_free(&g.assets->arena);
         g_cfg = Config{};
         shelltest::close_edition();
     }
@@ -48,10 +48,10 @@ TEST_F(ShellMatch, BeginMatchSetsUpTheFight) {
     g_cfg.ringouts = 0;
     begin_match(g, 3, 5, 4, 1, 1);
     EXPECT_EQ(g.flow.state, ST_REVUR);
-    EXPECT_EQ(g_arena.id, 4);
-    EXPECT_EQ(g_f[0].id, 3);
-    EXPECT_EQ(g_f[1].id, 5);
-    EXPECT_EQ(g.revur.p[0].mesh, g_f[0].parts);
+    EXPECT_EQ(g.assets->arena.id, 4);
+    EXPECT_EQ(g.assets->fighter[0].id, 3);
+    EXPECT_EQ(g.assets->fighter[1].id, 5);
+    EXPECT_EQ(g.revur.p[0].mesh, g.assets->fighter[0].parts);
     EXPECT_EQ(g.revur.p[1].nmesh, 16);
     EXPECT_EQ(g.revur.hold, 1);
     EXPECT_EQ(g.revur.start_delay, 105);

@@ -2,9 +2,9 @@
 // line of a state change, screenshot fights, and the settings folder.
 #include "core/switches.h"
 #include "fixtures.h"
+#include "game/config.h"
+#include "game/keymap.h"
 #include "game_run.h"
-#include "shell/config.h"
-#include "shell/keymap.h"
 #include "shell_forge.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The preferences folder and the settings put to work in the fight.
+#include "game/config.h"
+#include "game/keymap.h"
+#include "game/state.h"
 #include "match/match.h"
-#include "shell/config.h"
-#include "shell/keymap.h"
 #include "shell/settings.h"
-#include "shell/state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The hang detectors' rules: when a still main loop counts as a freeze, when two still fighters count as a
 // stall, each reported once, and the report's lines.
+#include "game/state.h"
+#include "game/watchdog.h"
 #include "match/match.h"
-#include "shell/state.h"
-#include "shell/watchdog.h"
 
 #include <gtest/gtest.h>
 

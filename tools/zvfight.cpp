@@ -2,8 +2,8 @@
 // and stepped exactly as the game runs it, printing every decided round and a checksum of the whole game
 // state at the end. For trying fighters and movesets, and for comparing with the game's own screenshot runs.
 #include "assets/pac.h"
+#include "game/state.h"
 #include "shell/sim.h"
-#include "shell/state.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,11 +3,11 @@
 #include "match/exits.h"
 
 #include "core/switches.h"
+#include "game/config.h"
+#include "game/keymap.h"
+#include "game/state.h"
 #include "match/match.h"
 #include "present/fighter.h"
-#include "shell/config.h"
-#include "shell/keymap.h"
-#include "shell/state.h"
 
 #include <cstdio>
 
@@ -36,7 +36,7 @@ int challenger_key(Game& g, int sc) {
 
 void challenger_join(Game& g) {
     if (sw_on(SW_AUTOTEST)) {
-        printf("challenger joins: ladder %d fighter %d\n", g.ladder.ladder_pos, g_f[0].id);
+        printf("challenger joins: ladder %d fighter %d\n", g.ladder.ladder_pos, g.assets->fighter[0].id);
         fflush(stdout);
     }
     g.ladder.lad_resume = 0;

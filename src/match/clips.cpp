@@ -4,9 +4,9 @@
 #include "audio/music.h"
 #include "core/files.h"
 #include "core/switches.h"
+#include "game/state.h"
 #include "match/credits.h"
 #include "match/exits.h"
-#include "shell/state.h"
 
 #include <cstdio>
 #include <cstring>

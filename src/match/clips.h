@@ -3,7 +3,7 @@
 // decisions live here; the program uploads and draws the picture the queue says is current.
 #pragma once
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace zv {
 

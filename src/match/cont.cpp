@@ -5,12 +5,12 @@
 
 #include "audio/sound_bank.h"
 #include "core/switches.h"
+#include "game/config.h"
+#include "game/host.h"
+#include "game/state.h"
 #include "match/exits.h"
 #include "match/match.h"
 #include "present/fighter.h"
-#include "shell/config.h"
-#include "shell/host.h"
-#include "shell/state.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -66,11 +66,11 @@ void ladder_finish(Game& g, int r) {
     if (r == 2) {
         start_vs_revur(g);
     } else if (r == 1) {
-        g.ladder.lad_old = g_f[0].id;
+        g.ladder.lad_old = g.assets->fighter[0].id;
         g.ladder.lad_resume = 1;
         fe_global_set(g, 67, (g.ladder.ladder_pos + 1) * 65536);
         fe_enter_entry(g, 3);
-    } else if (g_f[0].id != 9 && videos_allowed()) {
+    } else if (g.assets->fighter[0].id != 9 && videos_allowed()) {
         static const char* const LOSE[] = {"lose"};
         play_videos(g, LOSE, 1, after_lose_video);
     } else {

@@ -6,9 +6,9 @@
 #include "audio/sound_bank.h"
 #include "core/bytes.h"
 #include "core/switches.h"
+#include "game/state.h"
 #include "match/clips.h"
 #include "match/exits.h"
-#include "shell/state.h"
 
 #include <cctype>
 #include <cstdio>

@@ -5,7 +5,7 @@
 
 #include "core/types.h"
 #include "fe3d/exe_data.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,11 +5,11 @@
 
 #include "audio/music.h"
 #include "core/switches.h"
+#include "game/host.h"
+#include "game/state.h"
 #include "match/exits.h"
 #include "match/match.h"
-#include "shell/host.h"
-#include "shell/state.h"
-#include "shell/step.h"
+#include "match/step.h"
 #include "sprfx/sprfx.h"
 
 #include <cstdio>

@@ -3,11 +3,11 @@
 
 #include "audio/mixer.h"
 #include "core/switches.h"
+#include "game/config.h"
+#include "game/host.h"
+#include "game/keymap.h"
+#include "game/state.h"
 #include "match/match.h"
-#include "shell/config.h"
-#include "shell/host.h"
-#include "shell/keymap.h"
-#include "shell/state.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "dosfe/host.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace zv {
 

@@ -2,11 +2,11 @@
 
 #include "audio/mixer.h"
 #include "core/switches.h"
+#include "game/config.h"
+#include "game/fe_input.h"
+#include "game/state.h"
 #include "match/fe_bridge.h"
 #include "match/match.h"
-#include "shell/config.h"
-#include "shell/fe_input.h"
-#include "shell/state.h"
 #include "sprfx/sprfx.h"
 
 #include <cstdio>

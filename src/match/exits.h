@@ -5,9 +5,9 @@
 
 #include "dosfe/host.h"
 #include "dosfe/scores.h"
+#include "game/game.h"
 #include "match/clips.h"
 #include "match/credits.h"
-#include "shell/game.h"
 
 #include <cstdint>
 

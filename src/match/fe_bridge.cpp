@@ -3,14 +3,14 @@
 #include "audio/mixer.h"
 #include "audio/music.h"
 #include "core/switches.h"
+#include "game/config.h"
+#include "game/fe_input.h"
+#include "game/host.h"
+#include "game/keymap.h"
+#include "game/state.h"
 #include "match/exits.h"
 #include "match/match.h"
 #include "match/modes.h"
-#include "shell/config.h"
-#include "shell/fe_input.h"
-#include "shell/host.h"
-#include "shell/keymap.h"
-#include "shell/state.h"
 
 #include <algorithm>
 #include <cstdio>

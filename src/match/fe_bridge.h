@@ -4,7 +4,7 @@
 #pragma once
 
 #include "fe3d/fe_vm.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace zv {
 

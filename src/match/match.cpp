@@ -5,11 +5,11 @@
 #include "audio/music.h"
 #include "audio/sound_bank.h"
 #include "core/switches.h"
+#include "game/config.h"
+#include "game/state.h"
 #include "match/exits.h"
 #include "present/fighter.h"
 #include "present/view_math.h"
-#include "shell/config.h"
-#include "shell/state.h"
 #include "sprfx/sprfx.h"
 #include "ui/sprites.h"
 
@@ -133,21 +133,21 @@ LoadOpts match_load_opts() {
 
 namespace {
 
-int load_fight(int p1, int p2, int arena) {
+int load_fight(Game& g, int p1, int p2, int arena) {
     std::string why;
-    if (!fight_load(g_f, &g_arena, p1, p2, arena, match_load_opts(), &why)) {
+    if (!fight_load(g.assets->fighter, &g.assets->arena, p1, p2, arena, match_load_opts(), &why)) {
         ui_free();
         fprintf(stderr, "cannot start the fight: %s\n", why.c_str());
         return 0;
     }
-    ui_load_edition(&g_pac, g_arena.pal, g_dos);
+    ui_load_edition(&g_pac, g.assets->arena.pal, g_dos);
     return 1;
 }
 
 } // namespace
 
 int begin_match(Game& g, int p1, int p2, int arena, int cpu1, int cpu2) {
-    if (!load_fight(p1, p2, arena)) return 0;
+    if (!load_fight(g, p1, p2, arena)) return 0;
     Revur& f = g.revur;
     f.p[0].wins = f.p[1].wins = 0;
     f.p[0].cpu = cpu1 || sw_on(SW_AUTOTEST);
@@ -169,22 +169,23 @@ int begin_match(Game& g, int p1, int p2, int arena, int cpu1, int cpu2) {
 }
 
 int reload_match(Game& g, int p1, int p2, int arena) {
-    const int was[3] = {g_f[0].id, g_f[1].id, g_arena.id};
-    int ok = load_fight(p1, p2, arena);
+    const int was[3] = {g.assets->fighter[0].id, g.assets->fighter[1].id, g.assets->arena.id};
+    int ok = load_fight(g, p1, p2, arena);
     // What was loaded a moment ago loads again, so a set the data lacks leaves the fight as it was rather
     // than half replaced.
-    if (!ok && !load_fight(was[0], was[1], was[2])) return 0;
+    if (!ok && !load_fight(g, was[0], was[1], was[2])) return 0;
     restart_revur(g);
     return ok;
 }
 
 void restart_revur(Game& g) {
     Revur& f = g.revur;
-    fight_init(&f, g_f, g_arena, &g_generic, g_dos, g.match.ringouts);
+    fight_init(&f, g.assets->fighter, g.assets->arena, &g_generic, g_dos, g.match.ringouts);
     revur_reset(&f);
     floor_anim_reset(g);
     g.cam.yaw_ofs = 0;
-    sprfx_load(&g_pac, g_f[0].id, g_f[1].id, g_arena.id, g_arena.pal);
+    sprfx_load(&g_pac, g.assets->fighter[0].id, g.assets->fighter[1].id, g.assets->arena.id,
+               g.assets->arena.pal);
     f.nfx = 0;
     // The fighters beam into the ring (Vektra data only): hidden until the effect has played.
     if (g_dos) g.match.tele = 0;
@@ -193,25 +194,28 @@ void restart_revur(Game& g) {
         if (g.match.hidden[i]) sprfx_trigger(&f, i, TELEPORT_GROUP, TELEPORT_EFFECT);
     }
     g.match.tele = 3;
-    music_play(g_dos ? 3 * (g_arena.id > 1 ? g_arena.id : 1) + 1 : g_arena.id + 2);
+    music_play(g_dos ? 3 * (g.assets->arena.id > 1 ? g.assets->arena.id : 1) + 1 : g.assets->arena.id + 2);
     const bool tour = g.tournament.tour != 0;
     sfx_bank_load(0, tour ? "tour" : "generic");
     g.match.bank0_front = 0;
     for (int i = 0; i < 2; ++i) {
-        int id = g_f[i].id;
+        int id = g.assets->fighter[i].id;
         f.name_snd[i] = tour && id >= 1 && id <= 11 ? id + 19 : 0;
-        const char* name = g_f[i].have_fi && g_f[i].fi.name[0] ? g_f[i].fi.name : "drubal";
+        const char* name = g.assets->fighter[i].have_fi && g.assets->fighter[i].fi.name[0]
+                               ? g.assets->fighter[i].fi.name
+                               : "drubal";
         sfx_bank_load(1 + i, name);
     }
     char arena_bank[16];
-    snprintf(arena_bank, sizeof arena_bank, "b%d", g_arena.id);
+    snprintf(arena_bank, sizeof arena_bank, "b%d", g.assets->arena.id);
     sfx_bank_load(3, arena_bank);
 }
 
 void match_tick(Game& g) {
     Revur& f = g.revur;
-    if (!g.flow.revur_paused && g_arena.have_fi && g_arena.detail == 2 && g_arena.id != 5)
-        floor_anim_tick(g_arena.fi, g_arena.nparts, g.match.fa_acc, g.match.fa_n);
+    if (!g.flow.revur_paused && g.assets->arena.have_fi && g.assets->arena.detail == 2 &&
+        g.assets->arena.id != 5)
+        floor_anim_tick(g.assets->arena.fi, g.assets->arena.nparts, g.match.fa_acc, g.match.fa_n);
     if (challenge_due(g)) {
         challenger_join(g);
         return;

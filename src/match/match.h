@@ -3,8 +3,8 @@
 // continue offers and a second player joining a ladder bout. A command-line fight repeats its match forever.
 #pragma once
 
+#include "game/game.h"
 #include "present/fighter.h"
-#include "shell/game.h"
 
 namespace zv {
 

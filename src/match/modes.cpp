@@ -2,11 +2,11 @@
 
 #include "audio/mixer.h"
 #include "core/switches.h"
+#include "game/state.h"
 #include "match/exits.h"
 #include "match/fe_bridge.h"
 #include "match/match.h"
 #include "present/fighter.h"
-#include "shell/state.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -227,8 +227,10 @@ int endurance_rotate(Game& g, int loser) {
     const int id = e.endu_id[l][e.endu_pos[l]];
     LoadOpts o = match_load_opts();
     // Player 1's slot is emptied first so that the model always loads again.
-    if (l == 0) fighter_free(&g_f[0]);
-    if (const int code = fighter_load(&g_f[l], id, l, l ? g_f[0].id : -1, g_arena.pal, o); code != FL_OK) {
+    if (l == 0) fighter_free(&g.assets->fighter[0]);
+    if (const int code = fighter_load(&g.assets->fighter[l], id, l, l ? g.assets->fighter[0].id : -1,
+                                      g.assets->arena.pal, o);
+        code != FL_OK) {
         fprintf(stderr, "cannot go on with the endurance match: %s\n", fighter_fault(id, code).c_str());
         match_refused(g);
         return -1;
@@ -250,8 +252,8 @@ void endurance_result(Game& g, int w) {
     g_exit.endu_results += 1;
     g_exit.endu_winner = w;
     g.endurance.endu = 0;
-    g.vm.G[59] = g_f[w & 1].id * 65536;
-    g.vm.G[60] = g_f[1 - (w & 1)].id * 65536;
+    g.vm.G[59] = g.assets->fighter[w & 1].id * 65536;
+    g.vm.G[60] = g.assets->fighter[1 - (w & 1)].id * 65536;
     g.vm.G[61] = (w & 1) * 65536;
     g.vm.G[62] = (1 - (w & 1)) * 65536;
     fe_enter_entry(g, 7);

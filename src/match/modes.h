@@ -4,7 +4,7 @@
 // results through their script registers.
 #pragma once
 
-#include "shell/game.h"
+#include "game/game.h"
 
 #include <cstdint>
 

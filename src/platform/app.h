@@ -4,8 +4,8 @@
 
 #include "assets/model.h"
 #include "fe3d/fe_assets.h"
-#include "shell/game.h"
-#include "shell/input.h"
+#include "game/game.h"
+#include "game/input.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "platform/clips_gl.h"
 
+#include "game/game.h"
 #include "match/credits.h"
 #include "platform/overlay_gl.h"
 #include "platform/render.h"
-#include "shell/game.h"
 
 #include <SDL_opengl.h>
 

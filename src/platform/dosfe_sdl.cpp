@@ -5,15 +5,15 @@
 
 #include "assets/pac.h"
 #include "core/switches.h"
+#include "game/config.h"
+#include "game/key_gate.h"
+#include "game/keymap.h"
+#include "game/state.h"
 #include "match/dos_bridge.h"
 #include "platform/app.h"
 #include "platform/overlay_gl.h"
 #include "platform/render.h"
 #include "platform/stop_signal.h"
-#include "shell/config.h"
-#include "shell/key_gate.h"
-#include "shell/keymap.h"
-#include "shell/state.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>

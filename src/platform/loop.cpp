@@ -3,23 +3,23 @@
 
 #include "core/switches.h"
 #include "dosfe/host.h"
+#include "game/config.h"
+#include "game/key_gate.h"
+#include "game/state.h"
+#include "game/watchdog.h"
 #include "match/clips.h"
 #include "match/credits.h"
 #include "match/dos_bridge.h"
 #include "match/fe_bridge.h"
 #include "match/match.h"
+#include "match/step.h"
 #include "platform/app.h"
 #include "platform/render.h"
 #include "platform/stop_signal.h"
 #include "present/fighter.h"
-#include "shell/config.h"
 #include "shell/headless.h"
 #include "shell/hotkeys.h"
-#include "shell/key_gate.h"
-#include "shell/state.h"
-#include "shell/step.h"
 #include "shell/title.h"
-#include "shell/watchdog.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -214,7 +214,7 @@ void main_loop(Game& g) {
                 if (++frames % 15 == 0) update_title(g);
             } else {
                 if (!g.flow.paused)
-                    for (Fighter& f : g_f) f.time += float(dt);
+                    for (Fighter& f : g.assets->fighter) f.time += float(dt);
                 acc = 0;
             }
             if (!g.flow.game) g.cam.view_yaw = g.cam.yaw;

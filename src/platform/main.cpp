@@ -7,10 +7,16 @@
 #include "core/files.h"
 #include "core/switches.h"
 #include "fe3d/fe_assets.h"
+#include "game/config.h"
+#include "game/fe_input.h"
+#include "game/host.h"
+#include "game/keymap.h"
+#include "game/state.h"
 #include "match/clips.h"
 #include "match/exits.h"
 #include "match/fe_bridge.h"
 #include "match/match.h"
+#include "match/step.h"
 #include "platform/app.h"
 #include "platform/fe_gl.h"
 #include "platform/render.h"
@@ -22,14 +28,8 @@
 #include "present/texture_export.h"
 #include "shell/archive_search.h"
 #include "shell/cmdline.h"
-#include "shell/config.h"
-#include "shell/fe_input.h"
 #include "shell/headless.h"
-#include "shell/host.h"
-#include "shell/keymap.h"
 #include "shell/settings.h"
-#include "shell/state.h"
-#include "shell/step.h"
 #include "shell/title.h"
 #include "shell/window_look.h"
 #include "sprfx/sprfx.h"
@@ -115,7 +115,7 @@ int start_fight(Game& g, const CmdLine& c) {
         g.cam.yaw = yaw;
         g.cam.pitch = 0.38f;
         g.cam.dist = 5.0f;
-        for (Fighter& f : g_f) {
+        for (Fighter& f : g.assets->fighter) {
             if (c.has_clip) f.clip = c.clip >= 0 && c.clip < f.anim.nclips ? c.clip : 0;
             if (c.has_time) f.time = c.time;
         }
@@ -611,8 +611,8 @@ int run(int argc, char** argv) {
     // back. Closing them would first wait for every picture still being drawn, which a software renderer
     // drawing into memory can have queued many seconds ahead.
     if (stop_requested()) return 0;
-    for (Fighter& f : g_f) fighter_free(&f);
-    arena_free(&g_arena);
+    for (Fighter& f : g.assets->fighter) fighter_free(&f);
+    arena_free(&g.assets->arena);
     fe_gl_free();
     SDL_GL_DeleteContext(gl);
     SDL_DestroyWindow(g_win);

@@ -2,14 +2,14 @@
 // rumble on hits; and the keyboard and controllers handed to the fight's and the menus' input, without what
 // the key gate sets aside (ZV_INPUTTRACE prints what each is given).
 #include "core/switches.h"
+#include "game/config.h"
+#include "game/fe_input.h"
+#include "game/input.h"
+#include "game/key_gate.h"
+#include "game/state.h"
 #include "match/dos_bridge.h"
 #include "match/match.h"
 #include "platform/app.h"
-#include "shell/config.h"
-#include "shell/fe_input.h"
-#include "shell/input.h"
-#include "shell/key_gate.h"
-#include "shell/state.h"
 
 #include <SDL.h>
 

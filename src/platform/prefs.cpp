@@ -3,9 +3,9 @@
 
 #include "audio/mixer.h"
 #include "core/switches.h"
-#include "shell/config.h"
+#include "game/config.h"
+#include "game/state.h"
 #include "shell/settings.h"
-#include "shell/state.h"
 
 #include <SDL.h>
 

@@ -3,6 +3,8 @@
 #include "core/files.h"
 #include "core/ppm.h"
 #include "core/switches.h"
+#include "game/config.h"
+#include "game/state.h"
 #include "match/match.h"
 #include "platform/app.h"
 #include "platform/clips_gl.h"
@@ -13,9 +15,7 @@
 #include "present/scene.h"
 #include "present/texture.h"
 #include "present/view_math.h"
-#include "shell/config.h"
 #include "shell/overlay_view.h"
-#include "shell/state.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -175,7 +175,7 @@ void tex_coord(const float uv[2], int hl) {
     }
 }
 
-void draw_model(const Model& md, unsigned tex, int tile) {
+void draw_model(const Arena& arena, const Model& md, unsigned tex, int tile) {
     const size_t nv = md.verts.size();
     vertex_normals(md, &g_vn);
     float mv[16], M[3][3];
@@ -186,7 +186,7 @@ void draw_model(const Model& md, unsigned tex, int tile) {
     env.draw_mode = g_draw_mode;
     env.dos = g_dos;
     env.floor_pass = g_floor_pass;
-    env.arena_detail = g_arena.detail;
+    env.arena_detail = arena.detail;
     env.has_uv = !md.uvs.empty() && md.uvs.size() >= nv;
     env.tex = tex != 0;
     env.tile = tile;
@@ -288,13 +288,13 @@ void mat_trace(const Fighter& f) {
     fflush(stdout);
 }
 
-void draw_fighter(Fighter& f, int side, const Pose& p) {
+void draw_fighter(const Arena& arena, Fighter& f, int side, const Pose& p) {
     if (f.nparts <= 0 || !p.fr) return;
     const int nb = std::min(f.nparts, DRAW_PARTS);
     g_draw_mode = (detail_on(side ? 2 : 0) ? DM_TEX : 0) | (detail_on(side ? 3 : 1) ? DM_SMOOTH : 0);
     g_skin_mask = 0;
     if (g_dos && g_cfg.bankmatch && !f.px.empty()) {
-        if (!f.skin_ok) fighter_skin_prepare(&f, nb, g_arena.pal);
+        if (!f.skin_ok) fighter_skin_prepare(&f, nb, arena.pal);
         g_skin_mask = f.skin_mask;
         g_skin_neck = f.neck_bank;
         g_skin_uv = f.skin_uv;
@@ -317,7 +317,7 @@ void draw_fighter(Fighter& f, int side, const Pose& p) {
                                b[2][0], b[2][1], b[2][2], 0, b[3][0], b[3][1], b[3][2], 1};
         glPushMatrix();
         glMultMatrixf(m);
-        draw_model(f.parts[i], f.tex, i);
+        draw_model(arena, f.parts[i], f.tex, i);
         glPopMatrix();
     }
     glPopMatrix();
@@ -364,19 +364,19 @@ void ground_quad(float z) {
 }
 
 void draw_floor(const Game& g) {
-    g_cur_pal = g_arena.pal;
-    if (g_arena.detail == 0) {
+    g_cur_pal = g.assets->arena.pal;
+    if (g.assets->arena.detail == 0) {
         ground_quad(0);
         return;
     }
     if (!detail_on(6)) ground_quad(g.revur.fall_depth - 0.05f);
     g_draw_mode = DM_SMOOTH | (detail_on(4) ? DM_TEX : 0);
     g_floor_pass = 1;
-    for (int i = 0; i < g_arena.nparts; ++i) {
-        const Model& m = g_arena.parts[i];
+    for (int i = 0; i < g.assets->arena.nparts; ++i) {
+        const Model& m = g.assets->arena.parts[i];
         glPushMatrix();
-        if (g_arena.detail == 2) {
-            const FloorMotion fm = floor_motion(g_arena.fi, i, g_arena.nparts, g.match.fa_n);
+        if (g.assets->arena.detail == 2) {
+            const FloorMotion fm = floor_motion(g.assets->arena.fi, i, g.assets->arena.nparts, g.match.fa_n);
             if (fm.axis >= 0) {
                 const float ax[3] = {fm.axis == 0 ? 1.0f : 0, fm.axis == 1 ? 1.0f : 0,
                                      fm.axis == 2 ? 1.0f : 0};
@@ -386,9 +386,9 @@ void draw_floor(const Game& g) {
                     glTranslatef(ax[0] * fm.amount, ax[1] * fm.amount, ax[2] * fm.amount);
             }
         }
-        const bool wire = g_arena.id == WIRE_ARENA && strcmp(m.name, "J") == 0;
+        const bool wire = g.assets->arena.id == WIRE_ARENA && strcmp(m.name, "J") == 0;
         if (wire) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-        draw_model(m, g_arena.floor_tex, i);
+        draw_model(g.assets->arena, m, g.assets->arena.floor_tex, i);
         if (wire) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         glPopMatrix();
     }
@@ -398,7 +398,7 @@ void draw_floor(const Game& g) {
 // The panorama sits in eye space behind everything: it turns with the camera's yaw and rises and falls
 // with its pitch.
 void draw_background(const Game& g) {
-    if (!g.flow.show_bg || !g_arena.bg_tex || !detail_on(6)) return;
+    if (!g.flow.show_bg || !g.assets->arena.bg_tex || !detail_on(6)) return;
     PanoVert rows[PANO_ROWS][2];
     panorama_band(g.cam.bg_turn, g.cam.cm_pitch_bg, rows);
     glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT);
@@ -406,7 +406,7 @@ void draw_background(const Game& g) {
     glDepthMask(GL_FALSE);
     glDisable(GL_LIGHTING);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, g_arena.bg_tex);
+    glBindTexture(GL_TEXTURE_2D, g.assets->arena.bg_tex);
     glColor4f(1, 1, 1, 1);
     glPushMatrix();
     glLoadIdentity();
@@ -422,7 +422,7 @@ void draw_background(const Game& g) {
 }
 
 void draw_viewer_background(const Game& g, int w, int h) {
-    if (!g.flow.show_bg || !g_arena.bg_tex) return;
+    if (!g.flow.show_bg || !g.assets->arena.bg_tex) return;
     const ViewerBg b = viewer_background(g.cam.pitch, g.cam.view_yaw, h > 0 ? float(w) / float(h) : 1);
     glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_VIEWPORT_BIT);
     glViewport(0, 0, w, h);
@@ -430,7 +430,7 @@ void draw_viewer_background(const Game& g, int w, int h) {
     glDepthMask(GL_FALSE);
     glDisable(GL_LIGHTING);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, g_arena.bg_tex);
+    glBindTexture(GL_TEXTURE_2D, g.assets->arena.bg_tex);
     glColor4f(1, 1, 1, 1);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -476,7 +476,7 @@ void set_view(const Game& g, int w, int h) {
     glGetFloatv(GL_MODELVIEW_MATRIX, g_view);
 }
 
-void set_lights() {
+void set_lights(const Game& g) {
     static const GLfloat POS[4] = {0.4f, -0.6f, 1.0f, 0}, AMB[4] = {0.45f, 0.45f, 0.45f, 1},
                          DIF[4] = {0.8f, 0.8f, 0.8f, 1};
     glLightfv(GL_LIGHT0, GL_POSITION, POS); // carried into eye space by the view just loaded
@@ -495,16 +495,16 @@ void set_lights() {
         static const float UP[3] = {0, 0, 1};
         to_eye(g_view, UP, g_light_eye);
     }
-    g_light_s = light_strength(g_dos, &g_fe.exe, g_arena.id);
+    g_light_s = light_strength(g_dos, &g_fe.exe, g.assets->arena.id);
 }
 
 void render_fight(const Game& g, int w, int h) {
     set_view(g, w, h);
-    set_lights();
+    set_lights(g);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    g_cur_pal = g_arena.pal;
+    g_cur_pal = g.assets->arena.pal;
     if (g.flow.game)
         draw_background(g);
     else
@@ -512,12 +512,13 @@ void render_fight(const Game& g, int w, int h) {
     draw_floor(g);
     Pose poses[2];
     for (int i = 0; i < 2; ++i)
-        poses[i] = g.flow.game ? game_pose(g.revur, i) : viewer_pose(g_f[i], i ? 1 : -1);
+        poses[i] = g.flow.game ? game_pose(g.revur, i) : viewer_pose(g.assets->fighter[i], i ? 1 : -1);
     for (int i = 0; i < 2; ++i)
         if (!(g.flow.game && g.match.hidden[i])) draw_shadow(poses[i]);
-    g_cur_pal = g_arena.pal;
+    g_cur_pal = g.assets->arena.pal;
     for (int i = 0; i < 2; ++i)
-        if (!(g.flow.game && g.match.hidden[i])) draw_fighter(g_f[i], i, poses[i]);
+        if (!(g.flow.game && g.match.hidden[i]))
+            draw_fighter(g.assets->arena, g.assets->fighter[i], i, poses[i]);
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     if (g.flow.game) {

@@ -3,7 +3,7 @@
 #include "platform/app.h"
 
 #include "core/switches.h"
-#include "shell/state.h"
+#include "game/state.h"
 
 #include <cstdio>
 #include <ctime>

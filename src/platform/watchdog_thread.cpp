@@ -2,9 +2,9 @@
 // its registers from outside, so the watchdog asks the main thread for its stack with a signal: the handler
 // runs on the main thread, on top of whatever it was stuck in, walks the interrupted frames with libunwind
 // and writes them straight to the report file. The main thread carries on when the handler returns.
+#include "game/state.h"
+#include "game/watchdog.h"
 #include "platform/app.h"
-#include "shell/state.h"
-#include "shell/watchdog.h"
 
 #include <SDL.h>
 

@@ -13,9 +13,6 @@
 
 namespace zv {
 
-Fighter g_f[2];
-Arena g_arena;
-
 std::string fmt_name(const char* fmt, int v) {
     char b[96];
     snprintf(b, sizeof b, fmt, v);

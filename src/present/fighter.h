@@ -54,10 +54,6 @@ struct Arena {
     int detail = 0;
 };
 
-// The program's fighters and arena, loaded for each match.
-extern Fighter g_f[2];
-extern Arena g_arena;
-
 // The boss, whose empty parts borrow fighter 1's meshes.
 constexpr int MORVATH = 12;
 

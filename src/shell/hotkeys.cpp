@@ -2,18 +2,18 @@
 
 #include "audio/mixer.h"
 #include "core/switches.h"
+#include "game/config.h"
+#include "game/fe_input.h"
+#include "game/host.h"
+#include "game/input.h"
+#include "game/keymap.h"
+#include "game/state.h"
 #include "match/clips.h"
 #include "match/credits.h"
 #include "match/exits.h"
 #include "match/match.h"
 #include "match/modes.h"
 #include "present/fighter.h"
-#include "shell/config.h"
-#include "shell/fe_input.h"
-#include "shell/host.h"
-#include "shell/input.h"
-#include "shell/keymap.h"
-#include "shell/state.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -128,9 +128,9 @@ bool detail_key(int key) {
 }
 
 // Both fighters' clip index and time in the viewer: player 2 takes player 1's index within its own clips.
-void viewer_clip(int dir) {
-    Fighter& a = g_f[0];
-    Fighter& b = g_f[1];
+void viewer_clip(Game& g, int dir) {
+    Fighter& a = g.assets->fighter[0];
+    Fighter& b = g.assets->fighter[1];
     const int n = a.anim.nclips;
     if (n > 0) a.clip = ((a.clip + dir) % n + n) % n;
     const int nb = b.anim.nclips;
@@ -139,17 +139,17 @@ void viewer_clip(int dir) {
 }
 
 bool viewer_key(Game& g, int key) {
-    const int p1 = g_f[0].id, p2 = g_f[1].id, arena = g_arena.id;
+    const int p1 = g.assets->fighter[0].id, p2 = g.assets->fighter[1].id, arena = g.assets->arena.id;
     switch (key) {
     case KC_UP: reload_match(g, next_fighter(p1, 1), p2, arena); break;
     case KC_DOWN: reload_match(g, next_fighter(p1, -1), p2, arena); break;
     case KC_PAGEUP: reload_match(g, p1, next_fighter(p2, 1), arena); break;
     case KC_PAGEDOWN: reload_match(g, p1, next_fighter(p2, -1), arena); break;
-    case KC_RIGHT: viewer_clip(1); break;
-    case KC_LEFT: viewer_clip(-1); break;
+    case KC_RIGHT: viewer_clip(g, 1); break;
+    case KC_LEFT: viewer_clip(g, -1); break;
     case KC_PERIOD:
     case KC_COMMA:
-        for (Fighter& f : g_f)
+        for (Fighter& f : g.assets->fighter)
             f.time = std::max(f.time + (key == KC_PERIOD ? VIEWER_STEP : -VIEWER_STEP), 0.0f);
         break;
     case KC_SPACE: g.flow.paused = !g.flow.paused; break;
@@ -160,7 +160,7 @@ bool viewer_key(Game& g, int key) {
 
 bool fight_view_key(Game& g, int key, int mod) {
     Revur& f = g.revur;
-    const int p1 = g_f[0].id, p2 = g_f[1].id, arena = g_arena.id;
+    const int p1 = g.assets->fighter[0].id, p2 = g.assets->fighter[1].id, arena = g.assets->arena.id;
     switch (key) {
     case '1': reload_match(g, next_fighter(p1, -1), p2, arena); break;
     case '2': reload_match(g, next_fighter(p1, 1), p2, arena); break;
@@ -191,7 +191,8 @@ bool debug_key(Game& g, int key, int mod) {
         if (g.flow.game) g.cam.yaw = VIEW_YAW, g.cam.pitch = VIEW_PITCH, g.cam.dist = VIEW_DIST;
         return true;
     case 'n':
-        reload_match(g, g_f[0].id, g_f[1].id, g_arena.id == ARENA_LAST ? 0 : g_arena.id + 1);
+        reload_match(g, g.assets->fighter[0].id, g.assets->fighter[1].id,
+                     g.assets->arena.id == ARENA_LAST ? 0 : g.assets->arena.id + 1);
         return true;
     case 'b': g.flow.show_bg = !g.flow.show_bg; return true;
     default: return g.flow.game ? fight_view_key(g, key, mod) : viewer_key(g, key);

@@ -5,7 +5,7 @@
 // the key and carries out what only it can do.
 #pragma once
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace zv {
 

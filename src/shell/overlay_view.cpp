@@ -1,17 +1,17 @@
 // The overlay's view of the running match, read from the game.
 #include "shell/overlay_view.h"
 
+#include "game/state.h"
 #include "match/match.h"
 #include "present/fighter.h"
-#include "shell/state.h"
 
 namespace zv {
 
 OverlayView overlay_view_now(const Game& g) {
     OverlayView v;
     v.f = &g.revur;
-    v.fighter[0] = g_f[0].id;
-    v.fighter[1] = g_f[1].id;
+    v.fighter[0] = g.assets->fighter[0].id;
+    v.fighter[1] = g.assets->fighter[1].id;
     v.round = g.match.round;
     v.need = rounds_to_win(g);
     v.paused = g.flow.revur_paused;

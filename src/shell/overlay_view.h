@@ -1,7 +1,7 @@
 // The bout overlay's view of the running match.
 #pragma once
 
-#include "shell/game.h"
+#include "game/game.h"
 #include "ui/layout.h"
 
 namespace zv {

@@ -1,11 +1,11 @@
 #include "shell/settings.h"
 
+#include "game/config.h"
+#include "game/game.h"
+#include "game/keymap.h"
+#include "game/state.h"
 #include "match/match.h"
 #include "present/texture.h"
-#include "shell/config.h"
-#include "shell/game.h"
-#include "shell/keymap.h"
-#include "shell/state.h"
 
 namespace zv {
 

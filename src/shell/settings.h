@@ -2,7 +2,7 @@
 // touches the fight (the window and the sound volumes are the program's part).
 #pragma once
 
-#include "shell/game.h"
+#include "game/game.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 #include "shell/sim.h"
 
+#include "game/state.h"
 #include "match/match.h"
+#include "match/step.h"
 #include "revur/checksum.h"
 #include "shell/settings.h"
-#include "shell/state.h"
-#include "shell/step.h"
 
 #include <cstdlib>
 #include <memory>

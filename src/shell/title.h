@@ -1,7 +1,7 @@
 // The window title: the game's name, or with ZV_TITLE a debug line about the fight or the viewer.
 #pragma once
 
-#include "shell/game.h"
+#include "game/game.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // the tests all advance a fight through here.
 #pragma once
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace zv {
 

@@ -1,8 +1,8 @@
-#include "shell/state.h"
+#include "game/state.h"
 
 #include "core/switches.h"
-#include "shell/config.h"
-#include "shell/host.h"
+#include "game/config.h"
+#include "game/host.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -41,8 +41,7 @@ double speed_factor(const char* value) {
 
 #include "audio/music.h"
 #include "audio/sound_bank.h"
-#include "match/match.h"
-#include "shell/key_gate.h"
+#include "game/key_gate.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
-#include "shell/config.h"
+#include "game/config.h"
 
 #include "core/files.h"
 #include "core/numbers.h"
-#include "shell/keymap.h"
+#include "game/keymap.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "shell/keymap.h"
+#include "game/keymap.h"
 
 #include <array>
 

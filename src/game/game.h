@@ -1,16 +1,19 @@
 // Everything a running game changes from tick to tick, in one value: the fight, the top-level state and its
 // flags, the match and its round, the records of the game modes, the continue offers and the camera. The
-// loop owns one and hands it down; a test starts from a fresh one. The loaded fighters, the arena and the
-// window are not in it: they are set up once per match and only read while it runs.
+// loop owns one and hands it down; a test starts from a fresh one. The loaded fighters and arena are set up
+// once per match and only read while it runs: the game owns them beside its state, shared by its copies. The
+// window is not in it.
 #pragma once
 
 #include "fe3d/fe_vm.h"
+#include "game/clip_state.h"
+#include "game/key_gate.h"
 #include "present/camera.h"
+#include "present/fighter.h"
 #include "revur/revur.h"
-#include "shell/clip_state.h"
-#include "shell/key_gate.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace zv {
 
@@ -128,6 +131,13 @@ struct WdStall {
     int reported = 0;
 };
 
+// The fighters and the arena the match was set up with. The fight's players point into them, so a copy of the
+// game value shares them with the original.
+struct MatchAssets {
+    Fighter fighter[2];
+    Arena arena;
+};
+
 struct Game {
     Revur revur;
     Flow flow;
@@ -145,6 +155,7 @@ struct Game {
     Clips clips;
     Credits credits;
     KeyGate gate; // the keys and buttons held when the running screen was entered
+    std::shared_ptr<MatchAssets> assets = std::make_shared<MatchAssets>();
 };
 
 // A checksum over the whole game state: the fight's own checksum and every other field, one by one.

@@ -4,7 +4,7 @@
 // write: nothing is interrupted or repaired.
 #pragma once
 
-#include "shell/game.h"
+#include "game/game.h"
 
 #include <string>
 

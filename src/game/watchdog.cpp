@@ -1,9 +1,8 @@
-#include "shell/watchdog.h"
+#include "game/watchdog.h"
 
-#include "match/match.h"
+#include "game/state.h"
 #include "present/camera.h"
 #include "revur/moveset.h"
-#include "shell/state.h"
 
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 // are.
 #pragma once
 
-#include "shell/input.h"
+#include "game/input.h"
 
 #include <cstdint>
 

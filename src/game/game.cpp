@@ -1,4 +1,4 @@
-#include "shell/game.h"
+#include "game/game.h"
 
 #include "core/hash.h"
 #include "revur/checksum.h"
@@ -24,8 +24,10 @@ static_assert(sizeof(FeVm) == 385704, "a field of the menus' machine is not in h
 static_assert(sizeof(Clips) == 432, "a Clips field is not in game_checksum");
 static_assert(sizeof(Credits) == 1712, "a Credits field is not in game_checksum");
 static_assert(sizeof(KeyGate) == 542, "a KeyGate field is not in game_checksum");
-// The fight itself is hashed by revur_checksum; a new record in Game shows here.
-static_assert(sizeof(Game) == 390336, "a Game record is not in game_checksum");
+// The fight itself is hashed by revur_checksum; a new record in Game shows here. The loaded fighters and
+// arena are data the fight reads, not state, and are not hashed.
+static_assert(sizeof(Game) == 390336 + sizeof(std::shared_ptr<MatchAssets>),
+              "a Game record is not in game_checksum");
 
 template <size_t N> void ints(Hasher& h, const int (&v)[N]) {
     for (int x : v) h.i(x);

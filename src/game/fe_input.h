@@ -4,7 +4,7 @@
 #pragma once
 
 #include "fe3d/fe_vm.h"
-#include "shell/input.h"
+#include "game/input.h"
 
 #include <cstdint>
 

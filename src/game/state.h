@@ -3,7 +3,7 @@
 #pragma once
 
 #include "assets/ani.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "shell/key_gate.h"
+#include "game/key_gate.h"
 
 namespace zv {
 

@@ -3,8 +3,8 @@
 // leaves what it does not need empty, and an empty entry does nothing.
 #pragma once
 
-#include "shell/game.h"
-#include "shell/input.h"
+#include "game/game.h"
+#include "game/input.h"
 
 #include <cstdint>
 

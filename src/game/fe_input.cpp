@@ -1,6 +1,6 @@
-#include "shell/fe_input.h"
+#include "game/fe_input.h"
 
-#include "shell/keymap.h"
+#include "game/keymap.h"
 
 #include <cstdlib>
 #include <cstring>

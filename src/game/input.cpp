@@ -1,6 +1,6 @@
-#include "shell/input.h"
+#include "game/input.h"
 
-#include "shell/keymap.h"
+#include "game/keymap.h"
 
 #include <cmath>
 

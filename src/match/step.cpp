@@ -1,9 +1,9 @@
-#include "shell/step.h"
+#include "match/step.h"
 
 #include "audio/mixer.h"
+#include "game/state.h"
+#include "game/watchdog.h"
 #include "match/match.h"
-#include "shell/state.h"
-#include "shell/watchdog.h"
 
 namespace zv {
 
