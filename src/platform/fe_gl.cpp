@@ -162,10 +162,14 @@ void draw_world(const FeAssets& fe, int world) {
 }
 
 void draw_view(const FeAssets& fe, const FeLayout& l, int h, const FeView& v) {
-    set_viewport(fe_viewport(l, h, v.rect));
-    // The viewport does not bound a clear: this empties the whole window's depth, which does no harm, as
-    // each view is drawn over everything before it.
+    const FeViewport vp = fe_viewport(l, h, v.rect);
+    set_viewport(vp);
+    // Each view is drawn over everything before it and only inside its viewport, so only there is the
+    // depth emptied: the viewport does not bound a clear, the scissor does.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vp.x, vp.y, vp.w, vp.h);
     glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     if (v.ortho)

@@ -391,13 +391,16 @@ void draw_floor(const Game& g) {
 }
 
 // The panorama sits in eye space behind everything: it turns with the camera's yaw and rises and falls
-// with its pitch.
+// with its pitch. It is drawn after the floor, on the far plane and depth-tested, so that only the pixels
+// the floor leaves open are textured: the same picture as drawing it first, for a share of the fill.
 void draw_background(const Game& g) {
     if (!g.flow.show_bg || !g_arena.bg_tex || !detail_on(6)) return;
     PanoVert rows[PANO_ROWS][2];
     panorama_band(g.cam.bg_turn, g.cam.cm_pitch_bg, rows);
-    glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_DEPTH_TEST);
+    glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_VIEWPORT_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthRange(1, 1);
     glDepthMask(GL_FALSE);
     glDisable(GL_LIGHTING);
     glEnable(GL_TEXTURE_2D);
@@ -491,11 +494,10 @@ void render_fight(const Game& g, int w, int h) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     g_cur_pal = g_arena.pal;
-    if (g.flow.game)
-        draw_background(g);
-    else
-        draw_viewer_background(g, w, h);
+    if (!g.flow.game) draw_viewer_background(g, w, h);
     draw_floor(g);
+    // The floor is opaque and writes depth; nothing drawn so far blends.
+    if (g.flow.game) draw_background(g);
     Pose poses[2];
     for (int i = 0; i < 2; ++i)
         poses[i] = g.flow.game ? game_pose(g.revur, i) : viewer_pose(g_f[i], i ? 1 : -1);
