@@ -2,6 +2,7 @@
 
 #include "game/game.h"
 #include "match/credits.h"
+#include "platform/gl_stream.h"
 #include "platform/overlay_gl.h"
 #include "platform/render.h"
 
@@ -39,12 +40,8 @@ void textured_quad(GLuint tex, float x, float y, float w, float h, float u1, flo
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, tex);
     glColor4f(1, 1, 1, 1);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0), glVertex2f(x, y);
-    glTexCoord2f(u1, 0), glVertex2f(x + w, y);
-    glTexCoord2f(u1, v1), glVertex2f(x + w, y + h);
-    glTexCoord2f(0, v1), glVertex2f(x, y + h);
-    glEnd();
+    gl_stream_quad2d(x, y, x + w, y + h, 0, 0, u1, v1, 1);
+    gl_stream_draw(GL_QUADS, GV_UV);
 }
 
 void clear(int w, int h) {

@@ -11,6 +11,7 @@
 #include "game/state.h"
 #include "match/dos_bridge.h"
 #include "platform/app.h"
+#include "platform/gl_stream.h"
 #include "platform/overlay_gl.h"
 #include "platform/render.h"
 #include "platform/stop_signal.h"
@@ -51,12 +52,8 @@ void present(SDL_Window* win, const uint8_t* rgba) {
     const float u1 = float(SCR_W) / TEX_W, v1 = float(SCR_H) / TEX_H;
     const float x0 = float(a.x), y0 = float(a.y), x1 = float(a.x + a.w), y1 = float(a.y + a.h);
     glColor4f(1, 1, 1, 1);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0), glVertex2f(x0, y0);
-    glTexCoord2f(u1, 0), glVertex2f(x1, y0);
-    glTexCoord2f(u1, v1), glVertex2f(x1, y1);
-    glTexCoord2f(0, v1), glVertex2f(x0, y1);
-    glEnd();
+    gl_stream_quad2d(x0, y0, x1, y1, 0, 0, u1, v1, 1);
+    gl_stream_draw(GL_QUADS, GV_UV);
     ui_end();
     SDL_GL_SwapWindow(win);
 }

@@ -2,6 +2,7 @@
 
 #include "fe3d/fe_assets.h"
 #include "fe3d/fe_vm.h"
+#include "platform/gl_stream.h"
 #include "platform/render.h"
 #include "present/fe_view.h"
 #include "present/shading.h"
@@ -70,19 +71,15 @@ void draw_background(const FeLayout& l, int h) {
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, g_back);
         glColor4f(1, 1, 1, 1);
-        glBegin(GL_QUADS);
-        glTexCoord2f(0, 0);
-        glVertex2f(0, 0);
-        glTexCoord2f(1, 0);
-        glVertex2f(1, 0);
-        glTexCoord2f(1, 1);
-        glVertex2f(1, 1);
-        glTexCoord2f(0, 1);
-        glVertex2f(0, 1);
-        glEnd();
+        gl_stream_quad2d(0, 0, 1, 1, 0, 0, 1, 1, 1);
+        gl_stream_draw(GL_QUADS, GV_UV);
         glDisable(GL_TEXTURE_2D);
     }
     glEnable(GL_DEPTH_TEST);
+}
+
+void draw_faces(unsigned tex) {
+    gl_stream_draw(GL_TRIANGLES, GV_NORMAL | GV_COLOUR | (tex ? unsigned(GV_UV) : 0u));
 }
 
 // The faces of one model, batched between changes of texture.
@@ -93,7 +90,7 @@ void draw_model(const FeAssets& fe, const FeDrawItem& it) {
     FeLook looks[FE_MODEL_MATS + 1];
     bool known[FE_MODEL_MATS + 1] = {};
     unsigned cur = 0;
-    bool open = false;
+    bool first = true;
     for (const Face& fc : md.faces) {
         if (fc.v[0] >= nv || fc.v[1] >= nv || fc.v[2] >= nv) continue;
         // Slots past the model's names name no material: slot 0's look, grey.
@@ -104,8 +101,8 @@ void draw_model(const FeAssets& fe, const FeDrawItem& it) {
         }
         const FeLook& lk = looks[k];
         const unsigned tex = lk.map >= 0 ? g_tex[lk.map] : 0;
-        if (!open || tex != cur) {
-            if (open) glEnd();
+        if (first || tex != cur) {
+            draw_faces(cur);
             if (tex) {
                 glEnable(GL_TEXTURE_2D);
                 glBindTexture(GL_TEXTURE_2D, tex);
@@ -114,28 +111,23 @@ void draw_model(const FeAssets& fe, const FeDrawItem& it) {
                 glDisable(GL_TEXTURE_2D);
                 glDisable(GL_ALPHA_TEST);
             }
-            glBegin(GL_TRIANGLES);
-            open = true;
+            first = false;
             cur = tex;
         }
-        if (tex)
-            glColor3f(1, 1, 1);
-        else
-            glColor3fv(lk.rgb);
+        static const float WHITE[3] = {1, 1, 1};
+        const float* rgb = tex ? WHITE : lk.rgb;
         float n[3];
         face_normal(md.verts[fc.v[0]], md.verts[fc.v[1]], md.verts[fc.v[2]], n);
-        glNormal3fv(n);
-        for (const uint16_t vi : fc.v) {
-            if (tex) {
-                float uv[2];
-                fe_look_uv(lk, md.uvs[vi], uv);
-                glTexCoord2fv(uv);
-            }
+        GlVert* out = gl_stream_add(3);
+        for (int j = 0; j < 3; ++j) {
+            const uint16_t vi = fc.v[j];
+            float uv[2] = {0, 0};
+            if (tex) fe_look_uv(lk, md.uvs[vi], uv);
             const Vec3& p = md.verts[vi];
-            glVertex3f(p.x, p.y, p.z);
+            out[j] = GlVert{p.x, p.y, p.z, n[0], n[1], n[2], rgb[0], rgb[1], rgb[2], 1, uv[0], uv[1]};
         }
     }
-    if (open) glEnd();
+    draw_faces(cur);
 }
 
 void draw_world(const FeAssets& fe, int world) {
@@ -170,10 +162,14 @@ void draw_world(const FeAssets& fe, int world) {
 }
 
 void draw_view(const FeAssets& fe, const FeLayout& l, int h, const FeView& v) {
-    set_viewport(fe_viewport(l, h, v.rect));
-    // The viewport does not bound a clear: this empties the whole window's depth, which does no harm, as
-    // each view is drawn over everything before it.
+    const FeViewport vp = fe_viewport(l, h, v.rect);
+    set_viewport(vp);
+    // Each view is drawn over everything before it and only inside its viewport, so only there is the
+    // depth emptied: the viewport does not bound a clear, the scissor does.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vp.x, vp.y, vp.w, vp.h);
     glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     if (v.ortho)

@@ -226,7 +226,37 @@ int screenshot_run(Game& g, const CmdLine& c) {
     return screenshot_mode(g, c.screenshot, g_win);
 }
 
-// Developer timing: one fight tick and one picture per frame, without waiting for the display.
+// Ten frames to warm up (textures, skins, buffers), waited for by the driver.
+template <class Frame> void warm_up(Frame frame) {
+    for (int i = 0; i < 10; ++i) frame();
+    glFinish();
+}
+
+// Frames a second of `frames` calls of frame(), each waited for by the driver; 0 when a signal stopped the
+// run: no figure for frames that were not run, and no wait for those still being drawn.
+template <class Frame> double frame_rate(int frames, Frame frame) {
+    const Uint64 t0 = SDL_GetPerformanceCounter();
+    for (int i = 0; i < frames && !stop_requested(); ++i) frame();
+    if (stop_requested()) return 0;
+    glFinish();
+    const double secs = double(SDL_GetPerformanceCounter() - t0) / double(SDL_GetPerformanceFrequency());
+    return secs > 0 ? frames / secs : 0.0;
+}
+
+// An empty frame of the window, cleared and shown: what a frame's drawing is weighed against.
+double empty_rate(int frames, int w, int h) {
+    auto frame = [&] {
+        glViewport(0, 0, w, h);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        SDL_GL_SwapWindow(g_win);
+    };
+    warm_up(frame);
+    return frame_rate(frames, frame);
+}
+
+// Developer timing: one fight tick and one picture per frame, without waiting for the display, against
+// empty frames of the same window; the ratio is the figure.
 int bench_run(Game& g, const CmdLine& c) {
     Revur& f = g.revur;
     SDL_GL_SetSwapInterval(0);
@@ -242,17 +272,14 @@ int bench_run(Game& g, const CmdLine& c) {
         render(g, w, h);
         SDL_GL_SwapWindow(g_win);
     };
-    for (int i = 0; i < 10; ++i) frame(); // warm up: textures, skins, buffers
-    glFinish();
-    const Uint64 t0 = SDL_GetPerformanceCounter();
+    warm_up(frame);
     live = 0;
-    for (int i = 0; i < c.bench_frames && !stop_requested(); ++i) frame();
-    // Stopped by a signal: no figure for frames that were not run, and no wait for those still being drawn.
+    const double fight = frame_rate(c.bench_frames, frame);
+    const double empty = stop_requested() ? 0 : empty_rate(c.bench_frames, w, h);
     if (stop_requested()) return 1;
-    glFinish();
-    const double secs = double(SDL_GetPerformanceCounter() - t0) / double(SDL_GetPerformanceFrequency());
-    printf("frames %d at %dx%d: %.1f fps, %.0f live sprites\n", c.bench_frames, w, h,
-           secs > 0 ? c.bench_frames / secs : 0.0, double(live) / c.bench_frames);
+    printf("frames %d at %dx%d: %.1f fps, %.0f live sprites; empty frames: %.1f fps; ratio %.2f\n",
+           c.bench_frames, w, h, fight, double(live) / c.bench_frames, empty,
+           empty > 0 ? fight / empty : 0.0);
     return 0;
 }
 
@@ -335,28 +362,14 @@ int fe_bench_run(Game& g, const CmdLine& c) {
     SDL_GL_SetSwapInterval(0);
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(g_win, &w, &h);
-    auto rate = [&](bool menu) {
-        auto frame = [&] {
-            if (menu) {
-                fe_vm_tick(&g.vm);
-                render(g, w, h);
-            } else {
-                glViewport(0, 0, w, h);
-                glClearColor(0, 0, 0, 1);
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            }
-            SDL_GL_SwapWindow(g_win);
-        };
-        for (int i = 0; i < 10; ++i) frame();
-        glFinish();
-        const Uint64 t0 = SDL_GetPerformanceCounter();
-        for (int i = 0; i < c.bench_frames && !stop_requested(); ++i) frame();
-        if (stop_requested()) return 0.0;
-        glFinish();
-        const double secs = double(SDL_GetPerformanceCounter() - t0) / double(SDL_GetPerformanceFrequency());
-        return secs > 0 ? c.bench_frames / secs : 0.0;
+    auto frame = [&] {
+        fe_vm_tick(&g.vm);
+        render(g, w, h);
+        SDL_GL_SwapWindow(g_win);
     };
-    const double menus = rate(true), empty = rate(false);
+    warm_up(frame);
+    const double menus = frame_rate(c.bench_frames, frame);
+    const double empty = stop_requested() ? 0 : empty_rate(c.bench_frames, w, h);
     if (stop_requested()) return 1;
     printf("menu frames %d at %dx%d: %.1f fps; empty frames: %.1f fps; ratio %.2f\n", c.bench_frames, w, h,
            menus, empty, empty > 0 ? menus / empty : 0.0);

@@ -1,5 +1,6 @@
 #include "platform/overlay_gl.h"
 
+#include "platform/gl_stream.h"
 #include "platform/render.h"
 #include "ui/layout.h"
 
@@ -10,6 +11,35 @@
 namespace zv {
 
 namespace {
+
+// The overlay's quads gather into one batch while they share a texture (0: a plain rectangle); the batch
+// is drawn when the texture changes and when the overlay ends. Each vertex carries its colour.
+unsigned g_batch_tex = 0;
+
+void flush() {
+    gl_stream_draw(GL_QUADS, GV_COLOUR | (g_batch_tex ? unsigned(GV_UV) : 0u));
+}
+
+void use_texture(unsigned tex) {
+    if (gl_stream_size() > 0 && tex == g_batch_tex) return;
+    flush();
+    if (tex) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, tex);
+    } else {
+        glDisable(GL_TEXTURE_2D);
+    }
+    g_batch_tex = tex;
+}
+
+void add_quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+              const float rgba[4]) {
+    GlVert* q = gl_stream_add(4);
+    const float px[4] = {x0, x1, x1, x0}, py[4] = {y0, y0, y1, y1};
+    const float pu[4] = {u0, u1, u1, u0}, pv[4] = {v0, v0, v1, v1};
+    for (int i = 0; i < 4; ++i)
+        q[i] = GlVert{px[i], py[i], 0, 0, 0, 1, rgba[0], rgba[1], rgba[2], rgba[3], pu[i], pv[i]};
+}
 
 unsigned gl_sprite_upload(const SpritePixels& p) {
     return gl_upload_nearest(p.tw, p.th, p.rgba.data());
@@ -28,15 +58,9 @@ void quad(const Sprite* s, int sx, int sy, int sw, int sh, float x, float y, flo
     const float u0 = float(sx) * ku, u1 = float(sx + sw) * ku;
     const float v0 = float(sy) * kv, v1 = float(sy + sh) * kv;
     const float x1 = x + float(sw) * sc, y1 = y + float(sh) * sc;
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, s->tex);
-    glColor4f(1, 1, 1, a);
-    glBegin(GL_QUADS);
-    glTexCoord2f(u0, v0), glVertex2f(x, y);
-    glTexCoord2f(u1, v0), glVertex2f(x1, y);
-    glTexCoord2f(u1, v1), glVertex2f(x1, y1);
-    glTexCoord2f(u0, v1), glVertex2f(x, y1);
-    glEnd();
+    use_texture(s->tex);
+    const float white[4] = {1, 1, 1, a};
+    add_quad(x, y, x1, y1, u0, v0, u1, v1, white);
 }
 
 } // namespace
@@ -69,6 +93,7 @@ void ui_begin_dos(int w, int h) {
 }
 
 void ui_end() {
+    flush();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
@@ -93,11 +118,9 @@ void ui_draw_sub(const Sprite* s, int sx, int sy, int sw, int sh, float x, float
 }
 
 void ui_rect(float x0, float y0, float x1, float y1, float r, float g, float b, float a) {
-    glDisable(GL_TEXTURE_2D);
-    glColor4f(r, g, b, a);
-    glBegin(GL_QUADS);
-    glVertex2f(x0, y0), glVertex2f(x1, y0), glVertex2f(x1, y1), glVertex2f(x0, y1);
-    glEnd();
+    use_texture(0);
+    const float rgba[4] = {r, g, b, a};
+    add_quad(x0, y0, x1, y1, 0, 0, 0, 0, rgba);
 }
 
 void overlay_draw(const OverlayView& v, int w, int h) {

@@ -9,6 +9,7 @@
 #include "platform/app.h"
 #include "platform/clips_gl.h"
 #include "platform/fe_gl.h"
+#include "platform/gl_stream.h"
 #include "platform/overlay_gl.h"
 #include "platform/sprfx_gl.h"
 #include "present/fighter.h"
@@ -33,11 +34,9 @@ namespace zv {
 namespace {
 
 using ActiveTextureFn = void(APIENTRY*)(GLenum);
-using MultiTexCoordFn = void(APIENTRY*)(GLenum, GLfloat, GLfloat);
 
 // The two-texture highlight: looked up once, and only switched on a change.
 ActiveTextureFn g_active_tex = nullptr;
-MultiTexCoordFn g_multi_tc = nullptr;
 int g_hl_ok = -1; // -1 not yet looked up
 int g_hl_on = 0;
 unsigned g_hl_tex = 0;
@@ -92,10 +91,7 @@ void hl_set(int on, unsigned tex) {
         g_active_tex = reinterpret_cast<ActiveTextureFn>(SDL_GL_GetProcAddress("glActiveTexture"));
         if (!g_active_tex)
             g_active_tex = reinterpret_cast<ActiveTextureFn>(SDL_GL_GetProcAddress("glActiveTextureARB"));
-        g_multi_tc = reinterpret_cast<MultiTexCoordFn>(SDL_GL_GetProcAddress("glMultiTexCoord2f"));
-        if (!g_multi_tc)
-            g_multi_tc = reinterpret_cast<MultiTexCoordFn>(SDL_GL_GetProcAddress("glMultiTexCoord2fARB"));
-        g_hl_ok = g_active_tex && g_multi_tc && !sw_on(SW_NOHIGHLIGHT);
+        g_hl_ok = g_active_tex && gl_stream_two_units() && !sw_on(SW_NOHIGHLIGHT);
     }
     if (!g_hl_ok) return;
     if (on == g_hl_on && (!on || tex == g_hl_tex)) return;
@@ -158,21 +154,24 @@ void apply(const DrawState& s) {
     hl_set(s.hl && s.tex, unsigned(s.tex));
 }
 
-void vertex_colour(const FaceClass& c, float l) {
+// The colour of intensity l; a ramp without a palette shows the grey of the intensity.
+void vertex_colour(const FaceClass& c, float l, float out[4]) {
     const ShadeRgba col = shade_color(c.sh, l, c.hl && g_hl_on);
     if (col.set)
-        glColor4f(col.r, col.g, col.b, col.a);
+        out[0] = col.r, out[1] = col.g, out[2] = col.b, out[3] = col.a;
     else
-        glColor4f(l, l, l, 1); // a ramp without a palette: grey of the intensity
+        out[0] = out[1] = out[2] = l, out[3] = 1;
 }
 
-void tex_coord(const float uv[2], int hl) {
-    if (hl && g_hl_on) {
-        g_multi_tc(GL_TEXTURE0, uv[0], uv[1]);
-        g_multi_tc(GL_TEXTURE1, uv[0], uv[1]);
-    } else {
-        glTexCoord2fv(uv);
-    }
+void set3(float out[4], const float rgb[3]) {
+    out[0] = rgb[0], out[1] = rgb[1], out[2] = rgb[2], out[3] = 1;
+}
+
+// The vertex arrays' parts a batch of state s uses: texture coordinates on one unit, or on both with the
+// highlight.
+unsigned batch_parts(const DrawState& s) {
+    const unsigned uv = !s.tex ? 0u : s.hl && g_hl_on ? unsigned(GV_UV2) : unsigned(GV_UV);
+    return GV_NORMAL | GV_COLOUR | uv;
 }
 
 void draw_model(const Arena& arena, const Model& md, unsigned tex, int tile) {
@@ -206,8 +205,10 @@ void draw_model(const Arena& arena, const Model& md, unsigned tex, int tile) {
     const int nm = std::min(md.nmats(), MAX_MATS - 1);
     const bool smooth_normals = (g_draw_mode & DM_SMOOTH) != 0;
 
+    // Faces of one state go into one batch, drawn when the state changes; the colour and normal carry
+    // from face to face as GL's current values would.
     DrawState cur;
-    bool open = false;
+    float colour[4] = {1, 1, 1, 1}, normal[3] = {0, 0, 1};
     for (const Face& fc : md.faces) {
         if (fc.v[0] >= nv || fc.v[1] >= nv || fc.v[2] >= nv) continue;
         const int k = fc.mat >= 1 && fc.mat <= nm ? fc.mat : 0;
@@ -221,51 +222,46 @@ void draw_model(const Arena& arena, const Model& md, unsigned tex, int tile) {
         want.tex = c.tex == FT_NONE ? 0 : c.tex == FT_GEN ? int(g_skin_gen[c.bank]) : int(tex);
         want.hl = c.hl;
         if (want != cur) {
-            if (open) glEnd();
+            gl_stream_draw(GL_TRIANGLES, batch_parts(cur));
             apply(want);
             cur = want;
-            glBegin(GL_TRIANGLES);
-            open = true;
         }
         float fnrm[3];
         face_normal(md.verts[fc.v[0]], md.verts[fc.v[1]], md.verts[fc.v[2]], fnrm);
         const bool per_vertex = c.sh.smooth != 0;
-        float face_l = 0;
         switch (c.sh.kind) {
-        case SH_GL: glColor3fv(c.rgb); break;
-        case SH_FLAT: glColor3fv(c.rgb); break;
-        case SH_RAW: glColor4f(1, 1, 1, 1); break;
+        case SH_GL: set3(colour, c.rgb); break;
+        case SH_FLAT: set3(colour, c.rgb); break;
+        case SH_RAW: colour[0] = colour[1] = colour[2] = colour[3] = 1; break;
         default:
-            if (!per_vertex) {
-                face_l = shade_l(c.sh, M, fnrm);
-                vertex_colour(c, face_l);
-            }
+            if (!per_vertex) vertex_colour(c, shade_l(c.sh, M, fnrm), colour);
             break;
         }
-        if (!(per_vertex && smooth_normals)) glNormal3fv(fnrm);
+        if (!(per_vertex && smooth_normals)) normal[0] = fnrm[0], normal[1] = fnrm[1], normal[2] = fnrm[2];
         const int axis = c.tex == FT_GEN ? major_axis(fnrm) : 0;
+        GlVert* out = gl_stream_add(3);
         for (int j = 0; j < 3; ++j) {
             const unsigned vi = fc.v[j];
             const float* vn = &g_vn[vi * 3];
             if (per_vertex) {
-                if (c.sh.kind == SH_RAMP || c.sh.kind == SH_TEXLIT) vertex_colour(c, shade_l(c.sh, M, vn));
-                if (smooth_normals) glNormal3fv(vn);
+                if (c.sh.kind == SH_RAMP || c.sh.kind == SH_TEXLIT)
+                    vertex_colour(c, shade_l(c.sh, M, vn), colour);
+                if (smooth_normals) normal[0] = vn[0], normal[1] = vn[1], normal[2] = vn[2];
             }
-            float uv[2];
+            float uv[2] = {0, 0};
             if (c.tex == FT_MESH) {
                 tile_uv(md.uvs[vi].u, md.uvs[vi].v, tile, uv);
-                tex_coord(uv, c.hl);
             } else if (c.tex == FT_SKIN) {
-                tex_coord(g_skin_uv[c.bank][tile & 15], c.hl);
+                uv[0] = g_skin_uv[c.bank][tile & 15][0], uv[1] = g_skin_uv[c.bank][tile & 15][1];
             } else if (c.tex == FT_GEN) {
                 planar_uv(md.verts[vi], axis, uv);
-                tex_coord(uv, c.hl);
             }
             const Vec3& p = md.verts[vi];
-            glVertex3f(p.x, p.y, p.z);
+            out[j] = GlVert{p.x,       p.y,       p.z,       normal[0], normal[1], normal[2],
+                            colour[0], colour[1], colour[2], colour[3], uv[0],     uv[1]};
         }
     }
-    if (open) glEnd();
+    gl_stream_draw(GL_TRIANGLES, batch_parts(cur));
     hl_set(0, 0);
 }
 
@@ -338,14 +334,15 @@ void draw_shadow(const Pose& p) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-2, -2);
     glColor4f(0, 0, 0, SHADOW_ALPHA);
-    glBegin(GL_TRIANGLES);
-    for (const Face& fc : sm->faces)
-        for (uint16_t v : fc.v) {
+    for (const Face& fc : sm->faces) {
+        GlVert* out = gl_stream_add(3);
+        for (int j = 0; j < 3; ++j) {
             float w[3];
-            shadow_vertex(sm->verts[v % nv], p.sx, p.sy, w);
-            glVertex3fv(w);
+            shadow_vertex(sm->verts[fc.v[j] % nv], p.sx, p.sy, w);
+            out[j].x = w[0], out[j].y = w[1], out[j].z = w[2];
         }
-    glEnd();
+    }
+    gl_stream_draw(GL_TRIANGLES, 0);
     glPopAttrib();
 }
 
@@ -355,12 +352,10 @@ void ground_quad(float z) {
     const Rgb c = g_cur_pal ? g_cur_pal[FLOOR_COLOUR] : Rgb{};
     glColor3ub(c.r, c.g, c.b);
     glNormal3f(0, 0, 1);
-    glBegin(GL_QUADS);
-    glVertex3f(-GROUND_HALF, -GROUND_HALF, z);
-    glVertex3f(GROUND_HALF, -GROUND_HALF, z);
-    glVertex3f(GROUND_HALF, GROUND_HALF, z);
-    glVertex3f(-GROUND_HALF, GROUND_HALF, z);
-    glEnd();
+    GlVert* q = gl_stream_add(4);
+    const float sx[4] = {-1, 1, 1, -1}, sy[4] = {-1, -1, 1, 1};
+    for (int i = 0; i < 4; ++i) q[i].x = sx[i] * GROUND_HALF, q[i].y = sy[i] * GROUND_HALF, q[i].z = z;
+    gl_stream_draw(GL_QUADS, 0);
 }
 
 void draw_floor(const Game& g) {
@@ -396,13 +391,16 @@ void draw_floor(const Game& g) {
 }
 
 // The panorama sits in eye space behind everything: it turns with the camera's yaw and rises and falls
-// with its pitch.
+// with its pitch. It is drawn after the floor, on the far plane and depth-tested, so that only the pixels
+// the floor leaves open are textured: the same picture as drawing it first, for a share of the fill.
 void draw_background(const Game& g) {
     if (!g.flow.show_bg || !g.assets->arena.bg_tex || !detail_on(6)) return;
     PanoVert rows[PANO_ROWS][2];
     panorama_band(g.cam.bg_turn, g.cam.cm_pitch_bg, rows);
-    glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_DEPTH_TEST);
+    glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_VIEWPORT_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthRange(1, 1);
     glDepthMask(GL_FALSE);
     glDisable(GL_LIGHTING);
     glEnable(GL_TEXTURE_2D);
@@ -410,13 +408,12 @@ void draw_background(const Game& g) {
     glColor4f(1, 1, 1, 1);
     glPushMatrix();
     glLoadIdentity();
-    glBegin(GL_QUAD_STRIP);
     for (auto& r : rows)
         for (const PanoVert& v : r) {
-            glTexCoord2f(v.u, v.v);
-            glVertex3f(v.x, v.y, v.z);
+            GlVert* o = gl_stream_add(1);
+            o->x = v.x, o->y = v.y, o->z = v.z, o->u = v.u, o->v = v.v;
         }
-    glEnd();
+    gl_stream_draw(GL_QUAD_STRIP, GV_UV);
     glPopMatrix();
     glPopAttrib();
 }
@@ -439,16 +436,8 @@ void draw_viewer_background(const Game& g, int w, int h) {
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    glBegin(GL_QUADS);
-    glTexCoord2f(b.u0, 1);
-    glVertex2f(0, b.y0);
-    glTexCoord2f(b.u1, 1);
-    glVertex2f(1, b.y0);
-    glTexCoord2f(b.u1, 0);
-    glVertex2f(1, b.y1);
-    glTexCoord2f(b.u0, 0);
-    glVertex2f(0, b.y1);
-    glEnd();
+    gl_stream_quad2d(0, b.y0, 1, b.y1, b.u0, 1, b.u1, 0, 1);
+    gl_stream_draw(GL_QUADS, GV_UV);
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
@@ -505,11 +494,10 @@ void render_fight(const Game& g, int w, int h) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     g_cur_pal = g.assets->arena.pal;
-    if (g.flow.game)
-        draw_background(g);
-    else
-        draw_viewer_background(g, w, h);
+    if (!g.flow.game) draw_viewer_background(g, w, h);
     draw_floor(g);
+    // The floor is opaque and writes depth; nothing drawn so far blends.
+    if (g.flow.game) draw_background(g);
     Pose poses[2];
     for (int i = 0; i < 2; ++i)
         poses[i] = g.flow.game ? game_pose(g.revur, i) : viewer_pose(g.assets->fighter[i], i ? 1 : -1);

@@ -1,5 +1,6 @@
 // Fixed-function OpenGL for the sprite effects: a thin layer over the pure pixels and quads.
 #include "platform/sprfx_gl.h"
+#include "platform/gl_stream.h"
 #include "platform/render.h"
 #include "sprfx/sprfx.h"
 
@@ -43,23 +44,19 @@ void sprfx_draw(const float eye[3], const float dir[3]) {
     glEnable(GL_TEXTURE_2D);
     glColor4f(1, 1, 1, 1);
     // Pool order, with a run of quads that share a picture drawn as one batch.
-    unsigned bound = 0;
-    bool open = false;
     for (int i = 0; i < n; ++i) {
         const SprQuad& q = g_quads[i];
-        if (!open || q.pic->tex != bound) {
-            if (open) glEnd();
-            bound = q.pic->tex;
-            glBindTexture(GL_TEXTURE_2D, bound);
-            glBegin(GL_QUADS);
-            open = true;
+        if (i == 0 || q.pic->tex != g_quads[i - 1].pic->tex) {
+            gl_stream_draw(GL_QUADS, GV_UV);
+            glBindTexture(GL_TEXTURE_2D, q.pic->tex);
         }
+        GlVert* out = gl_stream_add(4);
         for (int c = 0; c < 4; ++c) {
-            glTexCoord2f(q.uv[c][0], q.uv[c][1]);
-            glVertex3fv(q.v[c]);
+            out[c].x = q.v[c][0], out[c].y = q.v[c][1], out[c].z = q.v[c][2];
+            out[c].u = q.uv[c][0], out[c].v = q.uv[c][1];
         }
     }
-    if (open) glEnd();
+    gl_stream_draw(GL_QUADS, GV_UV);
     glPopAttrib();
 }
 
