@@ -1,9 +1,11 @@
 // Everything a running game changes from tick to tick, in one value: the fight, the top-level state and its
-// flags, the match and its round, the records of the game modes, the continue offers and the camera. The
+// flags, the match and its round, the records of the game modes, the continue offers, the camera and the DOS
+// menus' record. The
 // loop owns one and hands it down; a test starts from a fresh one. The loaded fighters, the arena and the
 // window are not in it: they are set up once per match and only read while it runs.
 #pragma once
 
+#include "dosfe/host.h"
 #include "fe3d/fe_vm.h"
 #include "present/camera.h"
 #include "revur/revur.h"
@@ -32,7 +34,7 @@ struct Flow {
 
 constexpr int FLOOR_ANIMS = 18;
 
-// One match: its round, the end-of-match pause, the fighters beaming in, and the DOS menus' share.
+// One match: its round, the end-of-match pause, the fighters beaming in, and the DOS menus' result.
 struct MatchRec {
     int round = 1;
     int match_over_t = 0;
@@ -42,8 +44,6 @@ struct MatchRec {
     int hidden[2] = {};
     int dos_cont = 0;   // bit i lets player i + 1 be offered a continue
     int dos_result = 0; // the result handed back to the DOS menus
-    int dosfe_wins[2] = {};
-    uint64_t dosfe_total_pit = 0; // fight time of undecided rounds, in PIT counts
     // The arena's animated floor parts.
     float fa_acc[FLOOR_ANIMS] = {};
     int fa_n[FLOOR_ANIMS] = {};
@@ -144,7 +144,8 @@ struct Game {
     FeVm vm{}; // the 3D menus' script machine; empty (no assets) until the menus load
     Clips clips;
     Credits credits;
-    KeyGate gate; // the keys and buttons held when the running screen was entered
+    KeyGate gate;            // the keys and buttons held when the running screen was entered
+    DosMenusOwner dos_menus; // the DOS menus' record once they started; they book each fight's wins and time
 };
 
 // A checksum over the whole game state: the fight's own checksum and every other field, one by one.
