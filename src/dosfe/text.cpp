@@ -160,11 +160,45 @@ void cell(const uint8_t* font, uint8_t* buf, int col, int row, int n) {
             if (src[j * SCR_W + i]) d[j * SCR_W + i] = src[j * SCR_W + i];
 }
 
-void scroll(DosMenus& menus, uint8_t* buf) {
-    const int w = std::min(menus.terminal.cols, TCOLS) * TFONT_CELL;
-    const int last = menus.terminal.rows * TFONT_CELL;
+void scroll(const Terminal& t, uint8_t* buf) {
+    const int w = std::min(t.cols, TCOLS) * TFONT_CELL;
+    const int last = t.rows * TFONT_CELL;
     for (int y = 0; y < last; ++y) memmove(buf + y * SCR_W, buf + (y + TFONT_CELL) * SCR_W, size_t(w));
     for (int y = last; y < last + TFONT_CELL; ++y) memset(buf + y * SCR_W, 0, size_t(w));
+}
+
+// Types what is due by `now` on terminal t.
+int type_due(Terminal& t, const uint8_t* font, uint8_t* buf, uint32_t now) {
+    if (!t.txt || !*t.txt) {
+        if (int32_t(now - t.blink) >= 0) {
+            t.lit = !t.lit;
+            cell(font, buf, t.col, t.row, t.lit ? TCELL_CURSOR : TCELL_BLANK);
+            t.blink = now + BLINK_PIT;
+        }
+        return 1;
+    }
+    if (int32_t(now - t.next) < 0) return 0;
+    do {
+        const uint8_t c = uint8_t(*t.txt++);
+        if (c == '|') {
+            cell(font, buf, t.col, t.row, TCELL_BLANK);
+            t.col = 0;
+            if (t.row < t.rows)
+                ++t.row;
+            else
+                scroll(t, buf);
+        } else {
+            const int n = c >= 32 && c - 32 < TCELLS ? c - 32 : TCELL_BLANK;
+            cell(font, buf, t.col, t.row, n);
+            ++t.col;
+        }
+        cell(font, buf, t.col, t.row, TCELL_CURSOR);
+    } while (t.delay == 0 && *t.txt);
+    t.next = now + t.delay;
+    if (*t.txt) return 0;
+    t.lit = 1;
+    t.blink = now + BLINK_PIT;
+    return 1;
 }
 
 } // namespace
@@ -181,37 +215,12 @@ void term_goto(DosMenus& menus, uint8_t* buf, const uint8_t* font, int col, int 
 }
 
 int term_type(DosMenus& menus, const uint8_t* font, uint8_t* buf, uint32_t now) {
-    if (!menus.terminal.txt || !*menus.terminal.txt) {
-        if (int32_t(now - menus.terminal.blink) >= 0) {
-            menus.terminal.lit = !menus.terminal.lit;
-            cell(font, buf, menus.terminal.col, menus.terminal.row,
-                 menus.terminal.lit ? TCELL_CURSOR : TCELL_BLANK);
-            menus.terminal.blink = now + BLINK_PIT;
-        }
-        return 1;
-    }
-    if (int32_t(now - menus.terminal.next) < 0) return 0;
-    do {
-        const uint8_t c = uint8_t(*menus.terminal.txt++);
-        if (c == '|') {
-            cell(font, buf, menus.terminal.col, menus.terminal.row, TCELL_BLANK);
-            menus.terminal.col = 0;
-            if (menus.terminal.row < menus.terminal.rows)
-                ++menus.terminal.row;
-            else
-                scroll(menus, buf);
-        } else {
-            const int n = c >= 32 && c - 32 < TCELLS ? c - 32 : TCELL_BLANK;
-            cell(font, buf, menus.terminal.col, menus.terminal.row, n);
-            ++menus.terminal.col;
-        }
-        cell(font, buf, menus.terminal.col, menus.terminal.row, TCELL_CURSOR);
-    } while (menus.terminal.delay == 0 && *menus.terminal.txt);
-    menus.terminal.next = now + menus.terminal.delay;
-    if (*menus.terminal.txt) return 0;
-    menus.terminal.lit = 1;
-    menus.terminal.blink = now + BLINK_PIT;
-    return 1;
+    // Typed on a copy: the glyphs' byte stores could otherwise be the record's bytes, and every field would
+    // be read again after each of them.
+    Terminal t = menus.terminal;
+    const int done = type_due(t, font, buf, now);
+    menus.terminal = t;
+    return done;
 }
 
 void term_glow(DosMenus& menus, uint8_t* scr, int done, int colour) {
