@@ -5,11 +5,13 @@
 #include "dosfe/config.h"
 #include "dosfe/host.h"
 #include "dosfe/input.h"
+#include "dosfe/menus.h"
 #include "dosfe/screen.h"
 #include "dosfe/testmode.h"
 #include "dosfe/text.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <cstring>
 #include <deque>
@@ -33,24 +35,26 @@ int same_scan(int s) {
     return s;
 }
 
-// A host with scripted inputs on the virtual clock: g_test.bits are the players' inputs, vtime the clock.
+// A host with scripted inputs on the virtual clock: menus.test.bits are the players' inputs, vtime the clock.
 struct Menus : ::testing::Test {
+    std::unique_ptr<DosMenus> menus_owned = std::make_unique<DosMenus>(); // a fresh record for each test
+    DosMenus& menus = *menus_owned;
     void SetUp() override {
         DosFeHost h;
         h.poll = fake_poll;
         h.scan = same_scan;
-        H = h;
+        menus.host = h;
         g_queue.clear();
-        g_test = TestMode{};
-        g_test.on = 1;
-        g_test.vtime = 1000;
-        for (EdgeSlot& s : g_ed) s = EdgeSlot{};
-        g_deb[0] = g_deb[1] = 0;
-        pump();
-        while (any_key()) {
+        menus.test = TestMode{};
+        menus.test.on = 1;
+        menus.test.vtime = 1000;
+        for (EdgeSlot& s : menus.input.edges) s = EdgeSlot{};
+        menus.input.fire_reported[0] = menus.input.fire_reported[1] = 0;
+        pump(menus);
+        while (any_key(menus)) {
         }
     }
-    void TearDown() override { g_test = TestMode{}; }
+    void TearDown() override { menus.test = TestMode{}; }
     static void key(int code, int down, int repeat = 0) {
         DosFeEvent e;
         e.kind = DOSFE_EV_KEY, e.code = code, e.down = down, e.repeat = repeat;
@@ -96,58 +100,63 @@ TEST(DosFeScreen, PageGoesThroughThePaletteIntoTheTexture) {
 }
 
 TEST(DosFeScreen, BlocksAreClippedMirroredAndTransparent) {
-    memset(g_screen, 9, sizeof g_screen);
+    const std::unique_ptr<DosMenus> menus_owned = std::make_unique<DosMenus>(); // a fresh record
+    DosMenus& menus = *menus_owned;
+    memset(menus.pages.drawing, 9, sizeof menus.pages.drawing);
     // A 3 x 2 block on a 320-wide sheet: 1 2 0 / 3 4 5.
     std::vector<uint8_t> sheet(2 * SCR_W, 0);
     const uint8_t rows[2][3] = {{1, 2, 0}, {3, 4, 5}};
     for (int j = 0; j < 2; ++j) memcpy(&sheet[j * SCR_W], rows[j], 3);
-    piece(-1, 198, sheet.data(), 3, 2, -1, -1); // mirrored both ways, one column off the left edge
+    piece(menus, -1, 198, sheet.data(), 3, 2, -1, -1); // mirrored both ways, one column off the left edge
     // Row 198 shows the block's bottom row mirrored (5 4 3, the 5 off screen), row 199 its top row (0 2 1).
-    EXPECT_EQ(g_screen[198 * SCR_W + 0], 4);
-    EXPECT_EQ(g_screen[198 * SCR_W + 1], 3);
-    EXPECT_EQ(g_screen[199 * SCR_W + 0], 2);
-    EXPECT_EQ(g_screen[199 * SCR_W + 1], 1);
-    piece(318, 0, sheet.data(), 3, 2, 1, 1);
-    EXPECT_EQ(g_screen[318], 1);
-    EXPECT_EQ(g_screen[319], 2);
-    EXPECT_EQ(g_screen[SCR_W + 0], 9) << "no wrap onto the next row";
+    EXPECT_EQ(menus.pages.drawing[198 * SCR_W + 0], 4);
+    EXPECT_EQ(menus.pages.drawing[198 * SCR_W + 1], 3);
+    EXPECT_EQ(menus.pages.drawing[199 * SCR_W + 0], 2);
+    EXPECT_EQ(menus.pages.drawing[199 * SCR_W + 1], 1);
+    piece(menus, 318, 0, sheet.data(), 3, 2, 1, 1);
+    EXPECT_EQ(menus.pages.drawing[318], 1);
+    EXPECT_EQ(menus.pages.drawing[319], 2);
+    EXPECT_EQ(menus.pages.drawing[SCR_W + 0], 9) << "no wrap onto the next row";
     const uint8_t blk[4] = {0, 0, 0, 0};
-    rect_copy(319, 199, blk, 2, 2);
-    EXPECT_EQ(g_screen[199 * SCR_W + 319], 0) << "rect_copy has no transparency";
-    EXPECT_EQ(g_screen[199 * SCR_W + 318], 9);
+    rect_copy(menus, 319, 199, blk, 2, 2);
+    EXPECT_EQ(menus.pages.drawing[199 * SCR_W + 319], 0) << "rect_copy has no transparency";
+    EXPECT_EQ(menus.pages.drawing[199 * SCR_W + 318], 9);
 }
 
 TEST(DosFeClock, CounterToTicksAndPacing) {
+    const std::unique_ptr<DosMenus> menus_owned = std::make_unique<DosMenus>(); // a fresh record
+    DosMenus& menus = *menus_owned;
     EXPECT_EQ(pit_from_counter(3000000000ull, 1000000000ull), 3u * PIT_HZ);
     // Large counters do not overflow: 10^6 s at 1 GHz.
     EXPECT_EQ(pit_from_counter(1000000000000000ull, 1000000000ull), uint32_t(1000000ull * PIT_HZ));
     EXPECT_EQ(pit_from_counter(5, 0), 0u);
 
-    g_unit = unit_for_speed(0);
+    menus.clock.unit = unit_for_speed(0);
     EXPECT_EQ(unit_for_speed(3), 15500u);
-    g_acc = 0;
-    frame_step(100, 100 + 2 * 24800 + 400);
-    EXPECT_EQ(g_step, 2u);
-    EXPECT_EQ(g_acc, 400);
+    menus.clock.carry = 0;
+    frame_step(menus, 100, 100 + 2 * 24800 + 400);
+    EXPECT_EQ(menus.clock.steps, 2u);
+    EXPECT_EQ(menus.clock.carry, 400);
     // A frame shorter than one step still takes one and carries the debt.
-    frame_step(0, 10000);
-    EXPECT_EQ(g_step, 1u);
-    EXPECT_EQ(g_acc, 400 + 10000 - 24800);
-    frame_step(0, 24800 + 14400);
-    EXPECT_EQ(g_step, 1u) << "the debt is paid before a second step";
-    EXPECT_EQ(g_acc, 0);
+    frame_step(menus, 0, 10000);
+    EXPECT_EQ(menus.clock.steps, 1u);
+    EXPECT_EQ(menus.clock.carry, 400 + 10000 - 24800);
+    frame_step(menus, 0, 24800 + 14400);
+    EXPECT_EQ(menus.clock.steps, 1u) << "the debt is paid before a second step";
+    EXPECT_EQ(menus.clock.carry, 0);
     // Across the 32-bit wrap of the clock.
-    frame_step(0xFFFFFF00u, 24800 - 0x100);
-    EXPECT_EQ(g_step, 1u);
-    EXPECT_EQ(g_acc, 0);
+    frame_step(menus, 0xFFFFFF00u, 24800 - 0x100);
+    EXPECT_EQ(menus.clock.steps, 1u);
+    EXPECT_EQ(menus.clock.carry, 0);
 }
 
 // A display on a clock of microseconds that moves only while a frame is shown or the menus sleep: showing
 // a frame takes `cost` microseconds, or, with VSync at `hz`, lasts to the display's next refresh. The window
-// is closed after `run_for` microseconds.
+// is closed after `run_for` microseconds, with one quit event, as the window sends.
 struct Display {
     static inline uint64_t us = 0, cost = 0, hz = 0, run_for = 0;
     static inline int frames = 0;
+    static inline bool closed = false;
     static uint64_t counter() { return us; }
     static uint64_t frequency() { return 1000000; }
     static void sleep_ms(unsigned ms) { us += uint64_t(ms) * 1000; }
@@ -157,7 +166,8 @@ struct Display {
         if (hz) us = ((us * hz / 1000000 + 1) * 1000000 + hz - 1) / hz; // the first refresh after now
     }
     static int poll(DosFeEvent* e) {
-        if (g_quit || us < run_for) return 0;
+        if (closed || us < run_for) return 0;
+        closed = true;
         *e = DosFeEvent{};
         e->kind = DOSFE_EV_QUIT;
         return 1;
@@ -167,6 +177,8 @@ struct Display {
 // The configuration menu left open for 5 s shows 70 frames a second on a display without VSync or at
 // 144 Hz, and on a display slower than that as many as it shows.
 TEST(DosFeClock, MenuFramesFollowAtTheVgaRateWhateverTheDisplay) {
+    const std::unique_ptr<DosMenus> menus_owned = std::make_unique<DosMenus>(); // a fresh record
+    DosMenus& menus = *menus_owned;
     const struct {
         const char* display;
         uint64_t cost, hz;
@@ -186,20 +198,21 @@ TEST(DosFeClock, MenuFramesFollowAtTheVgaRateWhateverTheDisplay) {
         h.present = Display::present;
         h.poll = Display::poll;
         h.pacer = &pacer;
-        dosfe_init(h);
-        g_quit = 0;
+        dosfe_init(menus, h);
+        menus.flow.quit = 0;
         Display::us = 1000000;
         Display::cost = c.cost, Display::hz = c.hz;
         Display::run_for = Display::us + 5000000;
         Display::frames = 0;
+        Display::closed = false;
         const uint64_t start = Display::us;
-        config_menu();
+        config_menu(menus);
         const double secs = double(Display::us - start) / 1e6;
         EXPECT_NEAR(secs, 5.0, 0.05) << c.display;
         EXPECT_NEAR(Display::frames / secs, c.rate, 0.5) << c.display;
     }
-    g_quit = 0;
-    dosfe_init(DosFeHost{});
+    menus.flow.quit = 0;
+    dosfe_init(menus, DosFeHost{});
     // The deadline follows the clock across its 32-bit wrap; a clock that went back holds no frame.
     FramePacer p;
     EXPECT_EQ(pace_frame(p, 0xFFFFFF00u), 0xFFFFFF00u);
@@ -211,27 +224,27 @@ TEST_F(Menus, KeysAreFreshOnlyWhileHeld) {
     key(30, 1);
     key(1, 1);
     key(30, 1, 1); // an auto-repeat is no new press
-    pump();
-    EXPECT_EQ(any_key(), 30) << "the highest code";
-    EXPECT_EQ(any_key(), 0) << "every fresh press was taken";
-    EXPECT_TRUE(key_held(30));
+    pump(menus);
+    EXPECT_EQ(any_key(menus), 30) << "the highest code";
+    EXPECT_EQ(any_key(menus), 0) << "every fresh press was taken";
+    EXPECT_TRUE(key_held(menus, 30));
     key(40, 1);
     key(40, 0);
-    pump();
-    EXPECT_EQ(any_key(), 0) << "pressed and released between two polls";
+    pump(menus);
+    EXPECT_EQ(any_key(menus), 0) << "pressed and released between two polls";
     DosFeEvent b;
     b.kind = DOSFE_EV_BUTTON, b.code = DOSFE_BTN_BACK, b.down = 1;
     g_queue.push_back(b);
-    pump();
-    EXPECT_EQ(any_key(), SC_ESC);
-    g_test.esc = 1;
-    EXPECT_EQ(any_key(), SC_ESC) << "the scripted Escape";
-    EXPECT_EQ(g_test.esc, 0);
+    pump(menus);
+    EXPECT_EQ(any_key(menus), SC_ESC);
+    menus.test.esc = 1;
+    EXPECT_EQ(any_key(menus), SC_ESC) << "the scripted Escape";
+    EXPECT_EQ(menus.test.esc, 0);
 }
 
 TEST_F(Menus, DirectionsRepeatAndFireDoesNot) {
-    const uint32_t t0 = g_test.vtime;
-    EXPECT_EQ(fe_edge(0, IN_UP | IN_PUNCH, 0), IN_UP | IN_PUNCH);
+    const uint32_t t0 = menus.test.vtime;
+    EXPECT_EQ(fe_edge(menus, 0, IN_UP | IN_PUNCH, 0), IN_UP | IN_PUNCH);
     struct Step {
         uint32_t at;
         unsigned want;
@@ -244,12 +257,12 @@ TEST_F(Menus, DirectionsRepeatAndFireDoesNot) {
         {REPEAT_FIRST + 2 * REPEAT_NEXT, IN_UP},
     };
     for (const Step& s : steps) {
-        g_test.vtime = t0 + s.at;
-        EXPECT_EQ(fe_edge(0, IN_UP | IN_PUNCH, 0), s.want) << s.at;
+        menus.test.vtime = t0 + s.at;
+        EXPECT_EQ(fe_edge(menus, 0, IN_UP | IN_PUNCH, 0), s.want) << s.at;
     }
-    EXPECT_EQ(fe_edge(0, 0, 0), 0u);
-    EXPECT_EQ(fe_edge(0, IN_DOWN, 1), 0u) << "primed: held, not pressed";
-    EXPECT_EQ(fe_edge(0, IN_DOWN, 0), 0u);
+    EXPECT_EQ(fe_edge(menus, 0, 0, 0), 0u);
+    EXPECT_EQ(fe_edge(menus, 0, IN_DOWN, 1), 0u) << "primed: held, not pressed";
+    EXPECT_EQ(fe_edge(menus, 0, IN_DOWN, 0), 0u);
 }
 
 TEST_F(Menus, MenuKeyForBothPlayers) {
@@ -270,25 +283,25 @@ TEST_F(Menus, MenuKeyForBothPlayers) {
         {IN_UP, IN_DOWN, SC_UP | SC_DOWN},
     };
     for (const Case& c : cases) {
-        for (EdgeSlot& s : g_ed) s = EdgeSlot{};
-        g_deb[0] = g_deb[1] = 0;
-        g_test.bits[0] = c.p1, g_test.bits[1] = c.p2;
-        EXPECT_EQ(menu_key(), c.want) << c.p1 << " " << c.p2;
+        for (EdgeSlot& s : menus.input.edges) s = EdgeSlot{};
+        menus.input.fire_reported[0] = menus.input.fire_reported[1] = 0;
+        menus.test.bits[0] = c.p1, menus.test.bits[1] = c.p2;
+        EXPECT_EQ(menu_key(menus), c.want) << c.p1 << " " << c.p2;
     }
     // Held punch: a single Space.
-    for (EdgeSlot& s : g_ed) s = EdgeSlot{};
-    g_test.bits[0] = IN_PUNCH, g_test.bits[1] = 0;
-    EXPECT_EQ(menu_key(), SC_SPACE);
+    for (EdgeSlot& s : menus.input.edges) s = EdgeSlot{};
+    menus.test.bits[0] = IN_PUNCH, menus.test.bits[1] = 0;
+    EXPECT_EQ(menu_key(menus), SC_SPACE);
     for (int i = 0; i < 40; ++i) {
-        g_test.vtime += REPEAT_NEXT;
-        EXPECT_EQ(menu_key(), 0);
+        menus.test.vtime += REPEAT_NEXT;
+        EXPECT_EQ(menu_key(menus), 0);
     }
     // A button held as the screen opens is no press.
-    g_test.bits[0] = IN_UP;
-    g_test.bits[1] = IN_KICK;
-    ed_prime();
-    EXPECT_EQ(fe_edge(0, IN_UP, 0), 0u);
-    EXPECT_EQ(fe_edge(3, IN_KICK, 0), 0u);
+    menus.test.bits[0] = IN_UP;
+    menus.test.bits[1] = IN_KICK;
+    ed_prime(menus);
+    EXPECT_EQ(fe_edge(menus, 0, IN_UP, 0), 0u);
+    EXPECT_EQ(fe_edge(menus, 3, IN_KICK, 0), 0u);
 }
 
 // A screen opening: a press not yet taken was made before it and is dropped, and the host is told, so that
@@ -296,17 +309,17 @@ TEST_F(Menus, MenuKeyForBothPlayers) {
 TEST_F(Menus, AScreenOpeningTakesOnlyLaterPresses) {
     static int opened = 0;
     opened = 0;
-    H.screen_open = [] { ++opened; };
+    menus.host.screen_open = [] { ++opened; };
     key(57, 1);
-    pump();
-    ed_prime();
+    pump(menus);
+    ed_prime(menus);
     EXPECT_EQ(opened, 1);
-    EXPECT_EQ(any_key(), 0);
-    EXPECT_TRUE(key_held(57));
+    EXPECT_EQ(any_key(menus), 0);
+    EXPECT_TRUE(key_held(menus, 57));
     key(57, 0);
     key(57, 1);
-    pump();
-    EXPECT_EQ(any_key(), 57);
+    pump(menus);
+    EXPECT_EQ(any_key(menus), 57);
 }
 
 TEST_F(Menus, MergedInputTurnsPlayerTwoAround) {
@@ -319,8 +332,8 @@ TEST_F(Menus, MergedInputTurnsPlayerTwoAround) {
         {IN_FWD, IN_FWD | IN_BACK | IN_KICK, IN_FWD | IN_KICK},
     };
     for (const Case& c : cases) {
-        g_test.bits[0] = c.p1, g_test.bits[1] = c.p2;
-        EXPECT_EQ(merged_input(), c.want);
+        menus.test.bits[0] = c.p1, menus.test.bits[1] = c.p2;
+        EXPECT_EQ(merged_input(menus), c.want);
     }
 }
 
@@ -328,15 +341,17 @@ namespace {
 
 // A menu-font sheet whose every glyph pixel at (0, 0) of a glyph reads 3.
 struct MenuFont : ::testing::Test {
+    std::unique_ptr<DosMenus> menus_owned = std::make_unique<DosMenus>(); // a fresh record for each test
+    DosMenus& menus = *menus_owned;
     std::vector<uint8_t> sheet = std::vector<uint8_t>(320 * 40, 0);
     void SetUp() override {
         sheet[0] = 3;    // "A" at 0
         sheet[4784] = 0; // space blank
         sheet[190] = 2;  // "M"
-        g_font = sheet.data();
-        memset(g_screen, 0, sizeof g_screen);
+        menus.fonts.menu = sheet.data();
+        memset(menus.pages.drawing, 0, sizeof menus.pages.drawing);
     }
-    void TearDown() override { g_font = nullptr; }
+    void TearDown() override { menus.fonts.menu = nullptr; }
 };
 
 } // namespace
@@ -346,32 +361,34 @@ TEST_F(MenuFont, LowerCaseIsSkippedAndUnknownDrawsA) {
     EXPECT_EQ(text_width("abc"), 0);
     EXPECT_EQ(text_width("`"), 0);
     EXPECT_EQ(text_width("#"), 13);
-    text_draw(10, 20, "ab", 4);
-    for (uint8_t v : g_screen) ASSERT_EQ(v, 0) << "lower case draws nothing";
-    text_draw(10, 20, "a#M", 4);
-    EXPECT_EQ(g_screen[20 * SCR_W + 10], 4 * 8 + 3) << "'#' is the glyph of A, at the pen";
-    EXPECT_EQ(g_screen[20 * SCR_W + 23], 4 * 8 + 2) << "M follows 13 pixels on";
-    text_draw(315, 199, "A", 1); // the rest past the right and bottom edges is dropped
-    text_draw(-5, 0, "A", 1);
-    EXPECT_EQ(g_screen[199 * SCR_W + 315], 8 + 3);
-    memset(g_screen, 0, sizeof g_screen);
-    text_clip(0, 38, "A");
-    EXPECT_EQ(g_screen[38 * SCR_W], 0) << "above the list's rows";
-    text_clip(0, 39, "A");
-    EXPECT_EQ(g_screen[39 * SCR_W], 3) << "raw glyph value";
+    text_draw(menus, 10, 20, "ab", 4);
+    for (uint8_t v : menus.pages.drawing) ASSERT_EQ(v, 0) << "lower case draws nothing";
+    text_draw(menus, 10, 20, "a#M", 4);
+    EXPECT_EQ(menus.pages.drawing[20 * SCR_W + 10], 4 * 8 + 3) << "'#' is the glyph of A, at the pen";
+    EXPECT_EQ(menus.pages.drawing[20 * SCR_W + 23], 4 * 8 + 2) << "M follows 13 pixels on";
+    text_draw(menus, 315, 199, "A", 1); // the rest past the right and bottom edges is dropped
+    text_draw(menus, -5, 0, "A", 1);
+    EXPECT_EQ(menus.pages.drawing[199 * SCR_W + 315], 8 + 3);
+    memset(menus.pages.drawing, 0, sizeof menus.pages.drawing);
+    text_clip(menus, 0, 38, "A");
+    EXPECT_EQ(menus.pages.drawing[38 * SCR_W], 0) << "above the list's rows";
+    text_clip(menus, 0, 39, "A");
+    EXPECT_EQ(menus.pages.drawing[39 * SCR_W], 3) << "raw glyph value";
 }
 
 TEST(DosFeText, ConfigurationFontWidths) {
+    const std::unique_ptr<DosMenus> menus_owned = std::make_unique<DosMenus>(); // a fresh record
+    DosMenus& menus = *menus_owned;
     EXPECT_EQ(ctext_width("'# A"), 7 + 8 + 8 + 10);
     std::vector<uint8_t> sheet(320 * 60, 0);
     sheet[9620 + 9 * 10] = 5;  // "9"
     sheet[3200 + 11 * 10] = 6; // "X"
-    g_csheet = sheet.data();
-    memset(g_screen, 0, sizeof g_screen);
-    ctext(0, 195, "9X", 2);
-    g_csheet = nullptr;
-    EXPECT_EQ(g_screen[195 * SCR_W + 0], 2 * 8 + 5);
-    EXPECT_EQ(g_screen[195 * SCR_W + 10], 2 * 8 + 6);
+    menus.fonts.config = sheet.data();
+    memset(menus.pages.drawing, 0, sizeof menus.pages.drawing);
+    ctext(menus, 0, 195, "9X", 2);
+    menus.fonts.config = nullptr;
+    EXPECT_EQ(menus.pages.drawing[195 * SCR_W + 0], 2 * 8 + 5);
+    EXPECT_EQ(menus.pages.drawing[195 * SCR_W + 10], 2 * 8 + 6);
 }
 
 namespace {
@@ -393,15 +410,17 @@ int cell_at(const std::vector<uint8_t>& buf, int col, int row) {
 } // namespace
 
 TEST(DosFeTerm, TypesScrollsAndCompletesAfterTheLastCharacter) {
+    const std::unique_ptr<DosMenus> menus_owned = std::make_unique<DosMenus>(); // a fresh record
+    DosMenus& menus = *menus_owned;
     const std::vector<uint8_t> font = term_font();
     std::vector<uint8_t> buf(320 * 16, 0);
-    term_init(4, 1, 100, 10); // rows 0 and 1
-    term_goto(buf.data(), font.data(), 0, 0, "AB|C|D");
-    EXPECT_EQ(term_type(font.data(), buf.data(), 99), 0) << "not due yet";
+    term_init(menus, 4, 1, 100, 10); // rows 0 and 1
+    term_goto(menus, buf.data(), font.data(), 0, 0, "AB|C|D");
+    EXPECT_EQ(term_type(menus, font.data(), buf.data(), 99), 0) << "not due yet";
     EXPECT_EQ(cell_at(buf, 0, 0), 1);
     int calls = 0;
     uint32_t now = 100;
-    while (term_type(font.data(), buf.data(), now) == 0 && calls < 100) ++calls, now += 10;
+    while (term_type(menus, font.data(), buf.data(), now) == 0 && calls < 100) ++calls, now += 10;
     EXPECT_EQ(calls, 5) << "one character a call, completion with the sixth";
     // "AB" scrolled away; "C" moved up, "D" on the last row with the cursor after it.
     EXPECT_EQ(cell_at(buf, 0, 0), 'C');
@@ -409,32 +428,36 @@ TEST(DosFeTerm, TypesScrollsAndCompletesAfterTheLastCharacter) {
     EXPECT_EQ(cell_at(buf, 1, 1), 127);
     EXPECT_EQ(cell_at(buf, 1, 0), 1) << "the cursor was erased at the line break";
     // The cursor blinks once done.
-    EXPECT_EQ(term_type(font.data(), buf.data(), now + 159034), 1);
+    EXPECT_EQ(term_type(menus, font.data(), buf.data(), now + 159034), 1);
     EXPECT_EQ(cell_at(buf, 1, 1), 1);
 
-    term_init(40, 3, 0, 0);
-    term_goto(buf.data(), font.data(), 0, 0, "XYZ");
-    EXPECT_EQ(term_type(font.data(), buf.data(), 0), 1) << "no delay: all at once";
+    term_init(menus, 40, 3, 0, 0);
+    term_goto(menus, buf.data(), font.data(), 0, 0, "XYZ");
+    EXPECT_EQ(term_type(menus, font.data(), buf.data(), 0), 1) << "no delay: all at once";
     EXPECT_EQ(cell_at(buf, 2, 0), 'Z');
 }
 
 TEST(DosFeTerm, GlowBrightensTheTrail) {
+    const std::unique_ptr<DosMenus> menus_owned = std::make_unique<DosMenus>(); // a fresh record
+    DosMenus& menus = *menus_owned;
     std::vector<uint8_t> scr(SCR_SIZE, 50);
-    term_init(40, 5, 0, 0);
-    T.col = 2, T.row = 1; // the trail is cut off at the left edge
-    term_glow(scr.data(), 0, 50);
+    term_init(menus, 40, 5, 0, 0);
+    menus.terminal.col = 2, menus.terminal.row = 1; // the trail is cut off at the left edge
+    term_glow(menus, scr.data(), 0, 50);
     EXPECT_EQ(scr[8 * SCR_W + 23], 57) << "the cursor cell";
     EXPECT_EQ(scr[8 * SCR_W + 0], 50 + 3) << "the ninth of the 32";
     EXPECT_EQ(scr[8 * SCR_W + 24], 50);
     EXPECT_EQ(scr[7 * SCR_W + 23], 50);
     std::fill(scr.begin(), scr.end(), 50);
-    T.col = 10;
-    term_glow(scr.data(), 1, 50);
+    menus.terminal.col = 10;
+    term_glow(menus, scr.data(), 1, 50);
     EXPECT_EQ(scr[8 * SCR_W + 80], 57);
     EXPECT_EQ(scr[8 * SCR_W + 79], 50) << "done: the cursor cell only";
 }
 
 TEST(DosFeTest, ScriptParsing) {
+    const std::unique_ptr<DosMenus> menus_owned = std::make_unique<DosMenus>(); // a fresh record
+    DosMenus& menus = *menus_owned;
     const std::vector<ScriptEntry> s =
         script_parse("5:P1UP  7:P2LEFT 9:ESC 10:K1c 11:P3UP 12:P2KICK stop 20:ESC");
     ASSERT_EQ(s.size(), 5u) << "P3UP is skipped, the entry without ':' ends the script";
@@ -452,22 +475,24 @@ TEST(DosFeTest, ScriptParsing) {
     t.script = s;
     const unsigned want_p1[] = {0, IN_UP, IN_UP, IN_UP, 0};
     for (int n = 4; n <= 8; ++n) {
-        script_apply(t, n);
+        script_apply(menus, t, n);
         EXPECT_EQ(t.bits[0], want_p1[n - 4]) << n;
     }
     EXPECT_EQ(t.esc, 0);
-    script_apply(t, 9);
+    script_apply(menus, t, 9);
     EXPECT_EQ(t.esc, 1);
 }
 
 TEST(DosFeLoad, MissingPictureIsBlackAndSaysSo) {
-    H = DosFeHost{};
+    const std::unique_ptr<DosMenus> menus_owned = std::make_unique<DosMenus>(); // a fresh record
+    DosMenus& menus = *menus_owned;
+    menus.host = DosFeHost{};
     std::vector<uint8_t> dst(100, 7);
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(load_into(dst.data(), dst.size(), "revur/front/none.cmp"), 0);
+    EXPECT_EQ(load_into(menus, dst.data(), dst.size(), "revur/front/none.cmp"), 0);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "dosfe: missing revur/front/none.cmp\n");
     for (uint8_t v : dst) ASSERT_EQ(v, 0);
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(load_cmp("x.cmp"), nullptr);
+    EXPECT_EQ(load_cmp(menus, "x.cmp"), nullptr);
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("dosfe: missing x.cmp"), std::string::npos);
 }

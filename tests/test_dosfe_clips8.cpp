@@ -7,12 +7,14 @@
 #include "dosfe/host.h"
 #include "dosfe/info.h"
 #include "dosfe/input.h"
+#include "dosfe/menus.h"
 #include "dosfe/names.h"
 #include "dosfe/screen.h"
 #include "formats.h"
 #include "video_clip.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <filesystem>
 #include <fstream>
@@ -55,6 +57,8 @@ double seconds_since(uint64_t start) {
 }
 
 struct ClipScreen : ::testing::Test {
+    std::unique_ptr<DosMenus> menus_owned = std::make_unique<DosMenus>(); // a fresh record for each test
+    DosMenus& menus = *menus_owned;
     TempDir dir;
     std::string root;
     Pac pac{};
@@ -76,17 +80,20 @@ struct ClipScreen : ::testing::Test {
         h.poll = Fake::poll;
         h.scan = Fake::scan;
         h.input = Fake::input;
-        dosfe_init(h);
-        key_script(57, 0); // a key left held by the last run is let go
-        g_quit = 0;
-        g_vid_sfx = 0;
+        dosfe_init(menus, h);
+        key_script(menus, 57, 0); // a key left held by the last run is let go
+        menus.flow.quit = 0;
+        menus.flow.clip_sound = 0;
     }
     void use_demo_data() {
         ASSERT_EQ(pac_open_dir(&pac, (demo_dir() + "/dos").c_str()), 1);
         root = demo_dir() + "/dos/";
-        H.root = root.c_str();
+        menus.host.root = root.c_str();
     }
-    void TearDown() override { pac_close(&pac); }
+    void TearDown() override {
+        pac_close(&pac);
+        cmp_dos_bias = 0; // the DOS folder's bias stays with the folder's tests
+    }
 
     // A 4 x 2 clip of `frames` run-length frames, frame k filled with colour k + 1, and a palette chunk.
     void write_clip(const char* name, int frames) {
@@ -102,32 +109,33 @@ struct ClipScreen : ::testing::Test {
 
 TEST_F(ClipScreen, PlaysEveryFrameCentredWithItsPalette) {
     write_clip("REVUR/VIDEO/T.KVP", 5);
-    g_vid_sfx = 1;
+    menus.flow.clip_sound = 1;
     const uint64_t start = Fake::us;
-    play_video("revur/video/t.kvp", 0, 0);
+    play_video(menus, "revur/video/t.kvp", 0, 0);
     EXPECT_EQ(Fake::presented, 5);
     EXPECT_NEAR(seconds_since(start), 5.0 / 15, 0.01) << "15 frames a second";
-    EXPECT_EQ(g_vid_sfx, 0);
+    EXPECT_EQ(menus.flow.clip_sound, 0);
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 320; ++x)
-            ASSERT_EQ(g_front[y * 320 + x], x >= 158 && x < 162 && y >= 99 && y < 101 ? 5 : 0)
+            ASSERT_EQ(menus.pages.front[y * 320 + x], x >= 158 && x < 162 && y >= 99 && y < 101 ? 5 : 0)
                 << x << "," << y;
-    EXPECT_EQ(g_dac[3], 10);
-    EXPECT_EQ(g_dac[5], 30);
-    EXPECT_EQ(std::count(g_screen, g_screen + SCR_SIZE, 0), SCR_SIZE) << "the screen is cleared after";
+    EXPECT_EQ(menus.pages.palette[3], 10);
+    EXPECT_EQ(menus.pages.palette[5], 30);
+    EXPECT_EQ(std::count(menus.pages.drawing, menus.pages.drawing + SCR_SIZE, 0), SCR_SIZE)
+        << "the screen is cleared after";
 }
 
 TEST_F(ClipScreen, MissingClipsAndNoVideoPlayNothing) {
     write_clip("REVUR/VIDEO/T.KVP", 5);
     {
         EnvVar novideo("ZV_NOVIDEO");
-        g_vid_sfx = 1;
-        play_video("revur/video/t.kvp", 1, 0);
-        EXPECT_EQ(g_vid_sfx, 0);
+        menus.flow.clip_sound = 1;
+        play_video(menus, "revur/video/t.kvp", 1, 0);
+        EXPECT_EQ(menus.flow.clip_sound, 0);
     }
-    g_vid_sfx = 1;
-    play_video("revur/video/none.kvp", 1, 0);
-    EXPECT_EQ(g_vid_sfx, 0);
+    menus.flow.clip_sound = 1;
+    play_video(menus, "revur/video/none.kvp", 1, 0);
+    EXPECT_EQ(menus.flow.clip_sound, 0);
     EXPECT_EQ(Fake::presented, 0);
     EXPECT_EQ(Fake::us, US);
 }
@@ -154,15 +162,15 @@ TEST_F(ClipScreen, SkipRulesByTimeKeyAndInput) {
         const uint64_t start = Fake::us;
         if (c.key_at >= 0) Fake::key_at = start + uint64_t(c.key_at * US);
         if (c.bits_at >= 0) Fake::bits_at = start + uint64_t(c.bits_at * US), Fake::bits = 16;
-        play_video("revur/video/long.kvp", c.skippable, c.min_secs);
+        play_video(menus, "revur/video/long.kvp", c.skippable, c.min_secs);
         EXPECT_NEAR(Fake::presented, c.frames, 1) << c.what;
     }
 }
 
 TEST_F(ClipScreen, ClosingTheWindowEndsTheClip) {
     write_clip("REVUR/VIDEO/T.KVP", 30);
-    g_quit = 1;
-    play_video("revur/video/t.kvp", 0, 0);
+    menus.flow.quit = 1;
+    play_video(menus, "revur/video/t.kvp", 0, 0);
     EXPECT_LE(Fake::presented, 1);
 }
 
@@ -172,35 +180,35 @@ TEST_F(ClipScreen, ClosingTheWindowEndsTheClip) {
 TEST_F(ClipScreen, InformationScreenRunsOutOrIsLeft) {
     use_demo_data();
     size_t n = 0;
-    auto fi = load_cmp("revur/fighters/fi1.cmp", &n);
+    auto fi = load_cmp(menus, "revur/fighters/fi1.cmp", &n);
     ASSERT_GT(n, 326u);
     const double typing = double(strlen(reinterpret_cast<const char*>(&fi[326]))) * 39758 / PIT_HZ;
     ASSERT_GT(typing, 1.0);
 
     uint64_t start = Fake::us;
-    EXPECT_EQ(info_screen(1), 0);
+    EXPECT_EQ(info_screen(menus, 1), 0);
     EXPECT_NEAR(seconds_since(start), typing + 3.0, 0.1);
     EXPECT_GT(Fake::presented, 60) << "30 frames a second, the portrait looping";
 
     start = Fake::us;
-    EXPECT_EQ(info_screen(20), 0) << "fighter 20 has no parameter file";
+    EXPECT_EQ(info_screen(menus, 20), 0) << "fighter 20 has no parameter file";
     EXPECT_NEAR(seconds_since(start), 3.0, 0.1);
 
     start = Fake::us;
     Fake::key_at = start + US;
-    EXPECT_EQ(info_screen(2), -1);
+    EXPECT_EQ(info_screen(menus, 2), -1);
     EXPECT_NEAR(seconds_since(start), 1.0, 0.1);
-    EXPECT_EQ(std::count(g_screen, g_screen + SCR_SIZE, 0), SCR_SIZE);
+    EXPECT_EQ(std::count(menus.pages.drawing, menus.pages.drawing + SCR_SIZE, 0), SCR_SIZE);
 }
 
 TEST_F(ClipScreen, InformationScreenShowsThePortraitAtItsPaletteBase) {
     use_demo_data();
     Fake::key_at = Fake::us + US / 2;
-    info_screen(3);
+    info_screen(menus, 3);
     int portrait = 0;
     for (int y = 16; y < 16 + 96; ++y)
         for (int x = 64; x < 64 + 80; ++x)
-            portrait += g_front[y * 320 + x] >= 128 && g_front[y * 320 + x] < 192;
+            portrait += menus.pages.front[y * 320 + x] >= 128 && menus.pages.front[y * 320 + x] < 192;
     EXPECT_EQ(portrait, 80 * 96) << "every pixel of the 80 x 96 portrait in colours 128 to 191";
 }
 
@@ -208,6 +216,8 @@ TEST_F(ClipScreen, InformationScreenShowsThePortraitAtItsPaletteBase) {
 // bytes as stored, from a DOS folder it takes the one off. Either way the name and the description read
 // as written.
 TEST(DosFeFighterText, NameAndDescriptionReadTheSameBytesFromAFolderOrAnArchive) {
+    const std::unique_ptr<DosMenus> menus_owned = std::make_unique<DosMenus>(); // a fresh record
+    DosMenus& menus = *menus_owned;
     Bytes rec(400, 0);
     memcpy(rec.data(), "KARVAL", 6);
     memcpy(rec.data() + 326, "A TALE OF|TWO LINES", 19);
@@ -220,17 +230,17 @@ TEST(DosFeFighterText, NameAndDescriptionReadTheSameBytesFromAFolderOrAnArchive)
         cmp_dos_bias = from_folder;
         DosFeHost h;
         h.pac = pac.get();
-        dosfe_init(h);
-        names_load();
-        EXPECT_STREQ(fighter_name(3), "KARVAL") << "from a folder: " << from_folder;
+        dosfe_init(menus, h);
+        names_load(menus);
+        EXPECT_STREQ(fighter_name(menus, 3), "KARVAL") << "from a folder: " << from_folder;
         char desc[DESC_MAX + 1];
-        fighter_description(3, desc);
+        fighter_description(menus, 3, desc);
         EXPECT_STREQ(desc, "A TALE OF|TWO LINES") << "from a folder: " << from_folder;
-        fighter_description(4, desc);
+        fighter_description(menus, 4, desc);
         EXPECT_STREQ(desc, "") << "no record, no description";
     }
     cmp_dos_bias = 0;
-    dosfe_init(DosFeHost{});
+    dosfe_init(menus, DosFeHost{});
 }
 
 } // namespace

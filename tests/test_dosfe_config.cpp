@@ -5,9 +5,11 @@
 #include "dosfe/flow.h"
 #include "dosfe/host.h"
 #include "dosfe/input.h"
+#include "dosfe/menus.h"
 #include "dosfe/testmode.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <algorithm>
 #include <cstring>
@@ -49,26 +51,28 @@ DosFeCfg settings(int time, int rounds, int level, int speed, int sfx) {
     return c;
 }
 
-// A host with the fake settings and the menus' test mode on: input from g_test, the virtual clock. A screen
-// that runs past the frame limit fails: its picture cannot be written.
+// A host with the fake settings and the menus' test mode on: input from the record's test, the virtual clock.
+// A screen that runs past the frame limit fails: its picture cannot be written.
 struct Config : ::testing::Test {
+    std::unique_ptr<DosMenus> menus_owned = std::make_unique<DosMenus>(); // a fresh record for each test
+    DosMenus& menus = *menus_owned;
     void SetUp() override {
         DosFeHost h;
         h.config = fake_config;
-        dosfe_init(h);
-        g_test = TestMode{};
-        g_test.on = 1;
-        g_test.frames = 2000;
-        g_test.shot = "/nonexistent-folder/shot.ppm";
-        g_test.vtime = 1000;
+        dosfe_init(menus, h);
+        menus.test = TestMode{};
+        menus.test.on = 1;
+        menus.test.frames = 2000;
+        menus.test.shot = "/nonexistent-folder/shot.ppm";
+        menus.test.vtime = 1000;
         g_game = FakeGame{};
         g_game.live = g_game.file = settings(1, 1, 4, 3, 5);
         g_game.defaults = settings(1, 1, 4, 1, 6);
-        g_unit = SPEED[3];
+        menus.clock.unit = SPEED[3];
     }
     void TearDown() override {
-        g_test = TestMode{};
-        H = DosFeHost{};
+        menus.test = TestMode{};
+        menus.host = DosFeHost{};
     }
     static std::vector<int> ops() {
         std::vector<int> v;
@@ -86,11 +90,11 @@ const char* shown(int page, int row, int v) {
 }
 
 // Moves an option page's cursor to button b of the button row and presses it.
-void press(OptPage* s, int b) {
-    while (s->row < s->pg->n) opt_key(s, SC_DOWN);
-    while (s->btn < b) opt_key(s, SC_RIGHT);
-    while (s->btn > b) opt_key(s, SC_LEFT);
-    EXPECT_EQ(opt_key(s, SC_SPACE), 1);
+void press(DosMenus& menus, OptPage* s, int b) {
+    while (s->row < s->pg->n) opt_key(menus, s, SC_DOWN);
+    while (s->btn < b) opt_key(menus, s, SC_RIGHT);
+    while (s->btn > b) opt_key(menus, s, SC_LEFT);
+    EXPECT_EQ(opt_key(menus, s, SC_SPACE), 1);
 }
 
 } // namespace
@@ -116,6 +120,8 @@ TEST(DosFeConfigTables, PagesAndButtonsAsTheGameHasThem) {
 }
 
 TEST(DosFeConfigTables, RowValuesFollowTheRecordInRowOrder) {
+    const std::unique_ptr<DosMenus> menus_owned = std::make_unique<DosMenus>(); // a fresh record
+    DosMenus& menus = *menus_owned;
     DosFeCfg c = settings(2, 0, 6, 1, 7);
     c.shade[1] = 1, c.tex[0] = 1;
     int v[CPAGE_ROWS] = {};
@@ -151,13 +157,13 @@ TEST_F(Config, ButtonsActThroughTheCallbackAndReloadOrDefaultsShowWhatCameBack) 
     for (const Case& k : cases) {
         SetUp();
         OptPage s;
-        opt_open(&s, CPG_BOUT, &CPAGES[CPG_BOUT]);
+        opt_open(menus, &s, CPG_BOUT, &CPAGES[CPG_BOUT]);
         EXPECT_EQ(s.v[3], 3);
         // The speed row edited down to "*", then the button.
         s.row = 3;
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(opt_key(&s, SC_LEFT), 1);
-        EXPECT_EQ(opt_key(&s, SC_LEFT), 0) << "no sound when the value cannot move";
-        press(&s, k.button);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(opt_key(menus, &s, SC_LEFT), 1);
+        EXPECT_EQ(opt_key(menus, &s, SC_LEFT), 0) << "no sound when the value cannot move";
+        press(menus, &s, k.button);
         std::vector<int> want = {DOSFE_CFG_GET};
         want.insert(want.end(), k.ops.begin(), k.ops.end());
         EXPECT_EQ(ops(), want) << k.button;
@@ -165,27 +171,27 @@ TEST_F(Config, ButtonsActThroughTheCallbackAndReloadOrDefaultsShowWhatCameBack) 
         EXPECT_EQ(g_game.ops.back().second.speed, 0) << k.button;
         EXPECT_EQ(s.v[3], k.speed) << k.button;
         EXPECT_EQ(s.leaving, k.leaving) << k.button;
-        EXPECT_EQ(g_cbtn_t, CBTN_PRESS);
+        EXPECT_EQ(menus.config.button_frames, CBTN_PRESS);
         // The animation speed follows what the record says now.
-        EXPECT_EQ(g_unit, SPEED[k.speed]) << k.button;
+        EXPECT_EQ(menus.clock.unit, SPEED[k.speed]) << k.button;
     }
 }
 
 TEST_F(Config, AfterDefaultsTheSpeedStarsAndTheAnimationStepChangeTogether) {
     OptPage s;
-    opt_open(&s, CPG_BOUT, &CPAGES[CPG_BOUT]);
+    opt_open(menus, &s, CPG_BOUT, &CPAGES[CPG_BOUT]);
     EXPECT_STREQ(shown(CPG_BOUT, 3, s.v[3]), "****");
-    press(&s, CB_DEFAULT);
+    press(menus, &s, CB_DEFAULT);
     EXPECT_STREQ(shown(CPG_BOUT, 3, s.v[3]), "**");
-    EXPECT_EQ(g_unit, 20800u);
+    EXPECT_EQ(menus.clock.unit, 20800u);
     EXPECT_EQ(s.v[5], 6) << "the default sound volume";
 }
 
 TEST_F(Config, EscapeDropsEditsAndPutsThePreviewedVolumeBack) {
     // The real page: down to the sound volume, two steps up, autosave on in the row above, then Escape.
-    g_test.script = script_parse("4:P1DOWN 8:P1DOWN 12:P1DOWN 16:P1DOWN 20:P1DOWN 24:P1RIGHT 28:P1RIGHT "
-                                 "32:P1UP 36:P1RIGHT 40:ESC");
-    cfg_page(CPG_BOUT, &CPAGES[CPG_BOUT]);
+    menus.test.script = script_parse("4:P1DOWN 8:P1DOWN 12:P1DOWN 16:P1DOWN 20:P1DOWN 24:P1RIGHT 28:P1RIGHT "
+                                     "32:P1UP 36:P1RIGHT 40:ESC");
+    cfg_page(menus, CPG_BOUT, &CPAGES[CPG_BOUT]);
     ASSERT_GE(g_game.ops.size(), 5u);
     EXPECT_EQ(ops(), (std::vector<int>{DOSFE_CFG_GET, DOSFE_CFG_VOLUME, DOSFE_CFG_VOLUME, DOSFE_CFG_GET,
                                        DOSFE_CFG_VOLUME}));
@@ -196,7 +202,7 @@ TEST_F(Config, EscapeDropsEditsAndPutsThePreviewedVolumeBack) {
     // Neither the volume nor the autosave switch reached the settings.
     EXPECT_EQ(g_game.live.sfx, 5);
     EXPECT_EQ(g_game.live.autosave, 0);
-    EXPECT_LT(g_test.frame, 50);
+    EXPECT_LT(menus.test.frame, 50);
 }
 
 TEST_F(Config, TheLeaveButtonClosesThePageOnceItsPressedLookHasRunOut) {
@@ -204,25 +210,25 @@ TEST_F(Config, TheLeaveButtonClosesThePageOnceItsPressedLookHasRunOut) {
     std::string script = "4:P1UP";
     for (int f = 8; f <= 40; f += 4) script += " " + std::to_string(f) + ":P1DOWN";
     script += " 44:P1RIGHT 48:P1RIGHT 52:P1RIGHT 56:P1PUNCH";
-    g_test.script = script_parse(script.c_str());
-    cfg_page(CPG_DETAIL, &CPAGES[CPG_DETAIL]);
+    menus.test.script = script_parse(script.c_str());
+    cfg_page(menus, CPG_DETAIL, &CPAGES[CPG_DETAIL]);
     EXPECT_EQ(ops(), (std::vector<int>{DOSFE_CFG_GET, DOSFE_CFG_SET}));
-    EXPECT_EQ(g_cbtn_t, 0);
-    EXPECT_GE(g_test.frame, 56 + CBTN_PRESS);
-    EXPECT_LT(g_test.frame, 56 + CBTN_PRESS + 4);
+    EXPECT_EQ(menus.config.button_frames, 0);
+    EXPECT_GE(menus.test.frame, 56 + CBTN_PRESS);
+    EXPECT_LT(menus.test.frame, 56 + CBTN_PRESS + 4);
 }
 
 TEST_F(Config, WithoutACallbackThePagesShowZeroAndTheButtonsDoNothing) {
-    H.config = nullptr;
+    menus.host.config = nullptr;
     OptPage s;
-    opt_open(&s, CPG_DETAIL, &CPAGES[CPG_DETAIL]);
+    opt_open(menus, &s, CPG_DETAIL, &CPAGES[CPG_DETAIL]);
     for (int i = 0; i < 9; ++i) EXPECT_EQ(s.v[i], 0);
     s.row = 8;
-    opt_key(&s, SC_RIGHT);
-    press(&s, CB_DEFAULT);
+    opt_key(menus, &s, SC_RIGHT);
+    press(menus, &s, CB_DEFAULT);
     EXPECT_EQ(s.v[8], 1) << "the edit stays: nothing came back";
     EXPECT_TRUE(g_game.ops.empty());
-    opt_escape(&s);
+    opt_escape(menus, &s);
     EXPECT_TRUE(g_game.ops.empty());
 }
 
@@ -255,6 +261,8 @@ TEST(DosFeConfigMenu, UpAndDownWrapAndTheJoystickItemOnlySounds) {
 }
 
 TEST(DosFeConfigKeys, AChosenKeyLeavesEveryOtherControlAndRefusedKeysAreNotTaken) {
+    const std::unique_ptr<DosMenus> menus_owned = std::make_unique<DosMenus>(); // a fresh record
+    DosMenus& menus = *menus_owned;
     DosFeCfg c = settings(0, 0, 0, 0, 0);
     // Player 2's punch is 37 ("K"); player 1's attack takes it.
     EXPECT_EQ(key_assign(&c, 0, 0, 37), 1);
@@ -283,47 +291,51 @@ TEST_F(Config, TheKeyboardPageWaitsPastF1ForTheKeyItTakes) {
     KeyPage s;
     s.cfg = settings(0, 0, 0, 0, 0);
     s.row = 4; // punch
-    EXPECT_EQ(keys_key(&s, SC_RIGHT), 0);
+    EXPECT_EQ(keys_key(menus, &s, SC_RIGHT), 0);
     EXPECT_EQ(s.side, 1);
-    EXPECT_EQ(keys_key(&s, SC_SPACE), 1);
+    EXPECT_EQ(keys_key(menus, &s, SC_SPACE), 1);
     EXPECT_EQ(s.mode, KM_RELEASE);
-    key_script(57, 1); // the fire key still down
-    keys_wait(&s);
+    key_script(menus, 57, 1); // the fire key still down
+    keys_wait(menus, &s);
     EXPECT_EQ(s.mode, KM_RELEASE);
-    key_script(57, 0);
-    keys_wait(&s);
+    key_script(menus, 57, 0);
+    keys_wait(menus, &s);
     EXPECT_EQ(s.mode, KM_CHOOSE);
-    key_script(59, 1); // F1
-    keys_wait(&s);
-    keys_wait(&s);
+    key_script(menus, 59, 1); // F1
+    keys_wait(menus, &s);
+    keys_wait(menus, &s);
     EXPECT_EQ(s.mode, KM_CHOOSE);
     EXPECT_EQ(s.cfg.key[1][4], 37);
-    key_script(59, 0);
-    key_script(33, 1); // player 1's punch key: player 2 takes it, player 1's goes
-    keys_wait(&s);
+    key_script(menus, 59, 0);
+    key_script(menus, 33, 1); // player 1's punch key: player 2 takes it, player 1's goes
+    keys_wait(menus, &s);
     EXPECT_EQ(s.mode, KM_DONE);
     EXPECT_EQ(s.cfg.key[1][4], 33);
     EXPECT_EQ(s.cfg.key[0][4], 0);
-    keys_wait(&s);
+    keys_wait(menus, &s);
     EXPECT_EQ(s.mode, KM_DONE) << "until the key is let go";
-    key_script(33, 0);
-    keys_wait(&s);
+    key_script(menus, 33, 0);
+    keys_wait(menus, &s);
     EXPECT_EQ(s.mode, KM_BROWSE);
     // The buttons on the keyboard page: defaults bring the keys back.
     g_game.defaults.key[1][4] = 99;
-    for (int i = 0; i < 3; ++i) keys_key(&s, SC_DOWN);
+    for (int i = 0; i < 3; ++i) keys_key(menus, &s, SC_DOWN);
     EXPECT_EQ(s.row, KROW_BUTTONS);
-    keys_key(&s, SC_RIGHT);
-    keys_key(&s, SC_RIGHT);
-    keys_key(&s, SC_SPACE);
+    keys_key(menus, &s, SC_RIGHT);
+    keys_key(menus, &s, SC_RIGHT);
+    keys_key(menus, &s, SC_SPACE);
     EXPECT_EQ(s.cfg.key[1][4], 99);
     EXPECT_EQ(s.leaving, 0);
 }
 
 // The window is closed at this frame (a run that went astray ends here instead of at the frame limit).
 constexpr int CLOSED_AT = 400;
+// The window sends one quit event; the frames are counted by the record the test runs.
+const TestMode* g_closing_test = nullptr;
+bool g_closed = false;
 int close_late(DosFeEvent* e) {
-    if (g_quit || g_test.frame < CLOSED_AT) return 0;
+    if (g_closed || !g_closing_test || g_closing_test->frame < CLOSED_AT) return 0;
+    g_closed = true;
     *e = DosFeEvent{};
     e->kind = DOSFE_EV_QUIT;
     return 1;
@@ -333,19 +345,21 @@ int close_late(DosFeEvent* e) {
 // by the menus. Back in them, the keyboard page takes the next key pressed, and Escape leaves its wait, the
 // page, the configuration and, on the title, picks quit.
 TEST_F(Config, AfterAFightTheKeyboardPageTakesAKeyAndEscapeLeavesItsWait) {
-    H.poll = close_late;
-    key_script(0x25, 1); // K: down when the fight began, up during it
-    g_state = FS_CONFIG;
-    g_test.script = script_parse("4:P1DOWN 10:P1PUNCH 16:P1PUNCH 22:K16 "               // keyboard, attack: U
-                                 "28:P1DOWN 32:P1DOWN 36:P1DOWN 40:P1DOWN "             // to the buttons
-                                 "44:P1DOWN 48:P1DOWN 52:P1DOWN 56:P1RIGHT 60:P1PUNCH " // save
-                                 "64:P1UP 68:P1PUNCH 74:ESC "        // the pause key's wait, left
-                                 "80:ESC 86:ESC 92:ESC 98:P1PUNCH"); // page, menu, title: quit
+    menus.host.poll = close_late;
+    g_closing_test = &menus.test;
+    g_closed = false;
+    key_script(menus, 0x25, 1); // K: down when the fight began, up during it
+    menus.flow.state = FS_CONFIG;
+    menus.test.script = script_parse("4:P1DOWN 10:P1PUNCH 16:P1PUNCH 22:K16 "   // keyboard, attack: U
+                                     "28:P1DOWN 32:P1DOWN 36:P1DOWN 40:P1DOWN " // to the buttons
+                                     "44:P1DOWN 48:P1DOWN 52:P1DOWN 56:P1RIGHT 60:P1PUNCH " // save
+                                     "64:P1UP 68:P1PUNCH 74:ESC "        // the pause key's wait, left
+                                     "80:ESC 86:ESC 92:ESC 98:P1PUNCH"); // page, menu, title: quit
     DosFeRevur out;
-    EXPECT_EQ(dosfe_run(DOSFE_RES_P1, &out), DOSFE_QUIT);
-    EXPECT_EQ(g_quit, 0) << "the run was stuck until the window closed";
-    g_quit = 0;
-    g_state = FS_TITLE;
+    EXPECT_EQ(dosfe_run(menus, DOSFE_RES_P1, &out), DOSFE_QUIT);
+    EXPECT_EQ(menus.flow.quit, 0) << "the run was stuck until the window closed";
+    menus.flow.quit = 0;
+    menus.flow.state = FS_TITLE;
     const auto saved = std::find_if(g_game.ops.begin(), g_game.ops.end(),
                                     [](const auto& o) { return o.first == DOSFE_CFG_SAVE; });
     ASSERT_NE(saved, g_game.ops.end()) << "nothing was saved";

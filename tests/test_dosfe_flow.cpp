@@ -2,11 +2,13 @@
 // picture and turning, and the tournament bracket.
 #include "dosfe/flow.h"
 #include "dosfe/host.h"
+#include "dosfe/menus.h"
 #include "dosfe/screen.h"
 #include "dosfe/screens_next.h"
 #include "dosfe/title.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <algorithm>
 #include <set>
@@ -59,43 +61,45 @@ TEST(DosFeFlow, AttractDemonstrationIsComputerAgainstComputerAtLevelSeven) {
     EXPECT_EQ(r.arena, 8);
 }
 
-// A one-player run with fighter 6, its next opponent g_fighter[1], having won `wins` fights.
+// A one-player run with fighter 6, its next opponent menus.flow.fighters[1], having won `wins` fights.
 struct Ladder : ::testing::Test {
+    std::unique_ptr<DosMenus> menus_owned = std::make_unique<DosMenus>(); // a fresh record for each test
+    DosMenus& menus = *menus_owned;
     void SetUp() override {
-        ladder_begin(6);
-        g_credits[0] = g_credits[1] = 4;
-        g_phase = PHASE_FIGHT;
-        g_fighter[0] = 6;
-        g_fighter[1] = 7;
+        ladder_begin(menus, 6);
+        menus.flow.credits[0] = menus.flow.credits[1] = 4;
+        menus.flow.phase = PHASE_FIGHT;
+        menus.flow.fighters[0] = 6;
+        menus.flow.fighters[1] = 7;
     }
 };
 
 TEST_F(Ladder, StartsWithTheFixedOrderAndThePlayersOwnFighterBeaten) {
-    EXPECT_TRUE(std::equal(g_ladder, g_ladder + 9, LADDER_START));
-    EXPECT_EQ(g_beaten, 1u << 5);
-    EXPECT_EQ(g_lad_pos, 0);
-    EXPECT_EQ(g_lad_wins, 0);
-    EXPECT_EQ(g_humans, 1);
+    EXPECT_TRUE(std::equal(menus.flow.ladder, menus.flow.ladder + 9, LADDER_START));
+    EXPECT_EQ(menus.flow.beaten, 1u << 5);
+    EXPECT_EQ(menus.flow.ladder_pos, 0);
+    EXPECT_EQ(menus.flow.ladder_wins, 0);
+    EXPECT_EQ(menus.flow.humans, 1);
 }
 
 TEST_F(Ladder, AWinMovesPastEveryBeatenEntry) {
     // Beating 7 (entry 0) skips entry 1, the player's own 6.
-    EXPECT_EQ(ladder_book({DOSFE_RES_P1, 0}), LAD_NEXT);
-    EXPECT_EQ(g_lad_wins, 1);
-    EXPECT_EQ(g_beaten, (1u << 5) | (1u << 6));
-    EXPECT_EQ(g_lad_pos, 2);
-    EXPECT_EQ(g_phase, PHASE_ENTER);
+    EXPECT_EQ(ladder_book(menus, {DOSFE_RES_P1, 0}), LAD_NEXT);
+    EXPECT_EQ(menus.flow.ladder_wins, 1);
+    EXPECT_EQ(menus.flow.beaten, (1u << 5) | (1u << 6));
+    EXPECT_EQ(menus.flow.ladder_pos, 2);
+    EXPECT_EQ(menus.flow.phase, PHASE_ENTER);
     // Everything but the final opponent beaten: the position stops at 8.
-    g_beaten = 0xff;
-    EXPECT_EQ(ladder_skip(0), 8);
+    menus.flow.beaten = 0xff;
+    EXPECT_EQ(ladder_skip(menus, 0), 8);
 }
 
 TEST_F(Ladder, ALossWithTheContinueRepeatsTheStepAndUsesACredit) {
-    EXPECT_EQ(ladder_book({DOSFE_RES_P2, 1}), LAD_AGAIN);
-    EXPECT_EQ(g_credits[0], 3);
-    EXPECT_EQ(g_credits[1], 4);
-    EXPECT_EQ(g_lad_pos, 0);
-    EXPECT_EQ(g_phase, PHASE_FIGHT);
+    EXPECT_EQ(ladder_book(menus, {DOSFE_RES_P2, 1}), LAD_AGAIN);
+    EXPECT_EQ(menus.flow.credits[0], 3);
+    EXPECT_EQ(menus.flow.credits[1], 4);
+    EXPECT_EQ(menus.flow.ladder_pos, 0);
+    EXPECT_EQ(menus.flow.phase, PHASE_FIGHT);
 }
 
 TEST_F(Ladder, OutcomesWithoutAWinEndTheRun) {
@@ -109,19 +113,19 @@ TEST_F(Ladder, OutcomesWithoutAWinEndTheRun) {
                  {{DOSFE_RES_NONE, 0}, 3, LAD_TITLE},
                  {{DOSFE_RES_ABORT, 1}, 3, LAD_TITLE}};
     for (const Case& c : cases) {
-        g_lad_wins = c.wins;
-        g_phase = PHASE_FIGHT;
-        EXPECT_EQ(ladder_book(c.o), c.want) << c.o.res << " after " << c.wins;
-        EXPECT_EQ(g_credits[0], 4);
-        EXPECT_EQ(g_phase, PHASE_ENTER);
+        menus.flow.ladder_wins = c.wins;
+        menus.flow.phase = PHASE_FIGHT;
+        EXPECT_EQ(ladder_book(menus, c.o), c.want) << c.o.res << " after " << c.wins;
+        EXPECT_EQ(menus.flow.credits[0], 4);
+        EXPECT_EQ(menus.flow.phase, PHASE_ENTER);
     }
 }
 
 TEST_F(Ladder, TheEighthWinBeatsTheLadder) {
-    g_lad_wins = 6;
-    EXPECT_EQ(ladder_book({DOSFE_RES_P1, 0}), LAD_NEXT);
-    EXPECT_EQ(ladder_book({DOSFE_RES_P1, 0}), LAD_WON);
-    EXPECT_EQ(g_lad_wins, 8);
+    menus.flow.ladder_wins = 6;
+    EXPECT_EQ(ladder_book(menus, {DOSFE_RES_P1, 0}), LAD_NEXT);
+    EXPECT_EQ(ladder_book(menus, {DOSFE_RES_P1, 0}), LAD_WON);
+    EXPECT_EQ(menus.flow.ladder_wins, 8);
 }
 
 TEST(DosFeFlow, ComputerEntrantsTakeTheNextFreeFighter) {
@@ -134,6 +138,8 @@ TEST(DosFeFlow, ComputerEntrantsTakeTheNextFreeFighter) {
 
 // A texture whose row r holds value r (so the shown row can be read back), except a column in the shade ramp.
 struct BarrelPicture : ::testing::Test {
+    std::unique_ptr<DosMenus> menus_owned = std::make_unique<DosMenus>(); // a fresh record for each test
+    DosMenus& menus = *menus_owned;
     std::vector<uint8_t> tex = std::vector<uint8_t>(BARREL_W * BARREL_H);
     std::vector<uint8_t> page = std::vector<uint8_t>(SCR_SIZE, 0xEE);
     void SetUp() override {
@@ -185,112 +191,126 @@ TEST_F(BarrelPicture, RisingBarrelIsCutAtTheScreensBottom) {
 }
 
 TEST(DosFeTitle, UpFromOnePlayerSpinsBackThroughTheEmptyFacesToQuit) {
-    g_sel = FACE_ONE;
-    g_ang = 0;
-    g_by = BARREL_TOP;
-    g_sel = (g_sel - 1) & 7;
+    const std::unique_ptr<DosMenus> menus_owned = std::make_unique<DosMenus>(); // a fresh record
+    DosMenus& menus = *menus_owned;
+    menus.title.face = FACE_ONE;
+    menus.title.angle = 0;
+    menus.title.top = BARREL_TOP;
+    menus.title.face = (menus.title.face - 1) & 7;
     // One empty face a frame: 7, 6, 5, then quit.
     for (int want : {6, 5, 4}) {
-        barrel_step(1);
-        EXPECT_EQ(g_sel & 7, want);
+        barrel_step(menus, 1);
+        EXPECT_EQ(menus.title.face & 7, want);
     }
-    int prev = g_ang;
-    for (int i = 0; i < 200 && g_ang != FACE_QUIT * 16; ++i) {
-        barrel_step(1);
-        EXPECT_EQ((prev - g_ang) & 127, 1) << "turns backwards one unit a frame";
-        prev = g_ang;
+    int prev = menus.title.angle;
+    for (int i = 0; i < 200 && menus.title.angle != FACE_QUIT * 16; ++i) {
+        barrel_step(menus, 1);
+        EXPECT_EQ((prev - menus.title.angle) & 127, 1) << "turns backwards one unit a frame";
+        prev = menus.title.angle;
     }
-    EXPECT_EQ(g_sel & 7, FACE_QUIT);
-    EXPECT_EQ(g_ang, 64);
-    barrel_step(1);
-    EXPECT_EQ(g_ang, 64) << "and rests there";
+    EXPECT_EQ(menus.title.face & 7, FACE_QUIT);
+    EXPECT_EQ(menus.title.angle, 64);
+    barrel_step(menus, 1);
+    EXPECT_EQ(menus.title.angle, 64) << "and rests there";
     // Down from quit goes forward through them to one player.
-    g_sel = (g_sel + 1) & 7;
-    barrel_step(1);
-    EXPECT_EQ(g_ang, 65);
-    for (int i = 0; i < 100; ++i) barrel_step(1);
-    EXPECT_EQ(g_sel & 7, FACE_ONE);
-    EXPECT_EQ(g_ang, 0);
+    menus.title.face = (menus.title.face + 1) & 7;
+    barrel_step(menus, 1);
+    EXPECT_EQ(menus.title.angle, 65);
+    for (int i = 0; i < 100; ++i) barrel_step(menus, 1);
+    EXPECT_EQ(menus.title.face & 7, FACE_ONE);
+    EXPECT_EQ(menus.title.angle, 0);
 }
 
 TEST(DosFeTitle, BarrelRisesByTheStepsAndStops) {
-    g_by = BARREL_LOW;
-    g_sel = 2;
-    g_ang = 32;
-    barrel_step(7);
-    EXPECT_EQ(g_by, BARREL_LOW - 7);
-    barrel_step(200);
-    EXPECT_EQ(g_by, BARREL_TOP);
-    EXPECT_EQ(g_ang, 32);
+    const std::unique_ptr<DosMenus> menus_owned = std::make_unique<DosMenus>(); // a fresh record
+    DosMenus& menus = *menus_owned;
+    menus.title.top = BARREL_LOW;
+    menus.title.face = 2;
+    menus.title.angle = 32;
+    barrel_step(menus, 7);
+    EXPECT_EQ(menus.title.top, BARREL_LOW - 7);
+    barrel_step(menus, 200);
+    EXPECT_EQ(menus.title.top, BARREL_TOP);
+    EXPECT_EQ(menus.title.angle, 32);
 }
 
 TEST(DosFeTitle, OnlyTheSelectedLabelIsLit) {
-    std::fill(g_palbuf, g_palbuf + 768, 77);
+    const std::unique_ptr<DosMenus> menus_owned = std::make_unique<DosMenus>(); // a fresh record
+    DosMenus& menus = *menus_owned;
+    std::fill(menus.pages.palette_next, menus.pages.palette_next + 768, 77);
     for (int sel : {0, 3, 5, 6, 7}) {
-        g_sel = sel;
-        title_colours();
+        menus.title.face = sel;
+        title_colours(menus);
         for (int e = 112; e <= 118; ++e) {
             const int want = e == 112 + sel && sel <= 5 ? 255 : 0;
-            for (int c = 0; c < 3; ++c) EXPECT_EQ(g_dac[e * 3 + c], want) << "sel " << sel << " entry " << e;
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(menus.pages.palette[e * 3 + c], want) << "sel " << sel << " entry " << e;
         }
-        EXPECT_EQ(g_dac[111 * 3], 77);
-        EXPECT_EQ(g_dac[119 * 3], 77);
+        EXPECT_EQ(menus.pages.palette[111 * 3], 77);
+        EXPECT_EQ(menus.pages.palette[119 * 3], 77);
     }
 }
 
 // The eight-player bracket played with side 1 always winning: every player plays three matches, one a round,
 // and the four play-offs hold all eight.
 TEST(DosFeBracket, EightPlayersPlayTwelveMatchesThatRankEveryone) {
+    const std::unique_ptr<DosMenus> menus_owned = std::make_unique<DosMenus>(); // a fresh record
+    DosMenus& menus = *menus_owned;
     srand(5);
-    tour_setup(8);
-    g_tswap = 0;
+    tour_setup(menus, 8);
+    menus.tournament.swapped = 0;
     int played[8] = {};
     for (int k = 0; k < 12; ++k) {
-        const int ia = tour_next_idx();
+        const int ia = tour_next_idx(menus);
         ASSERT_EQ(ia, k) << "the matches come in play order";
-        played[tour_part(tour_match(ia), 0)] += 1;
-        played[tour_part(tour_match(ia), 1)] += 1;
-        dosfe_wins[0] = 2;
-        dosfe_wins[1] = 1;
-        tour_report(0, ia);
+        played[tour_part(menus, tour_match(menus, ia), 0)] += 1;
+        played[tour_part(menus, tour_match(menus, ia), 1)] += 1;
+        menus.tally.wins[0] = 2;
+        menus.tally.wins[1] = 1;
+        tour_report(menus, 0, ia);
     }
-    EXPECT_EQ(tour_next_idx(), -1);
-    EXPECT_EQ(g_tcec, 12);
+    EXPECT_EQ(tour_next_idx(menus), -1);
+    EXPECT_EQ(menus.tournament.played, 12);
     for (int p = 0; p < 8; ++p) {
         EXPECT_EQ(played[p], 3) << p;
-        for (int r = 0; r < 3; ++r) EXPECT_EQ(g_trec[p][r].valid, 1) << p << " round " << r;
+        for (int r = 0; r < 3; ++r) EXPECT_EQ(menus.tournament.rounds[p][r].valid, 1) << p << " round " << r;
     }
     std::set<int> ranked;
-    for (int m : {11, 10, 9, 8}) ranked.insert({g_tm[m].w, g_tm[m].l});
+    for (int m : {11, 10, 9, 8})
+        ranked.insert({menus.tournament.matches[m].w, menus.tournament.matches[m].l});
     EXPECT_EQ(ranked.size(), 8u);
     // The final is between the two players who won every match.
-    EXPECT_EQ(g_trec[g_tm[11].w][0].own, 2);
-    EXPECT_EQ(g_trec[g_tm[11].w][1].own, 2);
+    EXPECT_EQ(menus.tournament.rounds[menus.tournament.matches[11].w][0].own, 2);
+    EXPECT_EQ(menus.tournament.rounds[menus.tournament.matches[11].w][1].own, 2);
 }
 
 TEST(DosFeBracket, FourPlayersPlayTheirFourMatchesInOrder) {
-    tour_setup(4);
-    g_tswap = 0;
+    const std::unique_ptr<DosMenus> menus_owned = std::make_unique<DosMenus>(); // a fresh record
+    DosMenus& menus = *menus_owned;
+    tour_setup(menus, 4);
+    menus.tournament.swapped = 0;
     std::vector<int> order;
-    for (int ia; (ia = tour_next_idx()) >= 0;) {
-        order.push_back(tour_match(ia));
-        tour_report(1, ia);
+    for (int ia; (ia = tour_next_idx(menus)) >= 0;) {
+        order.push_back(tour_match(menus, ia));
+        tour_report(menus, 1, ia);
     }
     EXPECT_EQ(order, (std::vector<int>{6, 7, 10, 11}));
     EXPECT_EQ(tour_total(4), 6);
 }
 
 TEST(DosFeBracket, AnExchangedMatchCreditsTheEntrantWhoPlayedAsSideOne) {
-    tour_setup(8);
-    const int a = tour_part(0, 0), b = tour_part(0, 1);
-    g_tswap = 1; // b played as side 1
-    dosfe_wins[0] = 2;
-    dosfe_wins[1] = 0;
-    tour_report(0, 0);
-    EXPECT_EQ(g_tm[0].w, b);
-    EXPECT_EQ(g_tm[0].l, a);
-    EXPECT_EQ(g_trec[b][0].own, 2);
-    EXPECT_EQ(g_trec[a][0].own, 0);
-    EXPECT_EQ(g_trec[a][0].opp, b);
-    g_tswap = 0;
+    const std::unique_ptr<DosMenus> menus_owned = std::make_unique<DosMenus>(); // a fresh record
+    DosMenus& menus = *menus_owned;
+    tour_setup(menus, 8);
+    const int a = tour_part(menus, 0, 0), b = tour_part(menus, 0, 1);
+    menus.tournament.swapped = 1; // b played as side 1
+    menus.tally.wins[0] = 2;
+    menus.tally.wins[1] = 0;
+    tour_report(menus, 0, 0);
+    EXPECT_EQ(menus.tournament.matches[0].w, b);
+    EXPECT_EQ(menus.tournament.matches[0].l, a);
+    EXPECT_EQ(menus.tournament.rounds[b][0].own, 2);
+    EXPECT_EQ(menus.tournament.rounds[a][0].own, 0);
+    EXPECT_EQ(menus.tournament.rounds[a][0].opp, b);
+    menus.tournament.swapped = 0;
 }

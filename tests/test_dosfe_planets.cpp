@@ -4,12 +4,14 @@
 #include "assets/pac.h"
 #include "dosfe/flow.h"
 #include "dosfe/host.h"
+#include "dosfe/menus.h"
 #include "dosfe/planets.h"
 #include "dosfe/screen.h"
 #include "fixtures.h"
 #include "mesh.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <algorithm>
 #include <cmath>
@@ -24,24 +26,24 @@ namespace {
 using zv::PV;
 using zvforge::Mesh;
 
-void clear_page(uint8_t v = 0) {
-    memset(zv::g_screen, v, zv::SCR_SIZE);
-    std::fill(std::begin(zv::g_zb), std::end(zv::g_zb), 1e30f);
+void clear_page(zv::DosMenus& menus, uint8_t v = 0) {
+    memset(menus.pages.drawing, v, zv::SCR_SIZE);
+    std::fill(std::begin(menus.planets.depth), std::end(menus.planets.depth), 1e30f);
 }
 
-int count(uint8_t v) {
-    return int(std::count(zv::g_screen, zv::g_screen + zv::SCR_SIZE, v));
+int count(zv::DosMenus& menus, uint8_t v) {
+    return int(std::count(menus.pages.drawing, menus.pages.drawing + zv::SCR_SIZE, v));
 }
 
-uint8_t at(int x, int y) {
-    return zv::g_screen[y * zv::SCR_W + x];
+uint8_t at(zv::DosMenus& menus, int x, int y) {
+    return menus.pages.drawing[y * zv::SCR_W + x];
 }
 
 // A scene of the given meshes, read the way the map reads planets.dat.
-int scene(const std::vector<Mesh>& meshes) {
-    zv::planets_free();
+int scene(zv::DosMenus& menus, const std::vector<Mesh>& meshes) {
+    zv::planets_free(menus);
     const zvforge::Bytes file = zvforge::model_file(meshes);
-    return zv::planets_parse(file.data(), file.size());
+    return zv::planets_parse(menus, file.data(), file.size());
 }
 
 // A flat triangle facing the camera at distance `depth` down the -z axis, covering the screen's centre; a
@@ -95,6 +97,8 @@ TEST(DosFePlanets, MaterialTableHasItsFamiliesAndRows) {
 }
 
 TEST(DosFePlanets, LoadGivesCentresAndOutwardUnitNormals) {
+    const std::unique_ptr<zv::DosMenus> menus_owned = std::make_unique<zv::DosMenus>(); // a fresh record
+    zv::DosMenus& menus = *menus_owned;
     // A box whose faces are wound either way: every normal still points away from the centre.
     Mesh box;
     const uint16_t k = box.mat("PLANETS3");
@@ -111,19 +115,19 @@ TEST(DosFePlanets, LoadGivesCentresAndOutwardUnitNormals) {
     }
     box.tris.push_back({{0, 1, 200}, k}); // a corner past the vertices: left out
     Mesh empty;
-    ASSERT_EQ(scene({box, empty}), 2);
-    EXPECT_FLOAT_EQ(zv::g_pc[0].x, 1.5f);
-    EXPECT_FLOAT_EQ(zv::g_pc[0].y, 2.5f);
-    EXPECT_FLOAT_EQ(zv::g_pc[0].z, 3.5f);
-    EXPECT_FLOAT_EQ(zv::g_pc[1].x, 0.0f);
-    ASSERT_EQ(zv::g_pn[0].size(), 8u);
+    ASSERT_EQ(scene(menus, {box, empty}), 2);
+    EXPECT_FLOAT_EQ(menus.planets.centres[0].x, 1.5f);
+    EXPECT_FLOAT_EQ(menus.planets.centres[0].y, 2.5f);
+    EXPECT_FLOAT_EQ(menus.planets.centres[0].z, 3.5f);
+    EXPECT_FLOAT_EQ(menus.planets.centres[1].x, 0.0f);
+    ASSERT_EQ(menus.planets.normals[0].size(), 8u);
     for (int i = 0; i < 8; ++i) {
-        const zv::Vec3 n = zv::g_pn[0][size_t(i)], p = zv::g_pm[0].verts[size_t(i)];
+        const zv::Vec3 n = menus.planets.normals[0][size_t(i)], p = menus.planets.meshes[0].verts[size_t(i)];
         EXPECT_NEAR(std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z), 1.0f, 1e-5f) << i;
         const float out = (p.x - 1.5f) * n.x + (p.y - 2.5f) * n.y + (p.z - 3.5f) * n.z;
         EXPECT_GT(out, 0.5f) << i;
     }
-    zv::planets_free();
+    zv::planets_free(menus);
 }
 
 TEST(DosFePlanets, ProjectionOfKnownPoints) {
@@ -150,135 +154,147 @@ TEST(DosFePlanets, ProjectionOfKnownPoints) {
 }
 
 TEST(DosFePlanets, NearerTriangleWinsInEitherOrder) {
+    const std::unique_ptr<zv::DosMenus> menus_owned = std::make_unique<zv::DosMenus>(); // a fresh record
+    zv::DosMenus& menus = *menus_owned;
     const PV far0{10, 10, 5, 0, 0}, far1{100, 10, 5, 0, 0}, far2{10, 100, 5, 0, 0};
     const PV near0{50, 50, 2, 0, 0}, near1{150, 50, 2, 0, 0}, near2{50, 150, 2, 0, 0};
     for (int order = 0; order < 2; ++order) {
-        clear_page();
-        if (order == 0) zv::tri(far0, far1, far2, zv::TRI_SHADE, 10, 4);
-        zv::tri(near0, near1, near2, zv::TRI_SHADE, 20, 4);
-        if (order == 1) zv::tri(far0, far1, far2, zv::TRI_SHADE, 10, 4);
-        EXPECT_EQ(at(52, 52), 20) << order; // both cover it
-        EXPECT_EQ(at(20, 20), 10) << order; // only the far one
-        EXPECT_EQ(at(120, 60), 20) << order;
-        EXPECT_FLOAT_EQ(zv::g_zb[52 * zv::SCR_W + 52], 2.0f);
+        clear_page(menus);
+        if (order == 0) zv::tri(menus, far0, far1, far2, zv::TRI_SHADE, 10, 4);
+        zv::tri(menus, near0, near1, near2, zv::TRI_SHADE, 20, 4);
+        if (order == 1) zv::tri(menus, far0, far1, far2, zv::TRI_SHADE, 10, 4);
+        EXPECT_EQ(at(menus, 52, 52), 20) << order; // both cover it
+        EXPECT_EQ(at(menus, 20, 20), 10) << order; // only the far one
+        EXPECT_EQ(at(menus, 120, 60), 20) << order;
+        EXPECT_FLOAT_EQ(menus.planets.depth[52 * zv::SCR_W + 52], 2.0f);
     }
 }
 
 TEST(DosFePlanets, PixelCentresOnEdgesBelongToTheTriangle) {
+    const std::unique_ptr<zv::DosMenus> menus_owned = std::make_unique<zv::DosMenus>(); // a fresh record
+    zv::DosMenus& menus = *menus_owned;
     // Edges along the pixel centres of row 0 and column 0, and the diagonal x + y = 11.
     const PV a{0.5f, 0.5f, 1, 0, 0}, b{10.5f, 0.5f, 1, 0, 0}, c{0.5f, 10.5f, 1, 0, 0};
     for (int winding = 0; winding < 2; ++winding) {
-        clear_page();
+        clear_page(menus);
         if (winding == 0)
-            zv::tri(a, b, c, zv::TRI_SHADE, 7, 1);
+            zv::tri(menus, a, b, c, zv::TRI_SHADE, 7, 1);
         else
-            zv::tri(a, c, b, zv::TRI_SHADE, 7, 1);
-        EXPECT_EQ(at(3, 0), 7) << winding;
-        EXPECT_EQ(at(0, 3), 7) << winding;
-        EXPECT_EQ(at(5, 5), 7) << winding;  // centre (5.5, 5.5) on the diagonal
-        EXPECT_EQ(at(5, 6), 0) << winding;  // just past it
-        EXPECT_EQ(at(11, 0), 0) << winding; // past the corner
-        EXPECT_EQ(count(7), 66) << winding; // 11 + 10 + ... + 1
+            zv::tri(menus, a, c, b, zv::TRI_SHADE, 7, 1);
+        EXPECT_EQ(at(menus, 3, 0), 7) << winding;
+        EXPECT_EQ(at(menus, 0, 3), 7) << winding;
+        EXPECT_EQ(at(menus, 5, 5), 7) << winding;  // centre (5.5, 5.5) on the diagonal
+        EXPECT_EQ(at(menus, 5, 6), 0) << winding;  // just past it
+        EXPECT_EQ(at(menus, 11, 0), 0) << winding; // past the corner
+        EXPECT_EQ(count(menus, 7), 66) << winding; // 11 + 10 + ... + 1
     }
     // A triangle without area draws nothing.
-    clear_page();
-    zv::tri(a, b, {20.5f, 0.5f, 1, 0, 0}, zv::TRI_SHADE, 7, 1);
-    EXPECT_EQ(count(7), 0);
+    clear_page(menus);
+    zv::tri(menus, a, b, {20.5f, 0.5f, 1, 0, 0}, zv::TRI_SHADE, 7, 1);
+    EXPECT_EQ(count(menus, 7), 0);
 }
 
 TEST(DosFePlanets, ShadeFillsTheRampUpToItsLastEntry) {
+    const std::unique_ptr<zv::DosMenus> menus_owned = std::make_unique<zv::DosMenus>(); // a fresh record
+    zv::DosMenus& menus = *menus_owned;
     struct Case {
         float a;
         int want;
     };
     const Case cases[] = {{0.0f, 16}, {-3.0f, 16}, {0.53f, 24}, {0.99f, 31}, {1.0f, 31}, {7.0f, 31}};
     for (const Case& k : cases) {
-        clear_page();
+        clear_page(menus);
         const PV p0{0, 0, 1, k.a, 0}, p1{40, 0, 1, k.a, 0}, p2{0, 40, 1, k.a, 0};
-        zv::tri(p0, p1, p2, zv::TRI_SHADE, 16, 16);
-        EXPECT_EQ(at(5, 5), k.want) << k.a;
+        zv::tri(menus, p0, p1, p2, zv::TRI_SHADE, 16, 16);
+        EXPECT_EQ(at(menus, 5, 5), k.want) << k.a;
     }
     // The bottom row and what lies off the page stay untouched.
-    clear_page();
-    zv::tri({-50, 150, 1, 0, 0}, {400, 150, 1, 0, 0}, {160, 260, 1, 0, 0}, zv::TRI_SHADE, 9, 1);
-    EXPECT_EQ(at(160, 198), 9);
-    EXPECT_EQ(at(160, 199), 0);
-    EXPECT_EQ(at(0, 151), 9);
-    EXPECT_EQ(at(319, 151), 9);
+    clear_page(menus);
+    zv::tri(menus, {-50, 150, 1, 0, 0}, {400, 150, 1, 0, 0}, {160, 260, 1, 0, 0}, zv::TRI_SHADE, 9, 1);
+    EXPECT_EQ(at(menus, 160, 198), 9);
+    EXPECT_EQ(at(menus, 160, 199), 0);
+    EXPECT_EQ(at(menus, 0, 151), 9);
+    EXPECT_EQ(at(menus, 319, 151), 9);
 }
 
 TEST(DosFePlanets, TriangleReachingBehindTheCameraIsDroppedWhole) {
+    const std::unique_ptr<zv::DosMenus> menus_owned = std::make_unique<zv::DosMenus>(); // a fresh record
+    zv::DosMenus& menus = *menus_owned;
     Mesh m;
     const uint16_t k = m.mat("PLANETS2");
     m.verts = {{-1, -1, -2}, {1, -1, -2}, {0, 1, 0.5f}}; // the third corner behind the camera
     m.tris.push_back({{0, 1, 2}, k});
     Mesh ok = facing(3, "PLANETS2");
-    ASSERT_EQ(scene({m}), 1);
-    clear_page();
-    zv::planets_render(NO_ROT, ALL, {}, {0, 1});
-    EXPECT_EQ(count(0), zv::SCR_SIZE);
+    ASSERT_EQ(scene(menus, {m}), 1);
+    clear_page(menus);
+    zv::planets_render(menus, NO_ROT, ALL, {}, {0, 1});
+    EXPECT_EQ(count(menus, 0), zv::SCR_SIZE);
     // The same material in full view is drawn.
-    ASSERT_EQ(scene({ok}), 1);
-    clear_page();
-    zv::planets_render(NO_ROT, ALL, {}, {0, 1});
-    EXPECT_GT(count(0), 0);
-    EXPECT_LT(count(0), zv::SCR_SIZE);
-    EXPECT_GE(at(160, 100), 16);
-    EXPECT_LT(at(160, 100), 32);
-    zv::planets_free();
+    ASSERT_EQ(scene(menus, {ok}), 1);
+    clear_page(menus);
+    zv::planets_render(menus, NO_ROT, ALL, {}, {0, 1});
+    EXPECT_GT(count(menus, 0), 0);
+    EXPECT_LT(count(menus, 0), zv::SCR_SIZE);
+    EXPECT_GE(at(menus, 160, 100), 16);
+    EXPECT_LT(at(menus, 160, 100), 32);
+    zv::planets_free(menus);
 }
 
 TEST(DosFePlanets, SunWithoutTextureWritesOnlyDepth) {
+    const std::unique_ptr<zv::DosMenus> menus_owned = std::make_unique<zv::DosMenus>(); // a fresh record
+    zv::DosMenus& menus = *menus_owned;
     // Actor 13 (mesh 1) is the sun in front, drawn first; actor 14 (mesh 0) a larger planet behind it.
-    ASSERT_EQ(scene({facing(6, "PLANETS", false, 1.5f), facing(2, "THESUN", true)}), 2);
-    ASSERT_TRUE(zv::g_ptex.empty());
-    clear_page(250);
-    zv::planets_render(NO_ROT, ALL, {}, {0, 1});
-    EXPECT_EQ(at(160, 100), 250);                           // the backdrop shows through the sun
-    EXPECT_FLOAT_EQ(zv::g_zb[100 * zv::SCR_W + 160], 2.0f); // which still hides the planet
-    EXPECT_EQ(at(5, 5), 250);                               // outside both
-    const int planet_only = zv::SCR_SIZE - count(250);
+    ASSERT_EQ(scene(menus, {facing(6, "PLANETS", false, 1.5f), facing(2, "THESUN", true)}), 2);
+    ASSERT_TRUE(menus.planets.sun_texture.empty());
+    clear_page(menus, 250);
+    zv::planets_render(menus, NO_ROT, ALL, {}, {0, 1});
+    EXPECT_EQ(at(menus, 160, 100), 250);                               // the backdrop shows through the sun
+    EXPECT_FLOAT_EQ(menus.planets.depth[100 * zv::SCR_W + 160], 2.0f); // which still hides the planet
+    EXPECT_EQ(at(menus, 5, 5), 250);                                   // outside both
+    const int planet_only = zv::SCR_SIZE - count(menus, 250);
     EXPECT_GT(planet_only, 0); // the planet's rim around the sun
     // With a texture the sun shows its texels, at row trunc(b x 256), column trunc(a x 256).
-    zv::g_ptex.assign(256 * 256, 0);
+    menus.planets.sun_texture.assign(256 * 256, 0);
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x)
-            zv::g_ptex[size_t(y * 256 + x)] = uint8_t(130 + (y >= 32) + 2 * (x >= 32));
-    clear_page(250);
-    zv::planets_render(NO_ROT, ALL, {}, {0, 1});
-    const uint8_t v = at(160, 100);
+            menus.planets.sun_texture[size_t(y * 256 + x)] = uint8_t(130 + (y >= 32) + 2 * (x >= 32));
+    clear_page(menus, 250);
+    zv::planets_render(menus, NO_ROT, ALL, {}, {0, 1});
+    const uint8_t v = at(menus, 160, 100);
     EXPECT_GE(v, 130);
     EXPECT_LE(v, 133);
-    EXPECT_EQ(at(5, 5), 250);
+    EXPECT_EQ(at(menus, 5, 5), 250);
     // Hiding the sun's actor shows the planet behind.
     uint8_t vis[zv::PM_ACTORS];
     std::copy(std::begin(ALL), std::end(ALL), vis);
     vis[13] = 0;
-    clear_page(250);
-    zv::planets_render(NO_ROT, vis, {}, {0, 1});
-    EXPECT_LT(at(160, 100), 64);
-    zv::planets_free();
+    clear_page(menus, 250);
+    zv::planets_render(menus, NO_ROT, vis, {}, {0, 1});
+    EXPECT_LT(at(menus, 160, 100), 64);
+    zv::planets_free(menus);
 }
 
 TEST(DosFePlanets, OrbitTurnsOnlyTheFirstTenActors) {
+    const std::unique_ptr<zv::DosMenus> menus_owned = std::make_unique<zv::DosMenus>(); // a fresh record
+    zv::DosMenus& menus = *menus_owned;
     // Mesh 10 is actor 4, which orbits; mesh 0 is actor 14, which stands still. Both lie ahead of the camera
     // at the same depth, and actor 4, drawn first, keeps the pixels they share.
     std::vector<Mesh> meshes(11);
     meshes[0] = facing(3, "PLANETS1");
     meshes[10] = facing(3, "PLANETS5");
-    ASSERT_EQ(scene(meshes), 11);
+    ASSERT_EQ(scene(menus, meshes), 11);
     float rot[zv::PM_ORBITS] = {};
-    clear_page();
-    zv::planets_render(rot, ALL, {}, {0, 1});
-    EXPECT_GE(at(160, 100), 64); // PLANETS5's ramp
-    EXPECT_LT(at(160, 100), 80);
+    clear_page(menus);
+    zv::planets_render(menus, rot, ALL, {}, {0, 1});
+    EXPECT_GE(at(menus, 160, 100), 64); // PLANETS5's ramp
+    EXPECT_LT(at(menus, 160, 100), 80);
     // Half an orbit takes actor 4 behind the camera; actor 14 stays.
     rot[4] = 180.0f;
-    clear_page();
-    zv::planets_render(rot, ALL, {}, {0, 1});
-    EXPECT_GT(at(160, 100), 0);
-    EXPECT_LT(at(160, 100), 16);
-    zv::planets_free();
+    clear_page(menus);
+    zv::planets_render(menus, rot, ALL, {}, {0, 1});
+    EXPECT_GT(at(menus, 160, 100), 0);
+    EXPECT_LT(at(menus, 160, 100), 16);
+    zv::planets_free(menus);
 }
 
 // A program file with text around the block of descriptions.
@@ -298,61 +314,67 @@ std::vector<uint8_t> exe_with(size_t before, size_t after, bool decoy_late) {
 }
 
 TEST(DosFePlanets, DescriptionsAreFoundAfterTheMarker) {
+    const std::unique_ptr<zv::DosMenus> menus_owned = std::make_unique<zv::DosMenus>(); // a fresh record
+    zv::DosMenus& menus = *menus_owned;
     auto d = exe_with(1000, 0, false);
-    ASSERT_EQ(zv::pdesc_find(d.data(), d.size()), 1);
-    EXPECT_STREQ(zv::g_pdesc[0], "Vulkara  :|the first");
-    EXPECT_STREQ(zv::g_pdesc[3], "planet 3");
-    EXPECT_EQ(strlen(zv::g_pdesc[8]), 256u);
-    EXPECT_EQ(zv::g_pdesc[8][0], 'p');
+    ASSERT_EQ(zv::pdesc_find(menus, d.data(), d.size()), 1);
+    EXPECT_STREQ(menus.planets.descriptions[0], "Vulkara  :|the first");
+    EXPECT_STREQ(menus.planets.descriptions[3], "planet 3");
+    EXPECT_EQ(strlen(menus.planets.descriptions[8]), 256u);
+    EXPECT_EQ(menus.planets.descriptions[8][0], 'p');
     // A marker closer to the end than nine blocks is not taken; the one before it is.
     d = exe_with(7, 50, true);
-    ASSERT_EQ(zv::pdesc_find(d.data(), d.size()), 1);
-    EXPECT_STREQ(zv::g_pdesc[1], "planet 1");
+    ASSERT_EQ(zv::pdesc_find(menus, d.data(), d.size()), 1);
+    EXPECT_STREQ(menus.planets.descriptions[1], "planet 1");
     // Only a late one: no descriptions.
     std::vector<uint8_t> late(3000, 'q');
     memcpy(late.data() + 1000, "Vulkara  :", 10);
-    EXPECT_EQ(zv::pdesc_find(late.data(), late.size()), 0);
-    EXPECT_STREQ(zv::g_pdesc[0], "");
-    EXPECT_EQ(zv::pdesc_find(nullptr, 0), 0);
+    EXPECT_EQ(zv::pdesc_find(menus, late.data(), late.size()), 0);
+    EXPECT_STREQ(menus.planets.descriptions[0], "");
+    EXPECT_EQ(zv::pdesc_find(menus, nullptr, 0), 0);
     // Exactly nine blocks at the very end still count.
     d = exe_with(0, 0, false);
-    EXPECT_EQ(zv::pdesc_find(d.data(), d.size()), 1);
+    EXPECT_EQ(zv::pdesc_find(menus, d.data(), d.size()), 1);
 }
 
 // The demo's scene from a DOS folder; without REVUR.EXE beside it the map keeps empty descriptions; a
 // damaged planets.dat gives no map at all.
 TEST(DosFePlanets, LoadFromTheDataFolder) {
+    const std::unique_ptr<zv::DosMenus> menus_owned = std::make_unique<zv::DosMenus>(); // a fresh record
+    zv::DosMenus& menus = *menus_owned;
     zv::Pac pac;
     const std::string dos = zvtest::demo_dir() + "/dos";
     ASSERT_EQ(zv::pac_open_dir(&pac, dos.c_str()), 1);
     const std::string root = dos + "/";
-    zv::H.pac = &pac;
-    zv::H.root = root.c_str();
-    zv::planets_free();
-    EXPECT_EQ(zv::planets_load(), 15);
-    EXPECT_EQ(zv::g_ptex.size(), 65536u);
-    EXPECT_EQ(std::string(zv::g_pdesc[0]).rfind("Vulkara  :", 0), 0u) << zv::g_pdesc[0];
-    EXPECT_GT(strlen(zv::g_pdesc[8]), 10u);
+    menus.host.pac = &pac;
+    menus.host.root = root.c_str();
+    zv::planets_free(menus);
+    EXPECT_EQ(zv::planets_load(menus), 15);
+    EXPECT_EQ(menus.planets.sun_texture.size(), 65536u);
+    EXPECT_EQ(std::string(menus.planets.descriptions[0]).rfind("Vulkara  :", 0), 0u)
+        << menus.planets.descriptions[0];
+    EXPECT_GT(strlen(menus.planets.descriptions[8]), 10u);
     zvtest::TempDir empty;
     const std::string none = empty.str() + "/";
-    zv::H.root = none.c_str();
-    EXPECT_EQ(zv::planets_load(), 15); // loaded once: the second call changes nothing
-    EXPECT_GT(strlen(zv::g_pdesc[0]), 0u);
-    zv::planets_free();
-    EXPECT_EQ(zv::planets_load(), 15);
-    for (const auto& d : zv::g_pdesc) EXPECT_STREQ(d, "");
+    menus.host.root = none.c_str();
+    EXPECT_EQ(zv::planets_load(menus), 15); // loaded once: the second call changes nothing
+    EXPECT_GT(strlen(menus.planets.descriptions[0]), 0u);
+    zv::planets_free(menus);
+    EXPECT_EQ(zv::planets_load(menus), 15);
+    for (const auto& d : menus.planets.descriptions) EXPECT_STREQ(d, "");
     zv::pac_close(&pac);
 
     zvtest::TempDir broken;
     std::filesystem::create_directories(broken.path / "REVUR" / "FIGHTERS");
     std::ofstream(broken.path / "REVUR" / "FIGHTERS" / "planets.dat") << "not a model file at all";
     ASSERT_EQ(zv::pac_open_dir(&pac, broken.str().c_str()), 1);
-    zv::planets_free();
-    EXPECT_EQ(zv::planets_load(), 0);
-    EXPECT_EQ(zv::g_npm, 0);
-    zv::planets_free();
+    zv::planets_free(menus);
+    EXPECT_EQ(zv::planets_load(menus), 0);
+    EXPECT_EQ(menus.planets.mesh_count, 0);
+    zv::planets_free(menus);
     zv::pac_close(&pac);
-    zv::H = zv::DosFeHost{};
+    zv::cmp_dos_bias = 0; // the DOS folder's bias stays with the folder's tests
+    menus.host = zv::DosFeHost{};
 }
 
 TEST(DosFePlanets, SelectionCirclesTheUnbeatenPlanets) {
@@ -377,26 +399,28 @@ TEST(DosFePlanets, SelectionCirclesTheUnbeatenPlanets) {
 }
 
 TEST(DosFePlanets, LadderSkipsThePlayersOwnFighter) {
-    std::copy(std::begin(zv::LADDER_START), std::end(zv::LADDER_START), zv::g_ladder);
-    zv::g_fighter[0] = 7;
-    zv::g_lad_pos = 0;
-    EXPECT_EQ(zv::ladder_default(), 6);
-    EXPECT_EQ(zv::g_lad_pos, 1);
-    zv::g_fighter[0] = 3;
-    zv::g_lad_pos = 2;
-    EXPECT_EQ(zv::ladder_default(), 2);
-    EXPECT_EQ(zv::g_lad_pos, 2);
-    zv::g_fighter[0] = 9; // at the end the position stops at 8
-    zv::g_lad_pos = 8;
-    EXPECT_EQ(zv::ladder_default(), 9);
-    EXPECT_EQ(zv::g_lad_pos, 8);
+    const std::unique_ptr<zv::DosMenus> menus_owned = std::make_unique<zv::DosMenus>(); // a fresh record
+    zv::DosMenus& menus = *menus_owned;
+    std::copy(std::begin(zv::LADDER_START), std::end(zv::LADDER_START), menus.flow.ladder);
+    menus.flow.fighters[0] = 7;
+    menus.flow.ladder_pos = 0;
+    EXPECT_EQ(zv::ladder_default(menus), 6);
+    EXPECT_EQ(menus.flow.ladder_pos, 1);
+    menus.flow.fighters[0] = 3;
+    menus.flow.ladder_pos = 2;
+    EXPECT_EQ(zv::ladder_default(menus), 2);
+    EXPECT_EQ(menus.flow.ladder_pos, 2);
+    menus.flow.fighters[0] = 9; // at the end the position stops at 8
+    menus.flow.ladder_pos = 8;
+    EXPECT_EQ(zv::ladder_default(menus), 9);
+    EXPECT_EQ(menus.flow.ladder_pos, 8);
 
-    zv::g_fighter[0] = 4;
-    zv::g_fighter[1] = 5;
-    zv::g_credits[0] = 0;
+    menus.flow.fighters[0] = 4;
+    menus.flow.fighters[1] = 5;
+    menus.flow.credits[0] = 0;
     zv::DosFeRevur r;
     r.demo = 1;
-    zv::ladder_request(&r);
+    zv::ladder_request(menus, &r);
     EXPECT_EQ(r.p1, 4);
     EXPECT_EQ(r.p2, 5);
     EXPECT_EQ(r.arena, 5);
@@ -406,10 +430,10 @@ TEST(DosFePlanets, LadderSkipsThePlayersOwnFighter) {
     EXPECT_EQ(r.level, -1);
     EXPECT_EQ(r.hc[0], -1);
     EXPECT_EQ(r.cont, 0);
-    EXPECT_EQ(zv::g_humans, 1);
-    EXPECT_EQ(zv::g_phase, zv::PHASE_FIGHT);
-    zv::g_credits[0] = 2;
-    zv::ladder_request(&r);
+    EXPECT_EQ(menus.flow.humans, 1);
+    EXPECT_EQ(menus.flow.phase, zv::PHASE_FIGHT);
+    menus.flow.credits[0] = 2;
+    zv::ladder_request(menus, &r);
     EXPECT_EQ(r.cont, 1);
 }
 

@@ -2,11 +2,13 @@
 // laid out by hand, the default table, ladder runs, combos and two-player results booked into the tables.
 #include "dosfe/host.h"
 #include "dosfe/input.h"
+#include "dosfe/menus.h"
 #include "dosfe/scores.h"
 #include "dosfe/scores_file.h"
 #include "fixtures.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <array>
 #include <cstring>
@@ -84,24 +86,26 @@ TEST(DosFeHiScores, TheFileIsTwentyRecordsOfNameTimeAndCharacter) {
 }
 
 TEST(DosFeHiScores, AShortOrMissingFileLeavesTheDefaults) {
+    const std::unique_ptr<DosMenus> menus_owned = std::make_unique<DosMenus>(); // a fresh record
+    DosMenus& menus = *menus_owned;
     TempDir dir;
     const std::string path = dir.str() + "/hiscores.dat";
     Bytes fx = hiscores_fixture();
     fx.pop_back();
     write_all(path, fx);
-    g_hi[0].time = 5;
-    g_hi_ok = 0;
-    hi_load_file(path.c_str());
-    EXPECT_EQ(g_hi_ok, 1);
-    EXPECT_EQ(memcmp(g_hi, HI_DEFAULT, sizeof g_hi), 0);
+    menus.scores.table[0].time = 5;
+    menus.scores.table_loaded = 0;
+    hi_load_file(menus, path.c_str());
+    EXPECT_EQ(menus.scores.table_loaded, 1);
+    EXPECT_EQ(memcmp(menus.scores.table, HI_DEFAULT, sizeof menus.scores.table), 0);
 
-    hi_load_file((dir.str() + "/none.dat").c_str());
-    EXPECT_EQ(memcmp(g_hi, HI_DEFAULT, sizeof g_hi), 0);
+    hi_load_file(menus, (dir.str() + "/none.dat").c_str());
+    EXPECT_EQ(memcmp(menus.scores.table, HI_DEFAULT, sizeof menus.scores.table), 0);
 
     fx.push_back(0);
     write_all(path, fx);
-    hi_load_file(path.c_str());
-    EXPECT_STREQ(g_hi[3].name, "ND");
+    hi_load_file(menus, path.c_str());
+    EXPECT_STREQ(menus.scores.table[3].name, "ND");
 }
 
 TEST(DosFeHiScores, TheDefaultTableHasTwentyEmptyPlacesShownAs29m49s) {
@@ -134,25 +138,27 @@ TEST(DosFeHiScores, TheBuiltInPlacesTakeTheDatasFighterNames) {
 }
 
 TEST(DosFeHiScores, SavingGoesThroughATemporaryFileAndKeepsTheOldOneOnFailure) {
+    const std::unique_ptr<DosMenus> menus_owned = std::make_unique<DosMenus>(); // a fresh record
+    DosMenus& menus = *menus_owned;
     TempDir dir;
     const std::string path = dir.str() + "/hiscores.dat";
-    memcpy(g_hi, HI_DEFAULT, sizeof g_hi);
-    g_hi[2] = rec("BOB", 123456, "KAIRA");
-    ASSERT_TRUE(hi_save_file(path.c_str()));
+    memcpy(menus.scores.table, HI_DEFAULT, sizeof menus.scores.table);
+    menus.scores.table[2] = rec("BOB", 123456, "KAIRA");
+    ASSERT_TRUE(hi_save_file(menus, path.c_str()));
     const Bytes saved = read_all(path);
     ASSERT_EQ(saved.size(), size_t(HI_FILE_BYTES));
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 
-    memset(g_hi, 0, sizeof g_hi);
-    hi_load_file(path.c_str());
-    EXPECT_STREQ(g_hi[2].name, "BOB");
-    EXPECT_EQ(g_hi[2].time, 123456);
-    EXPECT_STREQ(g_hi[2].chr, "KAIRA");
+    memset(menus.scores.table, 0, sizeof menus.scores.table);
+    hi_load_file(menus, path.c_str());
+    EXPECT_STREQ(menus.scores.table[2].name, "BOB");
+    EXPECT_EQ(menus.scores.table[2].time, 123456);
+    EXPECT_STREQ(menus.scores.table[2].chr, "KAIRA");
 
     // When the new file cannot be written, the old one stays whole.
     std::filesystem::create_directory(path + ".tmp");
-    g_hi[2].time = 1;
-    EXPECT_FALSE(hi_save_file(path.c_str()));
+    menus.scores.table[2].time = 1;
+    EXPECT_FALSE(hi_save_file(menus, path.c_str()));
     EXPECT_EQ(read_all(path), saved);
 }
 
@@ -254,77 +260,85 @@ Bytes stats_fixture() {
 } // namespace
 
 TEST(DosFeStats, TheFileIsEighteenScrambledRecordsSideBySide) {
+    const std::unique_ptr<DosMenus> menus_owned = std::make_unique<DosMenus>(); // a fresh record
+    DosMenus& menus = *menus_owned;
     const Bytes fx = stats_fixture();
-    g_stat_w[0][9] = g_stat_l[1][9] = 7;
-    ASSERT_EQ(stats_decode(fx.data(), fx.size()), 18);
-    EXPECT_EQ(g_stat_w[0][0], 1);
-    EXPECT_EQ(g_stat_l[0][0], 300);
-    EXPECT_EQ(g_stat_w[0][3], -1);
-    EXPECT_EQ(g_stat_l[0][3], 258);
-    EXPECT_EQ(g_stat_w[1][0], 10); // record 9: side 1, fighter 0
-    EXPECT_EQ(g_stat_l[1][8], 317);
-    EXPECT_EQ(g_stat_rest[0][0][0], 100);
-    EXPECT_EQ(g_stat_rest[1][8][19], 100 + 17 + 19);
-    EXPECT_EQ(g_stat_w[0][9], 7); // fighter 9 is not in the file
+    menus.scores.wins[0][9] = menus.scores.losses[1][9] = 7;
+    ASSERT_EQ(stats_decode(menus, fx.data(), fx.size()), 18);
+    EXPECT_EQ(menus.scores.wins[0][0], 1);
+    EXPECT_EQ(menus.scores.losses[0][0], 300);
+    EXPECT_EQ(menus.scores.wins[0][3], -1);
+    EXPECT_EQ(menus.scores.losses[0][3], 258);
+    EXPECT_EQ(menus.scores.wins[1][0], 10); // record 9: side 1, fighter 0
+    EXPECT_EQ(menus.scores.losses[1][8], 317);
+    EXPECT_EQ(menus.scores.stat_rest[0][0][0], 100);
+    EXPECT_EQ(menus.scores.stat_rest[1][8][19], 100 + 17 + 19);
+    EXPECT_EQ(menus.scores.wins[0][9], 7); // fighter 9 is not in the file
     uint8_t out[STAT_FILE_BYTES];
-    stats_encode(out);
+    stats_encode(menus, out);
     EXPECT_EQ(Bytes(out, out + STAT_FILE_BYTES), fx);
 }
 
 TEST(DosFeStats, ReadingStopsAtTheFirstShortRecord) {
+    const std::unique_ptr<DosMenus> menus_owned = std::make_unique<DosMenus>(); // a fresh record
+    DosMenus& menus = *menus_owned;
     TempDir dir;
     const std::string path = dir.str() + "/statinfo.dat";
     Bytes fx = stats_fixture();
     fx.resize(24 * 10 + 23);
     write_all(path, fx);
-    memset(g_stat_rest, 9, sizeof g_stat_rest);
-    g_stat_w[1][5] = 4;
-    stats_load_file(path.c_str());
-    EXPECT_EQ(g_stat_w[0][8], 9);
-    EXPECT_EQ(g_stat_w[1][0], 10); // record 9 was whole
-    EXPECT_EQ(g_stat_w[1][1], 0);  // record 10 was short
-    EXPECT_EQ(g_stat_l[1][1], 0);
-    EXPECT_EQ(g_stat_rest[1][1][0], 0);
-    EXPECT_EQ(g_stat_w[1][5], 0);
+    memset(menus.scores.stat_rest, 9, sizeof menus.scores.stat_rest);
+    menus.scores.wins[1][5] = 4;
+    stats_load_file(menus, path.c_str());
+    EXPECT_EQ(menus.scores.wins[0][8], 9);
+    EXPECT_EQ(menus.scores.wins[1][0], 10); // record 9 was whole
+    EXPECT_EQ(menus.scores.wins[1][1], 0);  // record 10 was short
+    EXPECT_EQ(menus.scores.losses[1][1], 0);
+    EXPECT_EQ(menus.scores.stat_rest[1][1][0], 0);
+    EXPECT_EQ(menus.scores.wins[1][5], 0);
 
-    stats_load_file((dir.str() + "/none.dat").c_str());
-    EXPECT_EQ(g_stat_w[0][0], 0);
-    EXPECT_EQ(g_stat_rest[0][0][0], 0);
+    stats_load_file(menus, (dir.str() + "/none.dat").c_str());
+    EXPECT_EQ(menus.scores.wins[0][0], 0);
+    EXPECT_EQ(menus.scores.stat_rest[0][0][0], 0);
 }
 
 TEST(DosFeStats, ResultsAreBookedPerSideAndFighterWithTheChampionsStreak) {
-    stats_clear();
-    g_champ = -1;
-    g_streak = 0;
+    const std::unique_ptr<DosMenus> menus_owned = std::make_unique<DosMenus>(); // a fresh record
+    DosMenus& menus = *menus_owned;
+    stats_clear(menus);
+    menus.scores.champ = -1;
+    menus.scores.streak = 0;
     const int a[2] = {3, 7}, b[2] = {13, 9};
-    stats_book(1, a);
-    EXPECT_EQ(g_stat_w[1][7], 1);
-    EXPECT_EQ(g_stat_l[0][3], 1);
-    EXPECT_EQ(g_champ, 1);
-    EXPECT_EQ(g_streak, 1);
-    stats_book(1, b); // fighter 13 counts as 3
-    EXPECT_EQ(g_stat_w[1][9], 1);
-    EXPECT_EQ(g_stat_l[0][3], 2);
-    EXPECT_EQ(g_streak, 2);
-    stats_book(0, a);
-    EXPECT_EQ(g_stat_w[0][3], 1);
-    EXPECT_EQ(g_stat_l[1][7], 1);
-    EXPECT_EQ(g_champ, 0);
-    EXPECT_EQ(g_streak, 1);
+    stats_book(menus, 1, a);
+    EXPECT_EQ(menus.scores.wins[1][7], 1);
+    EXPECT_EQ(menus.scores.losses[0][3], 1);
+    EXPECT_EQ(menus.scores.champ, 1);
+    EXPECT_EQ(menus.scores.streak, 1);
+    stats_book(menus, 1, b); // fighter 13 counts as 3
+    EXPECT_EQ(menus.scores.wins[1][9], 1);
+    EXPECT_EQ(menus.scores.losses[0][3], 2);
+    EXPECT_EQ(menus.scores.streak, 2);
+    stats_book(menus, 0, a);
+    EXPECT_EQ(menus.scores.wins[0][3], 1);
+    EXPECT_EQ(menus.scores.losses[1][7], 1);
+    EXPECT_EQ(menus.scores.champ, 0);
+    EXPECT_EQ(menus.scores.streak, 1);
 }
 
 TEST(DosFeStats, AResetKeepsTheExtraBytesAndTheyAreWrittenBackUnchanged) {
+    const std::unique_ptr<DosMenus> menus_owned = std::make_unique<DosMenus>(); // a fresh record
+    DosMenus& menus = *menus_owned;
     TempDir dir;
     const std::string path = dir.str() + "/statinfo.dat";
     const Bytes fx = stats_fixture();
     write_all(path, fx);
-    stats_load_file(path.c_str());
-    g_champ = 1;
-    g_streak = 4;
-    stats_reset();
-    EXPECT_EQ(g_champ, -1);
-    EXPECT_EQ(g_streak, 0);
-    ASSERT_TRUE(stats_save_file(path.c_str()));
+    stats_load_file(menus, path.c_str());
+    menus.scores.champ = 1;
+    menus.scores.streak = 4;
+    stats_reset(menus);
+    EXPECT_EQ(menus.scores.champ, -1);
+    EXPECT_EQ(menus.scores.streak, 0);
+    ASSERT_TRUE(stats_save_file(menus, path.c_str()));
     const Bytes saved = read_all(path);
     ASSERT_EQ(saved.size(), fx.size());
     for (int r = 0; r < 18; ++r) {
@@ -339,22 +353,24 @@ std::string g_stat_dir; // the preferences folder the host hands the menus
 int g_autosave = 0;     // the settings' automatic saving
 
 struct StatsHost : ::testing::Test {
+    std::unique_ptr<DosMenus> menus_owned = std::make_unique<DosMenus>(); // a fresh record for each test
+    DosMenus& menus = *menus_owned;
     TempDir dir;
-    DosFeHost before = H;
+    DosFeHost before = menus.host;
     std::string path = dir.str() + "/statinfo.dat";
     void SetUp() override {
         g_stat_dir = dir.str();
-        H.pref = [](const char* name) { return g_stat_dir + "/" + name; };
-        H.config = [](DosFeCfg* c, int) {
+        menus.host.pref = [](const char* name) { return g_stat_dir + "/" + name; };
+        menus.host.config = [](DosFeCfg* c, int) {
             c->autosave = g_autosave;
             return 88;
         };
-        g_stat_file = -1;
+        menus.scores.stat_file = -1;
     }
     void TearDown() override {
-        H = before;
-        g_stat_file = -1;
-        stats_clear();
+        menus.host = before;
+        menus.scores.stat_file = -1;
+        stats_clear(menus);
     }
     // Wins and losses of side 0 fighter 2 (record 2) and side 1 fighter 5 (record 14) in the file.
     std::array<int, 4> in_file() {
@@ -376,20 +392,20 @@ TEST_F(StatsHost, KeptAfterEachMatchAndNeverOverAFileNotRead) {
     write_all(path, stats_fixture());
     const int fighters[2] = {2, 5};
     g_autosave = 0;
-    stats_load(g_autosave);
-    EXPECT_EQ(g_stat_file, 0);
-    stats_book(1, fighters);
-    stats_keep();
+    stats_load(menus, g_autosave);
+    EXPECT_EQ(menus.scores.stat_file, 0);
+    stats_book(menus, 1, fighters);
+    stats_keep(menus);
     EXPECT_EQ(read_all(path), stats_fixture()) << "automatic saving off: nothing written";
 
     g_autosave = 1; // switched on in the configuration
-    stats_book(1, fighters);
-    stats_keep();
-    EXPECT_EQ(g_stat_file, 1);
+    stats_book(menus, 1, fighters);
+    stats_keep(menus);
+    EXPECT_EQ(menus.scores.stat_file, 1);
     EXPECT_EQ(in_file(), (std::array<int, 4>{3, 302 + 2, 15 + 2, 314}))
         << "the file's numbers and both matches";
-    stats_book(0, fighters);
-    stats_keep();
+    stats_book(menus, 0, fighters);
+    stats_keep(menus);
     EXPECT_EQ(in_file(), (std::array<int, 4>{3 + 1, 304, 17, 314 + 1})) << "each match added once";
     const Bytes saved = read_all(path);
     for (int r = 0; r < 18; ++r)
@@ -399,14 +415,14 @@ TEST_F(StatsHost, KeptAfterEachMatchAndNeverOverAFileNotRead) {
     // A file that cannot be read whole is never written over; the run keeps its own numbers.
     std::filesystem::remove(path);
     std::filesystem::create_directory(path);
-    g_stat_file = -1;
-    stats_load(g_autosave);
-    EXPECT_EQ(g_stat_file, 0);
-    stats_book(1, fighters);
-    stats_keep();
-    EXPECT_EQ(g_stat_file, 0);
+    menus.scores.stat_file = -1;
+    stats_load(menus, g_autosave);
+    EXPECT_EQ(menus.scores.stat_file, 0);
+    stats_book(menus, 1, fighters);
+    stats_keep(menus);
+    EXPECT_EQ(menus.scores.stat_file, 0);
     EXPECT_TRUE(std::filesystem::is_directory(path));
-    EXPECT_EQ(g_stat_w[1][5], 1);
+    EXPECT_EQ(menus.scores.wins[1][5], 1);
 }
 
 namespace {

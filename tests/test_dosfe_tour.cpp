@@ -3,12 +3,14 @@
 #include "assets/pac.h"
 #include "dosfe/clock.h"
 #include "dosfe/host.h"
+#include "dosfe/menus.h"
 #include "dosfe/screens_next.h"
 #include "dosfe/testmode.h"
 #include "dosfe/tour_screens.h"
 #include "fixtures.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <cstring>
 #include <string>
@@ -53,24 +55,26 @@ int scan_of(char c) {
 }
 
 struct RegFixture : ::testing::Test {
+    std::unique_ptr<DosMenus> menus_owned = std::make_unique<DosMenus>(); // a fresh record for each test
+    DosMenus& menus = *menus_owned;
     std::vector<uint8_t> page = std::vector<uint8_t>(320 * 80, 0);
     Registration r;
     uint32_t now = 1000;
     void SetUp() override {
         r.list = Term2{page.data(), 14, 9, 0, 0};
         r.font = FONT.sheet.data();
-        reg_begin(r, now);
+        reg_begin(menus, r, now);
     }
     void type(const std::string& s) {
-        for (char c : s) ASSERT_EQ(reg_key(r, scan_of(c), now), 0) << c;
+        for (char c : s) ASSERT_EQ(reg_key(menus, r, scan_of(c), now), 0) << c;
     }
-    void enter() { ASSERT_EQ(reg_key(r, 28, now), 0); }
+    void enter() { ASSERT_EQ(reg_key(menus, r, 28, now), 0); }
     // Lets time pass in 60 Hz frames until the screen ends (the count) or `limit` ticks have gone by.
     int run_for(uint32_t limit, std::vector<uint32_t>* joined = nullptr) {
         const uint32_t start = now;
         for (; now - start <= limit; now += 19879) {
             const int before = r.n;
-            const int n = reg_tick(r, now);
+            const int n = reg_tick(menus, r, now);
             if (joined && r.n != before) joined->push_back(now);
             if (n) return n;
         }
@@ -110,18 +114,18 @@ TEST_F(RegFixture, BlankNameFillsUpWithComputerPlayersEveryHalfSecond) {
         EXPECT_GE(now - full, TWO_S);
         EXPECT_LT(now - full, TWO_S + 19879);
         for (size_t i = 0; i < c.names.size(); ++i) {
-            EXPECT_EQ(g_tp[i].name, c.names[i]);
-            EXPECT_EQ(g_tp[i].human, 1);
+            EXPECT_EQ(menus.tournament.players[i].name, c.names[i]);
+            EXPECT_EQ(menus.tournament.players[i].human, 1);
         }
         for (size_t i = 0; i < c.cpus.size(); ++i) {
-            const TPlayer& p = g_tp[c.names.size() + i];
+            const TPlayer& p = menus.tournament.players[c.names.size() + i];
             EXPECT_EQ(std::string(p.name), c.cpus[i]);
             EXPECT_EQ(p.human, 0);
         }
         // Every entry is listed as "%d: %s", the computer players from the blank row on.
         for (int i = 0; i < c.count; ++i)
-            EXPECT_EQ(row_text(page, i, 14).substr(0, 3 + strlen(g_tp[i].name)),
-                      std::to_string(i + 1) + ": " + g_tp[i].name)
+            EXPECT_EQ(row_text(page, i, 14).substr(0, 3 + strlen(menus.tournament.players[i].name)),
+                      std::to_string(i + 1) + ": " + menus.tournament.players[i].name)
                 << i;
     }
 }
@@ -131,46 +135,47 @@ TEST_F(RegFixture, EighthNameEndsTheListTwoSecondsLater) {
         type(std::string(1, char('A' + i)));
         enter();
     }
-    EXPECT_EQ(reg_key(r, scan_of('Q'), now), 0); // typing is over
+    EXPECT_EQ(reg_key(menus, r, scan_of('Q'), now), 0); // typing is over
     const uint32_t full = now;
     EXPECT_EQ(run_for(3 * PIT_HZ), 8);
     EXPECT_GE(now - full, TWO_S);
-    EXPECT_STREQ(g_tp[7].name, "H");
+    EXPECT_STREQ(menus.tournament.players[7].name, "H");
     EXPECT_EQ(row_text(page, 8, 14), "..............") << "no ninth row opens";
 }
 
 TEST_F(RegFixture, ComputerNumberingSkipsANameAlreadyTaken) {
     type("AB");
     enter();
-    strcpy(g_tp[0].name, "CPU 2"); // a player registered under the second computer player's name
+    strcpy(menus.tournament.players[0].name,
+           "CPU 2"); // a player registered under the second computer player's name
     enter();
     EXPECT_EQ(run_for(5 * PIT_HZ), 4);
-    EXPECT_STREQ(g_tp[1].name, "CPU 1");
-    EXPECT_STREQ(g_tp[2].name, "CPU 3");
-    EXPECT_STREQ(g_tp[3].name, "CPU 4");
+    EXPECT_STREQ(menus.tournament.players[1].name, "CPU 1");
+    EXPECT_STREQ(menus.tournament.players[2].name, "CPU 3");
+    EXPECT_STREQ(menus.tournament.players[3].name, "CPU 4");
 }
 
 TEST_F(RegFixture, DeleteAndBackspaceEditTheName) {
     type("ABC");
-    reg_key(r, 14, now); // backspace
-    EXPECT_STREQ(g_tp[0].name, "AB");
+    reg_key(menus, r, 14, now); // backspace
+    EXPECT_STREQ(menus.tournament.players[0].name, "AB");
     EXPECT_EQ(row_text(page, 0, 8), std::string("1: AB") + CURSOR + " .");
     type("XYZWV");
-    EXPECT_STREQ(g_tp[0].name, "ABXYZW") << "six characters at most";
-    reg_key(r, SC_DELETE, now);
-    EXPECT_STREQ(g_tp[0].name, "");
+    EXPECT_STREQ(menus.tournament.players[0].name, "ABXYZW") << "six characters at most";
+    reg_key(menus, r, SC_DELETE, now);
+    EXPECT_STREQ(menus.tournament.players[0].name, "");
     EXPECT_EQ(row_text(page, 0, 12), std::string("1: ") + CURSOR + "       .");
     type("Q");
-    reg_key(r, 14, now);
-    reg_key(r, 14, now); // nothing left to remove
+    reg_key(menus, r, 14, now);
+    reg_key(menus, r, 14, now); // nothing left to remove
     type("R");
     // Space, the function keys and other keys type nothing.
-    for (int sc : {57, 59, 12, 200}) EXPECT_EQ(reg_key(r, sc, now), 0);
-    EXPECT_STREQ(g_tp[0].name, "R");
+    for (int sc : {57, 59, 12, 200}) EXPECT_EQ(reg_key(menus, r, sc, now), 0);
+    EXPECT_STREQ(menus.tournament.players[0].name, "R");
     enter();
     EXPECT_EQ(r.n, 1);
     EXPECT_EQ(row_text(page, 1, 4), std::string("2: ") + CURSOR);
-    EXPECT_EQ(reg_key(r, 1, now), 1) << "Escape cancels";
+    EXPECT_EQ(reg_key(menus, r, 1, now), 1) << "Escape cancels";
 }
 
 TEST_F(RegFixture, CursorBlinksAfterTheName) {
@@ -178,7 +183,7 @@ TEST_F(RegFixture, CursorBlinksAfterTheName) {
     std::vector<char> seen;
     for (int i = 0; i < 4; ++i) {
         now += 159034;
-        reg_tick(r, now);
+        reg_tick(menus, r, now);
         seen.push_back(cell_at(page, 5, 0));
     }
     EXPECT_EQ(seen, (std::vector<char>{' ', CURSOR, ' ', CURSOR}));
@@ -212,52 +217,58 @@ TEST(DosFeTerm2, GlyphsStopAtColumn640) {
 }
 
 // Plays a tournament with side 1 always winning and returns the shown matches before each match.
-std::vector<std::vector<int>> shown_per_step(int n) {
+std::vector<std::vector<int>> shown_per_step(DosMenus& menus, int n) {
     srand(3);
-    tour_setup(n);
-    g_tswap = 0;
+    tour_setup(menus, n);
+    menus.tournament.swapped = 0;
     std::vector<std::vector<int>> steps;
-    for (int ia; (ia = tour_next_idx()) >= 0;) {
+    for (int ia; (ia = tour_next_idx(menus)) >= 0;) {
         int out[4];
-        const int k = tour_shown(ia, out);
+        const int k = tour_shown(menus, ia, out);
         steps.emplace_back(out, out + k);
-        dosfe_wins[0] = 2;
-        dosfe_wins[1] = 1;
-        tour_report(0, ia);
+        menus.tally.wins[0] = 2;
+        menus.tally.wins[1] = 1;
+        tour_report(menus, 0, ia);
     }
     return steps;
 }
 
 TEST(DosFeTourScreens, BracketShowsTheMatchesOfTheCurrentRound) {
+    const std::unique_ptr<DosMenus> menus_owned = std::make_unique<DosMenus>(); // a fresh record
+    DosMenus& menus = *menus_owned;
     const std::vector<int> r1 = {0, 1, 2, 3}, r2 = {4, 5, 6, 7}, r3 = {8, 9, 10, 11};
-    EXPECT_EQ(shown_per_step(8),
+    EXPECT_EQ(shown_per_step(menus, 8),
               (std::vector<std::vector<int>>{r1, r1, r1, r1, r2, r2, r2, r2, r3, r3, r3, r3}));
     const std::vector<int> open = {6, 7}, all = {6, 7, 10, 11};
-    EXPECT_EQ(shown_per_step(4), (std::vector<std::vector<int>>{open, open, all, all}));
+    EXPECT_EQ(shown_per_step(menus, 4), (std::vector<std::vector<int>>{open, open, all, all}));
     // Once everything is played the last round stays in view.
     int out[4];
-    EXPECT_EQ(tour_shown(-1, out), 4);
+    EXPECT_EQ(tour_shown(menus, -1, out), 4);
 }
 
 TEST(DosFeTourScreens, RankingReadsTheLastFourMatchesWinnerFirst) {
-    shown_per_step(8);
+    const std::unique_ptr<DosMenus> menus_owned = std::make_unique<DosMenus>(); // a fresh record
+    DosMenus& menus = *menus_owned;
+    shown_per_step(menus, 8);
     int rank[8];
-    ASSERT_EQ(tour_ranking(rank), 8);
-    const int want[8] = {g_tm[11].w, g_tm[11].l, g_tm[10].w, g_tm[10].l,
-                         g_tm[9].w,  g_tm[9].l,  g_tm[8].w,  g_tm[8].l};
+    ASSERT_EQ(tour_ranking(menus, rank), 8);
+    const int want[8] = {menus.tournament.matches[11].w, menus.tournament.matches[11].l,
+                         menus.tournament.matches[10].w, menus.tournament.matches[10].l,
+                         menus.tournament.matches[9].w,  menus.tournament.matches[9].l,
+                         menus.tournament.matches[8].w,  menus.tournament.matches[8].l};
     for (int i = 0; i < 8; ++i) EXPECT_EQ(rank[i], want[i]) << i;
     // The winner won all three rounds; the last lost all three.
     for (int r = 0; r < 3; ++r) {
-        EXPECT_GT(g_trec[rank[0]][r].own, g_trec[rank[0]][r].oppw);
-        EXPECT_LT(g_trec[rank[7]][r].own, g_trec[rank[7]][r].oppw);
+        EXPECT_GT(menus.tournament.rounds[rank[0]][r].own, menus.tournament.rounds[rank[0]][r].oppw);
+        EXPECT_LT(menus.tournament.rounds[rank[7]][r].own, menus.tournament.rounds[rank[7]][r].oppw);
     }
-    shown_per_step(4);
-    ASSERT_EQ(tour_ranking(rank), 4);
-    EXPECT_EQ(rank[0], g_tm[11].w);
-    EXPECT_EQ(rank[3], g_tm[10].l);
+    shown_per_step(menus, 4);
+    ASSERT_EQ(tour_ranking(menus, rank), 4);
+    EXPECT_EQ(rank[0], menus.tournament.matches[11].w);
+    EXPECT_EQ(rank[3], menus.tournament.matches[10].l);
     // Unplayed matches are left out.
-    tour_setup(8);
-    EXPECT_EQ(tour_ranking(rank), 0);
+    tour_setup(menus, 8);
+    EXPECT_EQ(tour_ranking(menus, rank), 0);
 }
 
 TEST(DosFeTourScreens, RankingPagesChangeEvery240Frames) {
@@ -270,11 +281,13 @@ TEST(DosFeTourScreens, RankingPagesChangeEvery240Frames) {
 }
 
 TEST(DosFeTourScreens, ANewTournamentDropsThePanorama) {
-    g_tpan.assign(TPAN_W * TPAN_H, 7);
-    g_tscroll = 250;
-    tour_setup(4);
-    EXPECT_TRUE(g_tpan.empty());
-    EXPECT_EQ(g_tscroll, -320);
+    const std::unique_ptr<DosMenus> menus_owned = std::make_unique<DosMenus>(); // a fresh record
+    DosMenus& menus = *menus_owned;
+    menus.tournament.panorama.assign(TPAN_W * TPAN_H, 7);
+    menus.tournament.panorama_scroll = 250;
+    tour_setup(menus, 4);
+    EXPECT_TRUE(menus.tournament.panorama.empty());
+    EXPECT_EQ(menus.tournament.panorama_scroll, -320);
 }
 
 int g_presented = 0;
@@ -285,55 +298,60 @@ void count_present(SDL_Window*, const uint8_t*) {
 // Without the bracket's or the ranking's picture the screen is skipped: nothing is shown, the tournament
 // goes on.
 TEST(DosFeTourScreens, MissingPicturesSkipTheirScreens) {
+    const std::unique_ptr<DosMenus> menus_owned = std::make_unique<DosMenus>(); // a fresh record
+    DosMenus& menus = *menus_owned;
     DosFeHost h; // no archive: every picture is missing
     h.present = count_present;
-    dosfe_init(h);
-    g_quit = 0;
+    dosfe_init(menus, h);
+    menus.flow.quit = 0;
     g_presented = 0;
-    shown_per_step(4);
-    g_tia = 0;
-    EXPECT_EQ(tour_bracket(), 0);
-    EXPECT_TRUE(g_tpan.empty());
-    tour_result();
+    shown_per_step(menus, 4);
+    menus.tournament.next_match = 0;
+    EXPECT_EQ(tour_bracket(menus), 0);
+    EXPECT_TRUE(menus.tournament.panorama.empty());
+    tour_result(menus);
     EXPECT_EQ(g_presented, 0);
-    dosfe_init(DosFeHost{});
+    dosfe_init(menus, DosFeHost{});
 }
 
 // The bracket (after its scroll) and the ranking go on at a fresh punch or kick; a direction does nothing
 // there, though its menu code shares bits with fire's. Run on the demo's DOS pictures in the menus' test
 // mode; each ends at the frame of the input that ends it.
 TEST(DosFeTourScreens, ADirectionLeavesNeitherTheBracketNorTheRanking) {
+    const std::unique_ptr<DosMenus> menus_owned = std::make_unique<DosMenus>(); // a fresh record
+    DosMenus& menus = *menus_owned;
     Pac pac{};
     ASSERT_EQ(pac_open_dir(&pac, (zvtest::demo_dir() + "/dos").c_str()), 1);
     DosFeHost h;
     h.pac = &pac;
-    dosfe_init(h);
-    g_test.on = 1;
-    g_test.frames = 2000;
-    g_test.shot = "/nonexistent-folder/shot.ppm";
-    g_quit = 0;
+    dosfe_init(menus, h);
+    menus.test.on = 1;
+    menus.test.frames = 2000;
+    menus.test.shot = "/nonexistent-folder/shot.ppm";
+    menus.flow.quit = 0;
     // Every direction of both players from frame `at` on, 10 frames apart, then `fire`: the frame of that.
-    auto script = [](int at, const char* fire) {
+    auto script = [&menus](int at, const char* fire) {
         std::string s;
         for (const char* d : {"P1UP", "P1DOWN", "P1LEFT", "P1RIGHT", "P2LEFT", "P2RIGHT"}) {
             s += std::to_string(at) + ":" + d + " ";
             at += 10;
         }
-        g_test.script = script_parse((s + std::to_string(at) + ":" + fire).c_str());
-        g_test.frame = 0;
+        menus.test.script = script_parse((s + std::to_string(at) + ":" + fire).c_str());
+        menus.test.frame = 0;
         return at;
     };
-    shown_per_step(4);
-    g_tia = 3;
+    shown_per_step(menus, 4);
+    menus.tournament.next_match = 3;
     int end = script(50, "P1PUNCH"); // the scroll takes the first 40 frames
-    EXPECT_EQ(tour_bracket(), 0);
-    EXPECT_EQ(g_test.frame, end) << "the bracket";
+    EXPECT_EQ(tour_bracket(menus), 0);
+    EXPECT_EQ(menus.test.frame, end) << "the bracket";
     end = script(5, "P2KICK");
-    tour_result();
-    EXPECT_EQ(g_test.frame, end) << "the ranking";
-    g_test = TestMode{};
-    dosfe_init(DosFeHost{});
+    tour_result(menus);
+    EXPECT_EQ(menus.test.frame, end) << "the ranking";
+    menus.test = TestMode{};
+    dosfe_init(menus, DosFeHost{});
     pac_close(&pac);
+    cmp_dos_bias = 0; // the DOS folder's bias stays with the folder's tests
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The DOS menus' 8-bit clip reader: opening, palette chunks at a palette base, the three frame codes
 // updating one picture in place, clips that break off, and the forge's clips decoded to their end.
+#include "dosfe/menus.h"
 #include "dosfe/vid8.h"
 #include "video_clip.h"
 #include "video_clips.h"

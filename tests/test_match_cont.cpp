@@ -2,6 +2,7 @@
 // results per mode, and the DOS prompt's held keys, kick cool-down, camera drift, time-out and result; the
 // main loop's ticks while either is up; the self-test lines.
 #include "dosfe/flow.h"
+#include "dosfe/menus.h"
 #include "dosfe/scores_file.h"
 #include "match_fixture.h"
 
@@ -246,6 +247,7 @@ class MatchDosCont : public MatchTest {
         g_menu_down = 0;
         g_host.menu_input = menu_reader;
         g_dos_fe = 1;
+        g.dos_menus.make();
         g.flow.fe_mode = 1;
         g_cfg.rounds = 3;
         begin_match(g, 3, 5, 3, 0, 1);
@@ -254,7 +256,7 @@ class MatchDosCont : public MatchTest {
         g.revur.p[1].wins = 1;
         g.revur.best_combo[0] = 3;
         g.revur.best_combo[1] = 5;
-        g_combo = COMBO_INIT;
+        g.dos_menus->scores.combos = COMBO_INIT;
     }
     int run(int limit = 2000) {
         for (int t = 1; t <= limit; ++t) {
@@ -278,11 +280,11 @@ TEST_F(MatchDosCont, TimesOutOnceTheTruncatedSecondsAreNegative) {
     EXPECT_LT(g.dcont.left, -1 + 1e-9);
     EXPECT_EQ(g.match.dos_result, DOSFE_RES_P1);
     EXPECT_EQ(g.flow.state, ST_DOSFE);
-    EXPECT_EQ(g.match.dosfe_wins[0], 2);
-    EXPECT_EQ(g.match.dosfe_wins[1], 1);
+    EXPECT_EQ(g.dos_menus.tally().wins[0], 2);
+    EXPECT_EQ(g.dos_menus.tally().wins[1], 1);
     // Both sides' best combos reach the first place; side 1 comes first.
-    EXPECT_EQ(g_combo[0], 4 | g_fighter[0] << 8);
-    EXPECT_EQ(g_combo[1], COMBO_INIT[0]);
+    EXPECT_EQ(g.dos_menus->scores.combos[0], 4 | g.dos_menus->flow.fighters[0] << 8);
+    EXPECT_EQ(g.dos_menus->scores.combos[1], COMBO_INIT[0]);
     EXPECT_EQ(g.cam.yaw_ofs, 0);
     EXPECT_EQ(g.cam.dist, 3.6f);
 }

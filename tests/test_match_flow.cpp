@@ -1,6 +1,7 @@
 // The match from its first round to its way out: rounds to win, the end-of-match pause, the exit taken in
 // each game mode and its order of precedence, the champion streak, the ladder clock and the challenger.
 #include "dosfe/flow.h"
+#include "dosfe/menus.h"
 #include "dosfe/scores_file.h"
 #include "game/keymap.h"
 #include "match_fixture.h"
@@ -94,6 +95,7 @@ TEST_F(MatchFlow, EndOfMatchTakesTheFirstExitThatApplies) {
     };
     g_cfg.rounds = 3;
     begin_match(g, 3, 5, 3, 1, 1);
+    g.dos_menus.make(); // the DOS menus' record the fights book into
     for (const ExitCase& c : cases) {
         SCOPED_TRACE(c.name);
         g_exit = ExitLog{};
@@ -108,7 +110,7 @@ TEST_F(MatchFlow, EndOfMatchTakesTheFirstExitThatApplies) {
         revur_reset(&g.revur);
         g.revur.p[0].cpu = c.cpu0, g.revur.p[1].cpu = c.cpu1;
         g.revur.p[0].wins = g.revur.p[1].wins = 0;
-        g_combo = COMBO_INIT;
+        g.dos_menus->scores.combos = COMBO_INIT;
         g.revur.best_combo[0] = 7;
         ASSERT_EQ(decide_match(c.winner), 144);
         EXPECT_EQ(g.flow.state, c.state);
@@ -121,11 +123,12 @@ TEST_F(MatchFlow, EndOfMatchTakesTheFirstExitThatApplies) {
         EXPECT_EQ(g_exit.ladder_advances, c.ladder_advances);
         EXPECT_EQ(g_exit.vs_starts, 0);
         if (c.state == ST_DOSFE) {
-            EXPECT_EQ(g.match.dosfe_wins[c.winner], c.mode == 0 ? 1 : 2)
+            EXPECT_EQ(g.dos_menus.tally().wins[c.winner], c.mode == 0 ? 1 : 2)
                 << "one round wins an attract demo, two a match";
-            EXPECT_EQ(g_combo[0], 8 | g_fighter[0] << 8) << "the best combo booked in the menus' table";
+            EXPECT_EQ(g.dos_menus->scores.combos[0], 8 | g.dos_menus->flow.fighters[0] << 8)
+                << "the best combo booked in the menus' table";
         } else {
-            EXPECT_EQ(g_combo, COMBO_INIT);
+            EXPECT_EQ(g.dos_menus->scores.combos, COMBO_INIT);
         }
     }
 }
@@ -261,21 +264,22 @@ TEST_F(MatchFlow, FrontEndEntryWithoutMenusAndReturnToTheDosMenus) {
     EXPECT_EQ(g.flow.state, ST_REVUR);
     // The DOS menus: the match is abandoned back to them, without booking combos.
     g_dos_fe = 1;
+    g.dos_menus.make();
     g.revur.p[0].wins = 1, g.revur.p[1].wins = 2;
     g.revur.best_combo[0] = 4;
-    g_combo = COMBO_INIT;
+    g.dos_menus->scores.combos = COMBO_INIT;
     g.dcont.on = 1;
     g.flow.revur_paused = 1;
     fe_enter_entry(g, 0);
     EXPECT_EQ(g.flow.state, ST_DOSFE);
     EXPECT_EQ(g.match.dos_result, DOSFE_RES_ABORT);
-    EXPECT_EQ(g.match.dosfe_wins[0], 1);
-    EXPECT_EQ(g.match.dosfe_wins[1], 2);
-    EXPECT_EQ(g_combo, COMBO_INIT);
+    EXPECT_EQ(g.dos_menus.tally().wins[0], 1);
+    EXPECT_EQ(g.dos_menus.tally().wins[1], 2);
+    EXPECT_EQ(g.dos_menus->scores.combos, COMBO_INIT);
     EXPECT_EQ(g.dcont.on, 0);
     EXPECT_EQ(g.flow.revur_paused, 0);
     dos_fe_return(g, DOSFE_RES_P2);
-    EXPECT_EQ(g_combo[0], 5 | g_fighter[0] << 8);
+    EXPECT_EQ(g.dos_menus->scores.combos[0], 5 | g.dos_menus->flow.fighters[0] << 8);
     // The 3D menus: mode, modes' flags and pause cleared, an open continue screen closed.
     g_dos_fe = 0;
     g_fe_ok = 1;

@@ -1,15 +1,12 @@
 // The title's barrel: a 112 x 128 texture wrapped on a cylinder seen from the front, 48 rows high, and its
 // turning from face to face.
+#include "dosfe/menus.h"
 #include "dosfe/screen.h"
 #include "dosfe/title.h"
 
 #include <algorithm>
 
 namespace zv {
-
-int g_sel = 0;
-int g_ang = 0;
-int g_by = BARREL_LOW;
 
 void barrel_draw(uint8_t* page, const uint8_t* tex, int by, int ang) {
     const int rows = std::min(BARREL_ROWS, SCR_H - by);
@@ -33,23 +30,26 @@ int barrel_dir(int ang, int sel) {
     return d == 0 ? 0 : d < 64 ? 1 : -1;
 }
 
-void barrel_step(int steps) {
-    g_by = std::max(BARREL_TOP, g_by - steps);
-    int dir = barrel_dir(g_ang, g_sel);
+void barrel_step(DosMenus& menus, int steps) {
+    menus.title.top = std::max(BARREL_TOP, menus.title.top - steps);
+    int dir = barrel_dir(menus.title.angle, menus.title.face);
     // An empty face is passed in the direction of the turn.
-    if ((g_sel & 7) > FACE_QUIT) g_sel = (g_sel + (dir != 0 ? dir : 1)) & 7;
-    dir = barrel_dir(g_ang, g_sel);
+    if ((menus.title.face & 7) > FACE_QUIT) menus.title.face = (menus.title.face + (dir != 0 ? dir : 1)) & 7;
+    dir = barrel_dir(menus.title.angle, menus.title.face);
     for (int i = 0; i < steps && dir != 0; ++i) {
-        g_ang = (g_ang + dir) & 127;
-        dir = barrel_dir(g_ang, g_sel);
+        menus.title.angle = (menus.title.angle + dir) & 127;
+        dir = barrel_dir(menus.title.angle, menus.title.face);
     }
 }
 
-void title_colours() {
-    std::fill(g_palbuf + LABEL_COLOUR * 3, g_palbuf + (LABEL_COLOUR + 7) * 3, 0);
-    const int s = g_sel & 7;
-    if (s <= 5) std::fill(g_palbuf + (LABEL_COLOUR + s) * 3, g_palbuf + (LABEL_COLOUR + s + 1) * 3, 255);
-    pal_apply();
+void title_colours(DosMenus& menus) {
+    std::fill(menus.pages.palette_next + LABEL_COLOUR * 3, menus.pages.palette_next + (LABEL_COLOUR + 7) * 3,
+              0);
+    const int s = menus.title.face & 7;
+    if (s <= 5)
+        std::fill(menus.pages.palette_next + (LABEL_COLOUR + s) * 3,
+                  menus.pages.palette_next + (LABEL_COLOUR + s + 1) * 3, 255);
+    pal_apply(menus);
 }
 
 } // namespace zv

@@ -6,51 +6,52 @@
 #include "dosfe/clock.h"
 #include "dosfe/host.h"
 #include "dosfe/input.h"
+#include "dosfe/menus.h"
 #include "dosfe/screen.h"
 
 #include <cstring>
 
 namespace zv {
 
-int vid_open(Vid8& v, const char* name) {
-    return vid_open_path(v, H.root ? H.root : "", name);
+int vid_open(DosMenus& menus, Vid8& v, const char* name) {
+    return vid_open_path(v, menus.host.root ? menus.host.root : "", name);
 }
 
-int vid_frame(Vid8& v, int palbase) {
-    return vid_frame_pal(v, palbase, g_dac);
+int vid_frame(DosMenus& menus, Vid8& v, int palbase) {
+    return vid_frame_pal(v, palbase, menus.pages.palette);
 }
 
-int vid_loop(Vid8& v, int palbase) {
+int vid_loop(DosMenus& menus, Vid8& v, int palbase) {
     if (v.pix.empty()) return 0;
-    if (vid_frame(v, palbase)) return 1;
+    if (vid_frame(menus, v, palbase)) return 1;
     vid_rewind(v);
-    return vid_frame(v, palbase);
+    return vid_frame(menus, v, palbase);
 }
 
-void play_video(const char* name, int skippable, int min_secs) {
-    const int sound = g_vid_sfx;
-    g_vid_sfx = 0;
+void play_video(DosMenus& menus, const char* name, int skippable, int min_secs) {
+    const int sound = menus.flow.clip_sound;
+    menus.flow.clip_sound = 0;
     if (sw_on(SW_NOVIDEO)) return;
     Vid8 v;
-    if (!vid_open(v, name)) return;
-    ed_prime();
+    if (!vid_open(menus, v, name)) return;
+    ed_prime(menus);
     if (sound) sfx_play(1, 1);
-    const uint32_t start = fe_time();
+    const uint32_t start = fe_time(menus);
     const uint32_t hold = uint32_t(min_secs > 0 ? min_secs : 0) * CLIP_SECOND_TICKS;
     uint32_t due = start;
-    while (!g_quit && vid_frame(v, 0)) {
-        rect_copy((SCR_W - v.w) / 2, (SCR_H - v.h) / 2, v.pix.data(), v.w, v.h);
-        flip();
+    while (!menus.flow.quit && vid_frame(menus, v, 0)) {
+        rect_copy(menus, (SCR_W - v.w) / 2, (SCR_H - v.h) / 2, v.pix.data(), v.w, v.h);
+        flip(menus);
         due += CLIP_FRAME_TICKS;
-        wait_until(due);
+        wait_until(menus, due);
         if (!skippable) continue;
         // Presses during the hold-off are used up here, so a key tapped early does not skip later.
-        const int key = any_key();
-        const unsigned bits = player_input(0) | player_input(1);
-        if ((key || bits) && fe_time() - start > hold) break;
+        const int key = any_key(menus);
+        const unsigned bits = player_input(menus, 0) | player_input(menus, 1);
+        if ((key || bits) && fe_time(menus) - start > hold) break;
     }
     vid_close(v);
-    memset(g_screen, 0, SCR_SIZE);
+    memset(menus.pages.drawing, 0, SCR_SIZE);
 }
 
 } // namespace zv

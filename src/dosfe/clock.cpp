@@ -3,16 +3,13 @@
 
 #include "dosfe/host.h"
 #include "dosfe/input.h"
+#include "dosfe/menus.h"
 #include "dosfe/testmode.h"
 
 #include <algorithm>
 #include <climits>
 
 namespace zv {
-
-uint32_t g_unit = UNIT_BY_SPEED[0];
-uint32_t g_step = 1;
-int32_t g_acc;
 
 uint32_t unit_for_speed(int speed) {
     return speed >= 0 && speed < 4 ? UNIT_BY_SPEED[speed] : UNIT_BY_SPEED[0];
@@ -24,34 +21,34 @@ uint32_t pit_from_counter(uint64_t c, uint64_t f) {
     return uint32_t((c / f) * PIT_HZ + ((c % f) * PIT_HZ) / f);
 }
 
-uint32_t fe_time() {
-    if (g_test.on) return g_test.vtime;
-    if (!H.counter || !H.frequency) return 0;
-    return pit_from_counter(H.counter(), H.frequency());
+uint32_t fe_time(DosMenus& menus) {
+    if (menus.test.on) return menus.test.vtime;
+    if (!menus.host.counter || !menus.host.frequency) return 0;
+    return pit_from_counter(menus.host.counter(), menus.host.frequency());
 }
 
-void wait_until(uint32_t t) {
-    if (g_test.on) {
-        if (int32_t(t - g_test.vtime) > 0) g_test.vtime = t;
+void wait_until(DosMenus& menus, uint32_t t) {
+    if (menus.test.on) {
+        if (int32_t(t - menus.test.vtime) > 0) menus.test.vtime = t;
         return;
     }
     // Without a clock the wait could never end.
-    if (!H.counter || !H.frequency) return;
-    while (!g_quit && int32_t(t - fe_time()) > 0) {
-        pump();
-        if (H.sleep_ms) H.sleep_ms(1);
+    if (!menus.host.counter || !menus.host.frequency) return;
+    while (!menus.flow.quit && int32_t(t - fe_time(menus)) > 0) {
+        pump(menus);
+        if (menus.host.sleep_ms) menus.host.sleep_ms(1);
     }
 }
 
-void frame_step(uint32_t t0, uint32_t t1) {
-    const int64_t unit = g_unit ? g_unit : UNIT_BY_SPEED[0];
+void frame_step(DosMenus& menus, uint32_t t0, uint32_t t1) {
+    const int64_t unit = menus.clock.unit ? menus.clock.unit : UNIT_BY_SPEED[0];
     // A frame shorter than a step still takes one and leaves a debt: the remainder is signed.
-    const int64_t span = int64_t(int32_t(t1 - t0)) + g_acc;
+    const int64_t span = int64_t(int32_t(t1 - t0)) + menus.clock.carry;
     const int64_t n = span / unit;
-    g_step = n > 1 ? uint32_t(n) : 1;
-    const int64_t rest = span - unit * int64_t(g_step);
+    menus.clock.steps = n > 1 ? uint32_t(n) : 1;
+    const int64_t rest = span - unit * int64_t(menus.clock.steps);
     // The debt of a run of fast frames grows by each frame's shortfall; held inside 32 bits.
-    g_acc = int32_t(std::clamp<int64_t>(rest, INT32_MIN, INT32_MAX));
+    menus.clock.carry = int32_t(std::clamp<int64_t>(rest, INT32_MIN, INT32_MAX));
 }
 
 uint32_t pace_frame(FramePacer& p, uint32_t now) {

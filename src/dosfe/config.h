@@ -11,6 +11,8 @@
 
 namespace zv {
 
+struct DosMenus;
+
 // A text of a page: the configuration font at (x, y) in colour block `col`.
 struct CRec {
     const char* t;
@@ -42,7 +44,6 @@ constexpr CBtn CBTN[4] = {{47, 7727, 15407, 48, 168, 48, 24},
 enum : int { CB_RELOAD = 0, CB_SAVE = 1, CB_DEFAULT = 2, CB_LEAVE = 3 };
 // Frames the pressed look of a button lasts.
 constexpr int CBTN_PRESS = 30;
-extern int g_cbtn_t; // frames left of the pressed look
 
 // One animation step in ticks by game speed: the clock's own table.
 inline constexpr const uint32_t (&SPEED)[4] = UNIT_BY_SPEED;
@@ -72,41 +73,43 @@ constexpr int KEYNAME_LEN = 10, KEYNAME_BYTES = 256 * KEYNAME_LEN;
 // row order.
 void cfg_to_v(int page, const DosFeCfg& c, int* v);
 void v_to_cfg(int page, const int* v, DosFeCfg* c);
-// g_unit from the record's game speed.
-void cfg_apply_speed(const DosFeCfg& c);
+// menus.clock.unit from the record's game speed.
+void cfg_apply_speed(DosMenus& menus, const DosFeCfg& c);
 
 // Loads a configuration picture into the scratch block (its buttons and font come from there), takes its
 // palette and draws it.
-void cfg_picture(const char* name);
+void cfg_picture(DosMenus& menus, const char* name);
 
 // The blink of the current entry: on for 15 of every 32 steps of 16384 ticks.
 inline bool cfg_blink_on(uint32_t now) {
     return ((now >> 14) & 31) <= 14;
 }
 
-// Draws the four buttons, `sel` selected (pressed while g_cbtn_t runs; -1 none), and counts g_cbtn_t down.
-void cfg_buttons(int sel);
+// Draws the four buttons, `sel` selected (pressed while menus.config.button_frames runs; -1 none), and counts
+// menus.config.button_frames down.
+void cfg_buttons(DosMenus& menus, int sel);
 // Opens a page: its picture drawn, pending presses dropped, held inputs primed, no button pressed.
-void cfg_page_open();
+void cfg_page_open(DosMenus& menus);
 // The frames of an open page until it closes: each frame `input()` takes the input (1: the page closes at
 // once) and `draw(now)` draws it. Once `leaving` is set by the leave button, input stops and the page closes
-// when the button's pressed look has run out.
-template <class Input, class Draw> void cfg_frames(const int& leaving, Input input, Draw draw) {
-    while (!g_quit) {
-        const uint32_t t0 = fe_time();
+// when the button's pressed look has run out. (Menus is DosMenus, whose definition comes after this header.)
+template <class Menus, class Input, class Draw>
+void cfg_frames(Menus& menus, const int& leaving, Input input, Draw draw) {
+    while (!menus.flow.quit) {
+        const uint32_t t0 = fe_time(menus);
         if (leaving) {
-            if (g_cbtn_t == 0) return;
+            if (menus.config.button_frames == 0) return;
         } else if (input()) {
             return;
         }
         draw(t0);
-        flip();
-        frame_step(t0, fe_time());
+        flip(menus);
+        frame_step(menus, t0, fe_time(menus));
     }
 }
 // A press of button `b` on the record: the pressed look starts and the host is told (nothing without a
-// config callback); then g_unit follows the record's speed. 1 for the leave button.
-int cfg_button(int b, DosFeCfg* c);
+// config callback); then menus.clock.unit follows the record's speed. 1 for the leave button.
+int cfg_button(DosMenus& menus, int b, DosFeCfg* c);
 
 // An option page being run.
 struct OptPage {
@@ -119,19 +122,19 @@ struct OptPage {
     int leaving = 0; // the leave button was pressed: the page closes when its look has run out
 };
 // Reads the settings into a page's rows.
-void opt_open(OptPage* s, int page, const CPage* pg);
+void opt_open(DosMenus& menus, OptPage* s, int page, const CPage* pg);
 // One menu key on an option page; 1 when it plays the selection sound.
-int opt_key(OptPage* s, uint8_t key);
+int opt_key(DosMenus& menus, OptPage* s, uint8_t key);
 // Escape: the settings read again, unsaved edits and a volume preview dropped.
-void opt_escape(OptPage* s);
+void opt_escape(DosMenus& menus, OptPage* s);
 // Runs an option page.
-void cfg_page(int page, const CPage* pg);
+void cfg_page(DosMenus& menus, int page, const CPage* pg);
 
 // The menu's reaction to one key (`esc` a fresh Escape): moves `item` with wrapping and returns CMA_SOUND,
 // returns the item that fire opens (the joystick item only sounds), CM_MAIN for Escape, CMA_NONE for nothing.
 int cfg_menu_key(int* item, uint8_t key, int esc);
 // The configuration menu; back to the title when it ends.
-void config_menu();
+void config_menu(DosMenus& menus);
 
 // The keyboard page being run.
 struct KeyPage {
@@ -148,13 +151,13 @@ int key_allowed(int sc);
 // of both players and from the pause key; 0 when the key is refused.
 int key_assign(DosFeCfg* c, int row, int side, int sc);
 // One menu key while browsing; 1 when it plays the selection sound.
-int keys_key(KeyPage* s, uint8_t key);
+int keys_key(DosMenus& menus, KeyPage* s, uint8_t key);
 // The waits of modes 1 to 3 by the keys held now: all up, then the chosen key, then all up again. A fresh
 // Escape (`esc` 1) leaves any of them for browsing, the control unchanged if none was taken yet; 1 then.
-int keys_wait(KeyPage* s, int esc = 0);
+int keys_wait(DosMenus& menus, KeyPage* s, int esc = 0);
 // A key's name from the table (empty when the table has none).
 void key_name(const uint8_t* table, int sc, char out[KEYNAME_LEN + 1]);
 // Runs the keyboard page.
-void keys_page();
+void keys_page(DosMenus& menus);
 
 } // namespace zv

@@ -2,6 +2,7 @@
 #include "audio/mixer.h"
 #include "dosfe/config.h"
 #include "dosfe/input.h"
+#include "dosfe/menus.h"
 #include "dosfe/screen.h"
 #include "dosfe/text.h"
 
@@ -26,31 +27,29 @@ constexpr CRec PRESS = {"PRESS CHOSEN KEY", 81, 142, 2};
 // Keys that cannot be chosen: F1 to F8 and code 170.
 constexpr int SC_F1 = 59, SC_F8 = 66, SC_REFUSED = 170;
 
-uint8_t g_keynames[KEYNAME_BYTES];
-
 // The highest scan code held, 0 for none.
-int held_top() {
+int held_top(DosMenus& menus) {
     for (int sc = 255; sc > 0; --sc)
-        if (key_held(sc)) return sc;
+        if (key_held(menus, sc)) return sc;
     return 0;
 }
 
-void keys_draw(const KeyPage& s, uint32_t now) {
-    memcpy(g_screen, g_work + PIC_PIXELS, SCR_SIZE);
-    for (const CRec& r : KEY_LAB) ctext(r.x, r.y, r.t, r.col);
+void keys_draw(DosMenus& menus, const KeyPage& s, uint32_t now) {
+    memcpy(menus.pages.drawing, menus.pages.work + PIC_PIXELS, SCR_SIZE);
+    for (const CRec& r : KEY_LAB) ctext(menus, r.x, r.y, r.t, r.col);
     const bool on = cfg_blink_on(now);
     auto col = [&](int row, int side) { return s.row == row && (row == KROW_PAUSE || s.side == side) && on; };
     char name[KEYNAME_LEN + 1];
     for (int j = 0; j < 6; ++j) {
-        key_name(g_keynames, s.cfg.key[0][j], name);
-        ctext(P1_RIGHT - ctext_width(name), KEY_Y[j], name, col(j, 0));
-        key_name(g_keynames, s.cfg.key[1][j], name);
-        ctext(P2_X, KEY_Y[j], name, col(j, 1));
+        key_name(menus.config.key_names, s.cfg.key[0][j], name);
+        ctext(menus, P1_RIGHT - ctext_width(name), KEY_Y[j], name, col(j, 0));
+        key_name(menus.config.key_names, s.cfg.key[1][j], name);
+        ctext(menus, P2_X, KEY_Y[j], name, col(j, 1));
     }
-    key_name(g_keynames, s.cfg.pause, name);
-    ctext(PAUSE_X, PAUSE_Y, name, col(KROW_PAUSE, 0));
-    cfg_buttons(s.row == KROW_BUTTONS ? s.btn : -1);
-    if (s.mode == KM_RELEASE || s.mode == KM_CHOOSE) ctext(PRESS.x, PRESS.y, PRESS.t, PRESS.col);
+    key_name(menus.config.key_names, s.cfg.pause, name);
+    ctext(menus, PAUSE_X, PAUSE_Y, name, col(KROW_PAUSE, 0));
+    cfg_buttons(menus, s.row == KROW_BUTTONS ? s.btn : -1);
+    if (s.mode == KM_RELEASE || s.mode == KM_CHOOSE) ctext(menus, PRESS.x, PRESS.y, PRESS.t, PRESS.col);
 }
 
 } // namespace
@@ -82,7 +81,7 @@ void key_name(const uint8_t* table, int sc, char out[KEYNAME_LEN + 1]) {
     out[n] = 0;
 }
 
-int keys_key(KeyPage* s, uint8_t key) {
+int keys_key(DosMenus& menus, KeyPage* s, uint8_t key) {
     switch (key) {
     case SC_UP: s->row = std::max(0, s->row - 1); return 0;
     case SC_DOWN: s->row = std::min(int(KROW_BUTTONS), s->row + 1); return 0;
@@ -97,7 +96,7 @@ int keys_key(KeyPage* s, uint8_t key) {
     }
     case SC_SPACE:
         if (s->row == KROW_BUTTONS)
-            s->leaving = cfg_button(s->btn, &s->cfg);
+            s->leaving = cfg_button(menus, s->btn, &s->cfg);
         else
             s->mode = KM_RELEASE;
         return 1;
@@ -105,41 +104,41 @@ int keys_key(KeyPage* s, uint8_t key) {
     }
 }
 
-int keys_wait(KeyPage* s, int esc) {
+int keys_wait(DosMenus& menus, KeyPage* s, int esc) {
     if (esc) {
         s->mode = KM_BROWSE;
-        ed_prime();
+        ed_prime(menus);
         return 1;
     }
-    const int top = held_top();
+    const int top = held_top(menus);
     if (s->mode == KM_RELEASE && !top) {
         s->mode = KM_CHOOSE;
     } else if (s->mode == KM_CHOOSE && top && key_assign(&s->cfg, s->row, s->side, top)) {
         s->mode = KM_DONE;
     } else if (s->mode == KM_DONE && !top) {
         s->mode = KM_BROWSE;
-        ed_prime();
+        ed_prime(menus);
     }
     return 0;
 }
 
-void keys_page() {
+void keys_page(DosMenus& menus) {
     KeyPage s;
-    if (H.config) H.config(&s.cfg, DOSFE_CFG_GET);
-    load_into(g_keynames, sizeof g_keynames, KEY_TABLE);
-    cfg_page_open();
+    if (menus.host.config) menus.host.config(&s.cfg, DOSFE_CFG_GET);
+    load_into(menus, menus.config.key_names, sizeof menus.config.key_names, KEY_TABLE);
+    cfg_page_open(menus);
     auto input = [&] {
         if (s.mode != KM_BROWSE) {
-            if (keys_wait(&s, key_take(SC_ESC))) sfx_play(1, 1);
-        } else if (any_key() == SC_ESC) {
-            if (H.config) H.config(&s.cfg, DOSFE_CFG_GET);
+            if (keys_wait(menus, &s, key_take(menus, SC_ESC))) sfx_play(1, 1);
+        } else if (any_key(menus) == SC_ESC) {
+            if (menus.host.config) menus.host.config(&s.cfg, DOSFE_CFG_GET);
             return 1;
-        } else if (keys_key(&s, menu_key())) {
+        } else if (keys_key(menus, &s, menu_key(menus))) {
             sfx_play(1, 1);
         }
         return 0;
     };
-    cfg_frames(s.leaving, input, [&](uint32_t now) { keys_draw(s, now); });
+    cfg_frames(menus, s.leaving, input, [&](uint32_t now) { keys_draw(menus, s, now); });
 }
 
 } // namespace zv

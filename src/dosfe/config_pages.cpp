@@ -2,6 +2,7 @@
 #include "audio/mixer.h"
 #include "dosfe/config.h"
 #include "dosfe/input.h"
+#include "dosfe/menus.h"
 #include "dosfe/screen.h"
 #include "dosfe/text.h"
 
@@ -9,8 +10,6 @@
 #include <cstring>
 
 namespace zv {
-
-int g_cbtn_t;
 
 namespace {
 
@@ -79,16 +78,17 @@ int first_val(const CPage* pg, int row) {
     return k;
 }
 
-void page_draw(const OptPage& s, uint32_t now) {
+void page_draw(DosMenus& menus, const OptPage& s, uint32_t now) {
     const CPage* pg = s.pg;
-    for (int y = pg->cy; y < pg->cy + pg->ch; ++y) memset(g_screen + y * SCR_W + pg->cx, 0, size_t(pg->cw));
-    for (int i = 0; i < pg->nlab; ++i) ctext(pg->lab[i].x, pg->lab[i].y, pg->lab[i].t, pg->lab[i].col);
+    for (int y = pg->cy; y < pg->cy + pg->ch; ++y)
+        memset(menus.pages.drawing + y * SCR_W + pg->cx, 0, size_t(pg->cw));
+    for (int i = 0; i < pg->nlab; ++i) ctext(menus, pg->lab[i].x, pg->lab[i].y, pg->lab[i].t, pg->lab[i].col);
     for (int i = 0; i < pg->n; ++i) {
         const int k = first_val(pg, i);
         const int col = i == s.row && cfg_blink_on(now) ? 1 : 0;
-        ctext(pg->val[k].x, pg->val[k].y, pg->val[k + s.v[i]].t, col);
+        ctext(menus, pg->val[k].x, pg->val[k].y, pg->val[k + s.v[i]].t, col);
     }
-    cfg_buttons(s.row == pg->n ? s.btn : -1);
+    cfg_buttons(menus, s.row == pg->n ? s.btn : -1);
 }
 
 } // namespace
@@ -110,43 +110,43 @@ void v_to_cfg(int page, const int* v, DosFeCfg* c) {
     for (int i = 0; i < pg.n; ++i) *FIELDS[page & 1][i](*c) = v[i];
 }
 
-void cfg_apply_speed(const DosFeCfg& c) {
-    g_unit = SPEED[c.speed & 3];
+void cfg_apply_speed(DosMenus& menus, const DosFeCfg& c) {
+    menus.clock.unit = SPEED[c.speed & 3];
 }
 
-void cfg_picture(const char* name) {
-    load_into(g_work, WORK_PIC, name);
-    memcpy(g_palbuf, g_work + PIC_PAL, sizeof g_palbuf);
-    pal_apply();
-    memcpy(g_screen, g_work + PIC_PIXELS, SCR_SIZE);
+void cfg_picture(DosMenus& menus, const char* name) {
+    load_into(menus, menus.pages.work, WORK_PIC, name);
+    memcpy(menus.pages.palette_next, menus.pages.work + PIC_PAL, sizeof menus.pages.palette_next);
+    pal_apply(menus);
+    memcpy(menus.pages.drawing, menus.pages.work + PIC_PIXELS, SCR_SIZE);
 }
 
-void cfg_buttons(int sel) {
+void cfg_buttons(DosMenus& menus, int sel) {
     for (int b = 0; b < 4; ++b) {
         const CBtn& k = CBTN[b];
-        const uint16_t ofs = b != sel ? k.n : g_cbtn_t > 0 ? k.p : k.s;
-        piece(k.x, k.y, g_work + PIC_EXTRA + ofs, k.w, k.h, 1, SCR_W);
+        const uint16_t ofs = b != sel ? k.n : menus.config.button_frames > 0 ? k.p : k.s;
+        piece(menus, k.x, k.y, menus.pages.work + PIC_EXTRA + ofs, k.w, k.h, 1, SCR_W);
     }
-    if (g_cbtn_t > 0) --g_cbtn_t;
+    if (menus.config.button_frames > 0) --menus.config.button_frames;
 }
 
-int cfg_button(int b, DosFeCfg* c) {
-    g_cbtn_t = CBTN_PRESS;
+int cfg_button(DosMenus& menus, int b, DosFeCfg* c) {
+    menus.config.button_frames = CBTN_PRESS;
     constexpr int OP[4] = {DOSFE_CFG_LOAD, DOSFE_CFG_SAVE, DOSFE_CFG_DEFAULT, DOSFE_CFG_SET};
-    if (H.config) H.config(c, OP[b & 3]);
-    cfg_apply_speed(*c);
+    if (menus.host.config) menus.host.config(c, OP[b & 3]);
+    cfg_apply_speed(menus, *c);
     return b == CB_LEAVE;
 }
 
-void opt_open(OptPage* s, int page, const CPage* pg) {
+void opt_open(DosMenus& menus, OptPage* s, int page, const CPage* pg) {
     *s = OptPage{};
     s->page = page;
     s->pg = pg;
-    if (H.config) H.config(&s->cfg, DOSFE_CFG_GET);
+    if (menus.host.config) menus.host.config(&s->cfg, DOSFE_CFG_GET);
     cfg_to_v(page, s->cfg, s->v);
 }
 
-int opt_key(OptPage* s, uint8_t key) {
+int opt_key(DosMenus& menus, OptPage* s, uint8_t key) {
     const int n = s->pg->n;
     switch (key) {
     case SC_UP: s->row = std::max(0, s->row - 1); return 1;
@@ -160,53 +160,53 @@ int opt_key(OptPage* s, uint8_t key) {
         if (to == *at) return 0;
         *at = to;
         // The volumes are heard at once; the settings keep the old ones until a button says otherwise.
-        if (s->page == CPG_BOUT && (s->row == ROW_SFX || s->row == ROW_CD) && H.config) {
+        if (s->page == CPG_BOUT && (s->row == ROW_SFX || s->row == ROW_CD) && menus.host.config) {
             DosFeCfg copy = s->cfg;
             v_to_cfg(s->page, s->v, &copy);
-            H.config(&copy, DOSFE_CFG_VOLUME);
+            menus.host.config(&copy, DOSFE_CFG_VOLUME);
         }
         return 1;
     }
     case SC_SPACE:
         if (s->row != n) return 0;
         v_to_cfg(s->page, s->v, &s->cfg);
-        s->leaving = cfg_button(s->btn, &s->cfg);
+        s->leaving = cfg_button(menus, s->btn, &s->cfg);
         if (s->btn == CB_RELOAD || s->btn == CB_DEFAULT) cfg_to_v(s->page, s->cfg, s->v);
         return 1;
     default: return 0;
     }
 }
 
-void opt_escape(OptPage* s) {
-    if (!H.config) return;
-    H.config(&s->cfg, DOSFE_CFG_GET);
-    H.config(&s->cfg, DOSFE_CFG_VOLUME);
+void opt_escape(DosMenus& menus, OptPage* s) {
+    if (!menus.host.config) return;
+    menus.host.config(&s->cfg, DOSFE_CFG_GET);
+    menus.host.config(&s->cfg, DOSFE_CFG_VOLUME);
     cfg_to_v(s->page, s->cfg, s->v);
 }
 
-void cfg_page_open() {
-    cfg_picture("revur/front/configsc.cmp");
-    any_key();
-    ed_prime();
-    g_cbtn_t = 0;
+void cfg_page_open(DosMenus& menus) {
+    cfg_picture(menus, "revur/front/configsc.cmp");
+    any_key(menus);
+    ed_prime(menus);
+    menus.config.button_frames = 0;
 }
 
-void cfg_page(int page, const CPage* pg) {
+void cfg_page(DosMenus& menus, int page, const CPage* pg) {
     OptPage s;
-    opt_open(&s, page, pg);
-    cfg_page_open();
+    opt_open(menus, &s, page, pg);
+    cfg_page_open(menus);
     auto input = [&] {
-        if (any_key() == SC_ESC) {
-            opt_escape(&s);
+        if (any_key(menus) == SC_ESC) {
+            opt_escape(menus, &s);
             sfx_play(1, 1);
-            memset(g_screen, 0, sizeof g_screen);
-            flip();
+            memset(menus.pages.drawing, 0, sizeof menus.pages.drawing);
+            flip(menus);
             return 1;
         }
-        if (opt_key(&s, menu_key())) sfx_play(1, 1);
+        if (opt_key(menus, &s, menu_key(menus))) sfx_play(1, 1);
         return 0;
     };
-    cfg_frames(s.leaving, input, [&](uint32_t now) { page_draw(s, now); });
+    cfg_frames(menus, s.leaving, input, [&](uint32_t now) { page_draw(menus, s, now); });
 }
 
 } // namespace zv

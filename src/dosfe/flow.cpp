@@ -8,6 +8,7 @@
 #include "dosfe/clock.h"
 #include "dosfe/host.h"
 #include "dosfe/input.h"
+#include "dosfe/menus.h"
 #include "dosfe/screen.h"
 #include "dosfe/screens_next.h"
 #include "dosfe/title.h"
@@ -18,126 +19,114 @@
 
 namespace zv {
 
-int g_state = FS_BOOT;
-int g_phase = PHASE_ENTER;
-int g_fighter[2] = {1, 4};
-int g_humans = 0;
-int g_demo_p1 = 255;
-int intro_n = 0;
-int g_ladder[9] = {};
-int g_lad_pos = 0, g_lad_wins = 0;
-unsigned g_beaten = 0;
-int g_credits[2] = {4, 4};
-int g_champ_reset = 0;
-int g_vid_sfx = 0;
-
 namespace {
 
 // The publisher's still picture holds 2 s; a pause of 1 s between the intro clips.
 constexpr uint32_t STILL_HOLD = 2385510, INTRO_PAUSE = 1192755;
 
-DosFeCfg settings() {
+DosFeCfg settings(DosMenus& menus) {
     DosFeCfg c;
-    if (H.config) H.config(&c, DOSFE_CFG_GET);
+    if (menus.host.config) menus.host.config(&c, DOSFE_CFG_GET);
     return c;
 }
 
-void boot() {
-    play_clip("qel", 1, 1);
-    memset(g_palbuf + 3, 0, sizeof g_palbuf - 3);
-    pal_apply();
-    memset(g_screen, 0, sizeof g_screen);
-    any_key();
-    ed_prime();
-    load_into(g_work, WORK_PIC, "revur/front/qelcopy.cmp");
+void boot(DosMenus& menus) {
+    play_clip(menus, "qel", 1, 1);
+    memset(menus.pages.palette_next + 3, 0, sizeof menus.pages.palette_next - 3);
+    pal_apply(menus);
+    memset(menus.pages.drawing, 0, sizeof menus.pages.drawing);
+    any_key(menus);
+    ed_prime(menus);
+    load_into(menus, menus.pages.work, WORK_PIC, "revur/front/qelcopy.cmp");
     uint8_t pal[768];
-    memcpy(pal, g_work + PIC_PAL, sizeof pal);
-    memcpy(g_screen, g_work + PIC_PIXELS, SCR_SIZE);
-    memcpy(g_front, g_screen, SCR_SIZE);
-    for (int level = 0; level <= 252 && !g_quit; level += 6) {
-        pal_level(pal, level);
-        show(g_front);
+    memcpy(pal, menus.pages.work + PIC_PAL, sizeof pal);
+    memcpy(menus.pages.drawing, menus.pages.work + PIC_PIXELS, SCR_SIZE);
+    memcpy(menus.pages.front, menus.pages.drawing, SCR_SIZE);
+    for (int level = 0; level <= 252 && !menus.flow.quit; level += 6) {
+        pal_level(menus, pal, level);
+        show(menus, menus.pages.front);
     }
-    wait_until(fe_time() + STILL_HOLD);
-    for (int level = 255; level >= 3 && !g_quit; level -= 12) {
-        pal_level(pal, level);
-        show(g_front);
+    wait_until(menus, fe_time(menus) + STILL_HOLD);
+    for (int level = 255; level >= 3 && !menus.flow.quit; level -= 12) {
+        pal_level(menus, pal, level);
+        show(menus, menus.pages.front);
     }
-    memset(g_screen, 0, sizeof g_screen);
-    play_clip("holvane", 1, 1);
+    memset(menus.pages.drawing, 0, sizeof menus.pages.drawing);
+    play_clip(menus, "holvane", 1, 1);
 }
 
-void intro() {
+void intro(DosMenus& menus) {
     sfx_stop_all();
     sfx_bank_load(1, "welcome");
-    g_vid_sfx = 1;
-    play_clip("ga_1", 1, 2);
-    wait_until(fe_time() + INTRO_PAUSE);
+    menus.flow.clip_sound = 1;
+    play_clip(menus, "ga_1", 1, 2);
+    wait_until(menus, fe_time(menus) + INTRO_PAUSE);
     music_play(2);
-    play_clip("cuts", 1, 1);
+    play_clip(menus, "cuts", 1, 1);
 }
 
 // Coming back from a demonstration: the high scores and a clip; otherwise the next fighter's information
 // screen and, if nobody pressed a key, its demonstration.
-int run_attract(FightResult o, DosFeRevur* out) {
-    if (g_phase != PHASE_ENTER) {
-        g_phase = PHASE_ENTER;
-        g_state = FS_TITLE;
-        if (o.res == DOSFE_RES_ABORT || hiscore_screen() < 0) return 0;
-        play_clip(ATTRACT_CLIPS[intro_n % 10], 1, 0);
-        intro_n = attract_next(intro_n);
+int run_attract(DosMenus& menus, FightResult o, DosFeRevur* out) {
+    if (menus.flow.phase != PHASE_ENTER) {
+        menus.flow.phase = PHASE_ENTER;
+        menus.flow.state = FS_TITLE;
+        if (o.res == DOSFE_RES_ABORT || hiscore_screen(menus) < 0) return 0;
+        play_clip(menus, ATTRACT_CLIPS[menus.flow.attract_clip % 10], 1, 0);
+        menus.flow.attract_clip = attract_next(menus.flow.attract_clip);
         return 0;
     }
-    g_demo_p1 = (g_demo_p1 + 1) & 7;
-    if (info_screen(g_demo_p1 + 1) < 0) {
-        g_state = FS_TITLE;
+    menus.flow.demo_fighter = (menus.flow.demo_fighter + 1) & 7;
+    if (info_screen(menus, menus.flow.demo_fighter + 1) < 0) {
+        menus.flow.state = FS_TITLE;
         return 0;
     }
     const unsigned r1 = unsigned(rand()), r2 = unsigned(rand());
-    attract_request(out, g_demo_p1 + 1, r1, r2);
-    g_phase = PHASE_FIGHT;
+    attract_request(out, menus.flow.demo_fighter + 1, r1, r2);
+    menus.flow.phase = PHASE_FIGHT;
     return DOSFE_REVUR;
 }
 
-int run_state(FightResult o, DosFeRevur* out) {
-    switch (g_state) {
+int run_state(DosMenus& menus, FightResult o, DosFeRevur* out) {
+    switch (menus.flow.state) {
     case FS_BOOT:
-        boot();
-        g_state = FS_INTRO;
+        boot(menus);
+        menus.flow.state = FS_INTRO;
         return 0;
     case FS_INTRO:
     case FS_INTRO_AGAIN:
-        intro();
-        g_state = FS_TITLE;
+        intro(menus);
+        menus.flow.state = FS_TITLE;
         return 0;
     case FS_TITLE_FIRST:
     case FS_TITLE:
-        g_phase = PHASE_ENTER;
+        menus.flow.phase = PHASE_ENTER;
         music_play(2);
-        return title_menu() < 0 ? DOSFE_QUIT : 0;
-    case FS_ATTRACT: return run_attract(o, out);
+        return title_menu(menus) < 0 ? DOSFE_QUIT : 0;
+    case FS_ATTRACT: return run_attract(menus, o, out);
     case FS_CONFIG:
-        config_menu();
-        g_state = FS_TITLE;
+        config_menu(menus);
+        menus.flow.state = FS_TITLE;
         return 0;
-    case FS_ONE: return run_ladder(o, out);
-    case FS_TWO: return run_versus(o, out);
-    case FS_TOUR: return run_tournament(o, out);
+    case FS_ONE: return run_ladder(menus, o, out);
+    case FS_TWO: return run_versus(menus, o, out);
+    case FS_TOUR: return run_tournament(menus, o, out);
     case FS_LADDER_WON:
-        run_ladder_won();
-        g_state = FS_TITLE;
+        run_ladder_won(menus);
+        menus.flow.state = FS_TITLE;
         return 0;
-    case FS_TEST_STATS: stats_screen(); return DOSFE_QUIT;
+    case FS_TEST_STATS: stats_screen(menus); return DOSFE_QUIT;
     default:
-        if (g_state >= FS_TEST_HISCORE && g_state < FS_TEST_STATS) run_test_state(g_state);
-        g_state = FS_TITLE;
+        if (menus.flow.state >= FS_TEST_HISCORE && menus.flow.state < FS_TEST_STATS)
+            run_test_state(menus, menus.flow.state);
+        menus.flow.state = FS_TITLE;
         return 0;
     }
 }
 
 // Leaving the program: the statistics are kept when the settings ask for it.
-int quit_path() {
-    stats_keep();
+int quit_path(DosMenus& menus) {
+    stats_keep(menus);
     return DOSFE_QUIT;
 }
 
@@ -164,22 +153,22 @@ void attract_request(DosFeRevur* out, int p1, unsigned r1, unsigned r2) {
     out->cont = 0;
 }
 
-void play_clip(const char* base, int skippable, int min_secs) {
+void play_clip(DosMenus& menus, const char* base, int skippable, int min_secs) {
     char name[64];
     snprintf(name, sizeof name, "revur/video/%s.kvp", base);
-    play_video(name, skippable, min_secs);
+    play_video(menus, name, skippable, min_secs);
 }
 
-int dosfe_run(int result, DosFeRevur* out) {
-    if (g_stat_file < 0) stats_load(settings().autosave);
+int dosfe_run(DosMenus& menus, int result, DosFeRevur* out) {
+    if (menus.scores.stat_file < 0) stats_load(menus, settings(menus).autosave);
     // A key let go while the host had the window (during a fight) was never seen let go here.
-    keys_forget();
+    keys_forget(menus);
     // Only the first state handled sees the outcome.
     FightResult o = outcome_split(result);
     for (;;) {
-        const int r = run_state(o, out);
+        const int r = run_state(menus, o, out);
         o = {};
-        if (g_quit || r == DOSFE_QUIT) return quit_path();
+        if (menus.flow.quit || r == DOSFE_QUIT) return quit_path(menus);
         if (r == DOSFE_REVUR) return DOSFE_REVUR;
     }
 }

@@ -4,6 +4,7 @@
 #include "core/switches.h"
 #include "dosfe/clock.h"
 #include "dosfe/input.h"
+#include "dosfe/menus.h"
 #include "dosfe/names.h"
 #include "dosfe/screen.h"
 #include "dosfe/testmode.h"
@@ -14,38 +15,47 @@
 
 namespace zv {
 
-DosFeHost H;
-int32_t dosfe_wins[2];
-int64_t dosfe_total_pit;
-int g_quit;
+DosMenusOwner::DosMenusOwner() = default;
+DosMenusOwner::~DosMenusOwner() = default;
+DosMenusOwner::DosMenusOwner(const DosMenusOwner&) {}
 
-namespace {
-std::unique_ptr<uint8_t[]> g_work_block;
+DosMenusOwner& DosMenusOwner::operator=(const DosMenusOwner& other) {
+    if (this != &other) record.reset();
+    return *this;
 }
 
-void dosfe_init(const DosFeHost& host) {
-    H = host;
-    if (!H.root) H.root = "";
-    if (!g_work_block) {
-        g_work_block = std::make_unique<uint8_t[]>(WORK_SIZE); // value-initialised: zeroed
-        g_work = g_work_block.get();
-    }
+DosFightTally& DosMenusOwner::tally() const {
+    return record->tally;
+}
+
+DosMenus& DosMenusOwner::make() {
+    record = std::make_unique<DosMenus>(); // value-initialised: every page and table zeroed
+    return *record;
+}
+
+void dosfe_init(DosMenus& menus, const DosFeHost& host) {
+    menus.host = host;
+    if (!menus.host.root) menus.host.root = "";
     // A fresh start shows nothing of an earlier one.
-    memset(g_screen, 0, sizeof g_screen);
-    memset(g_front, 0, sizeof g_front);
-    input_reset();
-    names_forget();
-    testmode_init();
-    if (const char* s = sw_value(SW_DOSFE_STATE)) g_state = int(strtol(s, nullptr, 0));
-    if (H.config) {
+    memset(menus.pages.drawing, 0, sizeof menus.pages.drawing);
+    memset(menus.pages.front, 0, sizeof menus.pages.front);
+    input_reset(menus);
+    names_forget(menus);
+    testmode_init(menus);
+    if (const char* s = sw_value(SW_DOSFE_STATE)) menus.flow.state = int(strtol(s, nullptr, 0));
+    if (menus.host.config) {
         DosFeCfg c;
-        H.config(&c, DOSFE_CFG_GET);
-        g_unit = unit_for_speed(c.speed);
+        menus.host.config(&c, DOSFE_CFG_GET);
+        menus.clock.unit = unit_for_speed(c.speed);
     }
 }
 
-int dosfe_testing() {
-    return g_test.on;
+int dosfe_quitting(const DosMenus& menus) {
+    return menus.flow.quit;
+}
+
+int dosfe_testing(DosMenus& menus) {
+    return menus.test.on;
 }
 
 } // namespace zv

@@ -5,11 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 struct SDL_Window;
 
 namespace zv {
+
+struct DosMenus;
 
 struct Pac;
 
@@ -111,29 +114,44 @@ struct DosFeHost {
     std::string (*pref)(const char* name) = nullptr;
 };
 
-// The host record in use.
-extern DosFeHost H;
+// What the game books of its fights for the menus.
+struct DosFightTally {
+    int32_t wins[2] = {}; // the round wins of the last match
+    // The playing time of the current one-player run in clock ticks, for the high-score time; each fight
+    // adds the time of its undecided rounds.
+    int64_t run_pit = 0;
+};
 
-// The round wins of the last match, written by the host.
-extern int32_t dosfe_wins[2];
-// The playing time of the current one-player run in clock ticks, for the high-score time; the host adds each
-// fight's time.
-extern int64_t dosfe_total_pit;
+// The game's hold on the menus' record, made when the menus start (make). A copy of the game, which re-runs a
+// fight from where it was taken, carries no menus: their record holds pointers into its own scratch block
+// and links to the one window.
+class DosMenusOwner {
+  public:
+    DosMenusOwner();
+    ~DosMenusOwner();
+    DosMenusOwner(const DosMenusOwner&);
+    DosMenusOwner& operator=(const DosMenusOwner&);
+    DosMenus& make();
+    explicit operator bool() const { return record != nullptr; }
+    DosMenus* operator->() const { return record.get(); }
+    DosMenus& operator*() const { return *record; }
+    // The tally of the menus made (the game writes it without seeing the whole record).
+    DosFightTally& tally() const;
 
-// The menus' current state (the flow's table); ZV_DOSFE_STATE sets the first one.
-extern int g_state;
+  private:
+    std::unique_ptr<DosMenus> record;
+};
 
-// Set when the window is closed; never cleared: every loop of the menus ends and dosfe_run returns
-// DOSFE_QUIT at its next chance.
-extern int g_quit;
-
-// Takes the host record; allocates the scratch block; reads the test-mode switches and the first state;
+// Takes the host record; reads the test-mode switches and the first state;
 // reads the settings once for the animation speed.
-void dosfe_init(const DosFeHost& host);
+void dosfe_init(DosMenus& menus, const DosFeHost& host);
+// 1 once the window was closed (or the program asked to end): every loop of the menus ends at its next
+// chance.
+int dosfe_quitting(const DosMenus& menus);
 // 1 while the headless test mode is on.
-int dosfe_testing();
+int dosfe_testing(DosMenus& menus);
 // Runs the menus until a fight is requested (DOSFE_REVUR, `out` filled) or the player quits (DOSFE_QUIT).
 // `result` is the outcome of the fight the host just ran (DOSFE_RES_*).
-int dosfe_run(int result, DosFeRevur* out);
+int dosfe_run(DosMenus& menus, int result, DosFeRevur* out);
 
 } // namespace zv

@@ -6,8 +6,10 @@
 
 namespace zv {
 
+struct DosMenus;
+
 // -1 when the user left it (any menu action or fresh key), 0 when it ran out 3 s after the description
 // was typed.
-int info_screen(int fighter);
+int info_screen(DosMenus& menus, int fighter);
 
 } // namespace zv

@@ -4,104 +4,102 @@
 #include "core/types.h"
 #include "dosfe/clock.h"
 #include "dosfe/host.h"
+#include "dosfe/menus.h"
 #include "dosfe/testmode.h"
 
 #include <cstring>
 
 namespace zv {
 
-EdgeSlot g_ed[4];
-unsigned g_deb[2];
-
 namespace {
 
 // By DOS scan code: KEY_HELD while down, KEY_FRESH for a press not yet taken. A press is fresh only while
 // both are set, so a key pressed and released between two polls is not seen.
 enum : uint8_t { KEY_HELD = 1, KEY_FRESH = 16 };
-uint8_t g_keys[256];
 
 constexpr unsigned DIRS = IN_FWD | IN_BACK | IN_DOWN | IN_UP, FIRE = IN_PUNCH | IN_KICK;
 
-void key_set(int sc, int down) {
+void key_set(DosMenus& menus, int sc, int down) {
     if (sc <= 0 || sc > 255) return;
     if (down)
-        g_keys[sc] = KEY_HELD | KEY_FRESH;
+        menus.input.keys[sc] = KEY_HELD | KEY_FRESH;
     else
-        g_keys[sc] &= uint8_t(~KEY_HELD);
+        menus.input.keys[sc] &= uint8_t(~KEY_HELD);
 }
 
 } // namespace
 
-void input_reset() {
-    memset(g_keys, 0, sizeof g_keys);
-    for (EdgeSlot& e : g_ed) e = EdgeSlot{};
-    g_deb[0] = g_deb[1] = 0;
+void input_reset(DosMenus& menus) {
+    memset(menus.input.keys, 0, sizeof menus.input.keys);
+    for (EdgeSlot& e : menus.input.edges) e = EdgeSlot{};
+    menus.input.fire_reported[0] = menus.input.fire_reported[1] = 0;
 }
 
-void keys_forget() {
-    memset(g_keys, 0, sizeof g_keys);
+void keys_forget(DosMenus& menus) {
+    memset(menus.input.keys, 0, sizeof menus.input.keys);
 }
 
-void key_event(const DosFeEvent& e) {
+void key_event(DosMenus& menus, const DosFeEvent& e) {
     if (e.kind == DOSFE_EV_QUIT) {
-        g_quit = 1;
+        menus.flow.quit = 1;
     } else if (e.kind == DOSFE_EV_KEY) {
         if (e.down && e.repeat) return;
-        if (H.scan) key_set(H.scan(e.code), e.down);
+        if (menus.host.scan) key_set(menus, menus.host.scan(e.code), e.down);
     } else if (e.kind == DOSFE_EV_BUTTON && (e.code == DOSFE_BTN_B || e.code == DOSFE_BTN_BACK)) {
-        key_set(SC_ESC, e.down);
+        key_set(menus, SC_ESC, e.down);
     }
 }
 
-void key_script(int sc, int down) {
-    key_set(sc, down);
+void key_script(DosMenus& menus, int sc, int down) {
+    key_set(menus, sc, down);
 }
 
-void pump() {
-    if (!H.poll) return;
+void pump(DosMenus& menus) {
+    if (!menus.host.poll) return;
     DosFeEvent e;
-    while (H.poll(&e)) {
-        key_event(e);
-        if (H.event) H.event(e);
+    while (menus.host.poll(&e)) {
+        key_event(menus, e);
+        if (menus.host.event) menus.host.event(e);
     }
 }
 
-int any_key() {
-    if (g_test.on && g_test.esc) {
-        g_test.esc = 0;
+int any_key(DosMenus& menus) {
+    if (menus.test.on && menus.test.esc) {
+        menus.test.esc = 0;
         return SC_ESC;
     }
     int top = 0;
     for (int sc = 1; sc < 256; ++sc) {
-        if ((g_keys[sc] & (KEY_HELD | KEY_FRESH)) != (KEY_HELD | KEY_FRESH)) continue;
-        g_keys[sc] &= uint8_t(~KEY_FRESH);
+        if ((menus.input.keys[sc] & (KEY_HELD | KEY_FRESH)) != (KEY_HELD | KEY_FRESH)) continue;
+        menus.input.keys[sc] &= uint8_t(~KEY_FRESH);
         top = sc;
     }
     return top;
 }
 
-int key_take(int sc) {
-    if (sc == SC_ESC && g_test.on && g_test.esc) {
-        g_test.esc = 0;
+int key_take(DosMenus& menus, int sc) {
+    if (sc == SC_ESC && menus.test.on && menus.test.esc) {
+        menus.test.esc = 0;
         return 1;
     }
-    if (sc <= 0 || sc > 255 || (g_keys[sc] & (KEY_HELD | KEY_FRESH)) != (KEY_HELD | KEY_FRESH)) return 0;
-    g_keys[sc] &= uint8_t(~KEY_FRESH);
+    if (sc <= 0 || sc > 255 || (menus.input.keys[sc] & (KEY_HELD | KEY_FRESH)) != (KEY_HELD | KEY_FRESH))
+        return 0;
+    menus.input.keys[sc] &= uint8_t(~KEY_FRESH);
     return 1;
 }
 
-int key_held(int sc) {
-    return sc > 0 && sc < 256 && (g_keys[sc] & KEY_HELD);
+int key_held(DosMenus& menus, int sc) {
+    return sc > 0 && sc < 256 && (menus.input.keys[sc] & KEY_HELD);
 }
 
-unsigned player_input(int p) {
-    if (g_test.on) return g_test.bits[p & 1];
-    return H.input ? H.input(p & 1) : 0;
+unsigned player_input(DosMenus& menus, int p) {
+    if (menus.test.on) return menus.test.bits[p & 1];
+    return menus.host.input ? menus.host.input(p & 1) : 0;
 }
 
-unsigned fe_edge(int slot, unsigned in, int prime) {
-    EdgeSlot& s = g_ed[slot & 3];
-    const uint32_t now = fe_time();
+unsigned fe_edge(DosMenus& menus, int slot, unsigned in, int prime) {
+    EdgeSlot& s = menus.input.edges[slot & 3];
+    const uint32_t now = fe_time(menus);
     const unsigned fresh = in & ~s.prev;
     unsigned out = prime ? 0 : fresh;
     for (int d = 0; d < 4; ++d) {
@@ -117,32 +115,32 @@ unsigned fe_edge(int slot, unsigned in, int prime) {
     return out;
 }
 
-void ed_prime() {
-    for (uint8_t& k : g_keys) k &= uint8_t(~KEY_FRESH);
-    if (H.screen_open) H.screen_open();
-    fe_edge(0, player_input(0), 1);
-    fe_edge(1, player_input(1), 1);
-    fe_edge(2, merged_input(), 1);
-    fe_edge(3, player_input(1), 1);
+void ed_prime(DosMenus& menus) {
+    for (uint8_t& k : menus.input.keys) k &= uint8_t(~KEY_FRESH);
+    if (menus.host.screen_open) menus.host.screen_open();
+    fe_edge(menus, 0, player_input(menus, 0), 1);
+    fe_edge(menus, 1, player_input(menus, 1), 1);
+    fe_edge(menus, 2, merged_input(menus), 1);
+    fe_edge(menus, 3, player_input(menus, 1), 1);
 }
 
-unsigned merged_input() {
-    unsigned p2 = player_input(1);
+unsigned merged_input(DosMenus& menus) {
+    unsigned p2 = player_input(menus, 1);
     const unsigned fb = p2 & (IN_FWD | IN_BACK);
     // Player 2 faces left: his forward is player 1's back. Holding both says nothing.
     p2 &= ~(IN_FWD | IN_BACK);
     if (fb == IN_FWD) p2 |= IN_BACK;
     if (fb == IN_BACK) p2 |= IN_FWD;
-    return player_input(0) | p2;
+    return player_input(menus, 0) | p2;
 }
 
-uint8_t menu_key() {
+uint8_t menu_key(DosMenus& menus) {
     uint8_t k = 0;
     for (int p = 0; p < 2; ++p) {
-        unsigned e = fe_edge(p, player_input(p), 0);
+        unsigned e = fe_edge(menus, p, player_input(menus, p), 0);
         const unsigned fire = e & FIRE;
-        e = (e & DIRS) | (fire & ~g_deb[p]);
-        g_deb[p] = fire;
+        e = (e & DIRS) | (fire & ~menus.input.fire_reported[p]);
+        menus.input.fire_reported[p] = fire;
         if (e & IN_UP) k |= SC_UP;
         if (e & IN_DOWN) k |= SC_DOWN;
         if (e & FIRE) k |= SC_SPACE;

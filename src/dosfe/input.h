@@ -6,6 +6,8 @@
 
 namespace zv {
 
+struct DosMenus;
+
 struct DosFeEvent;
 
 // DOS scan codes the menus react to.
@@ -27,41 +29,39 @@ struct EdgeSlot {
     unsigned prev = 0;
     uint32_t due[4] = {}; // repeat deadline per direction bit
 };
-extern EdgeSlot g_ed[4];
-extern unsigned g_deb[2]; // per player the fire bits menu_key reported last
 
 // No key held, no press waiting, no input remembered (a fresh start of the menus).
-void input_reset();
+void input_reset(DosMenus& menus);
 // The menus take the window back after the host ran it (a fight): the key events of that time went to the
 // host, so the key table is stale. Every key reads as up with no press waiting; a key still down acts again
 // only once it is pressed anew.
-void keys_forget();
-// Drains the event queue: quit sets g_quit, keys and controller B/Back update the key table, every event
-// then goes to the host.
-void pump();
+void keys_forget(DosMenus& menus);
+// Drains the event queue: quit sets menus.flow.quit, keys and controller B/Back update the key table, every
+// event then goes to the host.
+void pump(DosMenus& menus);
 // The menus' share of one event (pump's work for each).
-void key_event(const DosFeEvent& e);
+void key_event(DosMenus& menus, const DosFeEvent& e);
 // A scripted key press (down 1) or release (test mode).
-void key_script(int sc, int down);
+void key_script(DosMenus& menus, int sc, int down);
 // The highest scan code with a fresh press, consuming all fresh presses; 0 when none. In test mode the
 // scripted Escape comes first.
-int any_key();
+int any_key(DosMenus& menus);
 // 1 while the key is held.
-int key_held(int sc);
+int key_held(DosMenus& menus, int sc);
 // Takes a fresh press of one key (for Escape also the scripted one): 1 when there was one.
-int key_take(int sc);
+int key_take(DosMenus& menus, int sc);
 // A player's bits (0 or 1): the host's, or the script's in test mode.
-unsigned player_input(int p);
+unsigned player_input(DosMenus& menus, int p);
 // Newly set bits of `in` for one slot, with repeats for held directions; `prime` 1 only remembers.
-unsigned fe_edge(int slot, unsigned in, int prime);
+unsigned fe_edge(DosMenus& menus, int slot, unsigned in, int prime);
 // A screen opens: key presses not yet taken are dropped, the host leaves the keys and buttons held now out of
 // the players' bits until they are released, and every slot remembers the inputs then held; so only what is
 // pressed after a screen opens acts on it.
-void ed_prime();
+void ed_prime(DosMenus& menus);
 // Player 1's bits OR player 2's with forward and back exchanged; both dropped when he holds both.
-unsigned merged_input();
+unsigned merged_input(DosMenus& menus);
 // One menu action from both players: SC_UP, SC_DOWN, SC_LEFT, SC_RIGHT or SC_SPACE (fire), OR-ed when
 // several come at once; 0 for none.
-uint8_t menu_key();
+uint8_t menu_key(DosMenus& menus);
 
 } // namespace zv

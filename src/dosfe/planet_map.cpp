@@ -8,6 +8,7 @@
 #include "dosfe/flow.h"
 #include "dosfe/host.h"
 #include "dosfe/input.h"
+#include "dosfe/menus.h"
 #include "dosfe/planets.h"
 #include "dosfe/screen.h"
 #include "dosfe/screens_next.h"
@@ -45,91 +46,96 @@ constexpr int PANEL_W = 320, PANEL_H = 54, PANEL_X = 0, PANEL_Y = 144;
 constexpr int FACES_W = 392, FACE_W = 40, FACE_H = 32, FACE_X = 22, FACE_Y = 154;
 constexpr int MARK_COL = 360, MARK_W = 32, MARK_H = 32, MARK_X = 144, MARK_Y = 84;
 constexpr int TERM_COLS = 29, TERM_ROWS = 4, TERM_X = 67, TERM_Y = 152, TERM_BG = 165, TERM_GLOW = 240;
+static_assert(sizeof DosPlanets::terminal_page == SCR_W * (TERM_ROWS + 1) * TFONT_CELL);
 constexpr uint32_t TERM_DELAY = 39758;
 constexpr float DEPTH_CLEAR = 1e30f;
 
 // The orbit angles live as long as the program: the planets go on from where they were.
-float rot[PM_ORBITS] = {};
 
 // A block of a sheet `stride` pixels wide, index 0 transparent, clipped to the page.
-void sheet_piece(int x, int y, const uint8_t* src, int stride, int w, int h) {
+void sheet_piece(DosMenus& menus, int x, int y, const uint8_t* src, int stride, int w, int h) {
     for (int r = std::max(0, -y); r < h && y + r < SCR_H; ++r)
         for (int c = std::max(0, -x); c < w && x + c < SCR_W; ++c) {
             const uint8_t v = src[size_t(r) * size_t(stride) + size_t(c)];
-            if (v) g_screen[(y + r) * SCR_W + x + c] = v;
+            if (v) menus.pages.drawing[(y + r) * SCR_W + x + c] = v;
         }
 }
 
 // The backdrop: the sky's colour above, the panorama's rows from its second on, turned with the camera.
-void backdrop(const uint8_t* pano, float theta) {
-    memset(g_screen, pano[0], size_t(SCR_W) * SKY_ROWS);
+void backdrop(DosMenus& menus, const uint8_t* pano, float theta) {
+    memset(menus.pages.drawing, pano[0], size_t(SCR_W) * SKY_ROWS);
     const int off = int(((-std::lround(theta)) % PANO_W + PANO_W) % PANO_W);
     const int first = std::min(SCR_W, PANO_W - off);
     for (int y = SKY_ROWS; y < SCR_H; ++y) {
         const uint8_t* row = pano + size_t(y - SKY_ROWS + 1) * PANO_W;
-        uint8_t* dst = g_screen + y * SCR_W;
+        uint8_t* dst = menus.pages.drawing + y * SCR_W;
         memcpy(dst, row + off, size_t(first));
         memcpy(dst + first, row, size_t(SCR_W - first));
     }
-    memset(g_screen + (SCR_H - 1) * SCR_W, 0, SCR_W);
+    memset(menus.pages.drawing + (SCR_H - 1) * SCR_W, 0, SCR_W);
 }
 
 struct Sheets {
     const uint8_t *pano, *title, *panel, *faces, *font;
 };
 
-Sheets load_sheets() {
-    load_into(g_work + BACKDROP_AT, WORK_PIC, BACKDROP_PIC);
-    load_into(g_work + TITLE_AT, TITLE_MAX, TITLE_PIC);
-    load_into(g_work + PANEL_AT, PANEL_MAX, PANEL_PIC);
-    load_into(g_work + FACES_AT, FACES_MAX, FACES_PIC);
-    load_into(g_work + FONT_AT, FONT_MAX, FONT_FILE);
-    memcpy(g_palbuf, g_work + BACKDROP_AT + PIC_PAL, sizeof g_palbuf);
-    pal_apply();
-    return {g_work + BACKDROP_AT + PIC_PIXELS, g_work + TITLE_AT + PIC_PIXELS, g_work + PANEL_AT + PIC_PIXELS,
-            g_work + FACES_AT + PIC_PIXELS, g_work + FONT_AT};
+Sheets load_sheets(DosMenus& menus) {
+    load_into(menus, menus.pages.work + BACKDROP_AT, WORK_PIC, BACKDROP_PIC);
+    load_into(menus, menus.pages.work + TITLE_AT, TITLE_MAX, TITLE_PIC);
+    load_into(menus, menus.pages.work + PANEL_AT, PANEL_MAX, PANEL_PIC);
+    load_into(menus, menus.pages.work + FACES_AT, FACES_MAX, FACES_PIC);
+    load_into(menus, menus.pages.work + FONT_AT, FONT_MAX, FONT_FILE);
+    memcpy(menus.pages.palette_next, menus.pages.work + BACKDROP_AT + PIC_PAL,
+           sizeof menus.pages.palette_next);
+    pal_apply(menus);
+    return {menus.pages.work + BACKDROP_AT + PIC_PIXELS, menus.pages.work + TITLE_AT + PIC_PIXELS,
+            menus.pages.work + PANEL_AT + PIC_PIXELS, menus.pages.work + FACES_AT + PIC_PIXELS,
+            menus.pages.work + FONT_AT};
 }
 
 // The terminal's own page: 29 x 5 cells on the panel's background.
-uint8_t g_term[SCR_W * (TERM_ROWS + 1) * TFONT_CELL];
 
-void describe(const Sheets& s, int sel) {
-    memset(g_term, TERM_BG, sizeof g_term);
-    term_init(TERM_COLS, TERM_ROWS, fe_time(), TERM_DELAY);
-    term_goto(g_term, s.font, 0, 0, g_pdesc[sel]);
+void describe(DosMenus& menus, const Sheets& s, int sel) {
+    memset(menus.planets.terminal_page, TERM_BG, sizeof menus.planets.terminal_page);
+    term_init(menus, TERM_COLS, TERM_ROWS, fe_time(menus), TERM_DELAY);
+    term_goto(menus, menus.planets.terminal_page, s.font, 0, 0, menus.planets.descriptions[sel]);
 }
 
-void planet_frame(const Sheets& s, const PlanetView& m, int sel, const uint8_t* vis, int typed) {
-    backdrop(s.pano, m.theta);
-    planet_draw(m, vis);
-    sheet_piece(TITLE_X, TITLE_Y, s.title, TITLE_W, TITLE_W, TITLE_H);
-    sheet_piece(PANEL_X, PANEL_Y, s.panel, PANEL_W, PANEL_W, PANEL_H);
-    sheet_piece(FACE_X, FACE_Y, s.faces + FACE_W * sel, FACES_W, FACE_W, FACE_H);
-    sheet_piece(MARK_X, MARK_Y, s.faces + MARK_COL, FACES_W, MARK_W, MARK_H);
-    piece(TERM_X, TERM_Y, g_term, TERM_COLS * TFONT_CELL, (TERM_ROWS + 1) * TFONT_CELL, 1, 1);
-    term_glow(g_screen + TERM_Y * SCR_W + TERM_X, typed, TERM_GLOW);
+void planet_frame(DosMenus& menus, const Sheets& s, const PlanetView& m, int sel, const uint8_t* vis,
+                  int typed) {
+    backdrop(menus, s.pano, m.theta);
+    planet_draw(menus, m, vis);
+    sheet_piece(menus, TITLE_X, TITLE_Y, s.title, TITLE_W, TITLE_W, TITLE_H);
+    sheet_piece(menus, PANEL_X, PANEL_Y, s.panel, PANEL_W, PANEL_W, PANEL_H);
+    sheet_piece(menus, FACE_X, FACE_Y, s.faces + FACE_W * sel, FACES_W, FACE_W, FACE_H);
+    sheet_piece(menus, MARK_X, MARK_Y, s.faces + MARK_COL, FACES_W, MARK_W, MARK_H);
+    piece(menus, TERM_X, TERM_Y, menus.planets.terminal_page, TERM_COLS * TFONT_CELL,
+          (TERM_ROWS + 1) * TFONT_CELL, 1, 1);
+    term_glow(menus, menus.pages.drawing + TERM_Y * SCR_W + TERM_X, typed, TERM_GLOW);
 }
 
 } // namespace
 
-void planet_view_step(PlanetView& m, int sel, uint32_t n) {
-    for (int l = 0; l < PM_ORBITS; ++l) rot[l] = std::fmod(rot[l] + ORBIT_SPEED[l] * float(n), 360.0f);
+void planet_view_step(DosMenus& menus, PlanetView& m, int sel, uint32_t n) {
+    for (int l = 0; l < PM_ORBITS; ++l)
+        menus.planets.orbit_angles[l] =
+            std::fmod(menus.planets.orbit_angles[l] + ORBIT_SPEED[l] * float(n), 360.0f);
     const float e = std::min(1.0f, EASE * float(n));
-    const Vec3 to = g_pc[PM_ACTORS - 1 - ACTOR[sel]];
+    const Vec3 to = menus.planets.centres[PM_ACTORS - 1 - ACTOR[sel]];
     m.aim = {m.aim.x + (to.x - m.aim.x) * e, m.aim.y + (to.y - m.aim.y) * e, m.aim.z + (to.z - m.aim.z) * e};
     m.dist += (m.zoom - m.dist) * e;
     const float px = m.aim.x, pz = m.aim.z, q = std::sqrt(px * px + pz * pz);
     float th = 0;
     if (pz != 0) th = (std::atan(px / pz) - (pz < 0 ? PI_F : 0) - PI_F / 2) * 180.0f / PI_F;
-    m.theta = th + rot[ACTOR[sel]];
+    m.theta = th + menus.planets.orbit_angles[ACTOR[sel]];
     const float r = m.theta * PI_F / 180.0f;
     m.yaw = {std::sin(r), std::cos(r)};
     m.cam = {q * m.yaw.c + m.dist * m.yaw.s, m.aim.y, m.dist * m.yaw.c - q * m.yaw.s};
 }
 
-void planet_draw(const PlanetView& m, const uint8_t* vis) {
-    std::fill(std::begin(g_zb), std::end(g_zb), DEPTH_CLEAR);
-    planets_render(rot, vis, m.cam, m.yaw);
+void planet_draw(DosMenus& menus, const PlanetView& m, const uint8_t* vis) {
+    std::fill(std::begin(menus.planets.depth), std::end(menus.planets.depth), DEPTH_CLEAR);
+    planets_render(menus, menus.planets.orbit_angles, vis, m.cam, m.yaw);
 }
 
 int planet_step(int sel, int dir, unsigned beaten) {
@@ -146,22 +152,22 @@ int planet_first(int def) {
     return std::clamp(def, 1, PLANET_COUNT) - 1;
 }
 
-int planet_screen(int def) {
+int planet_screen(DosMenus& menus, int def) {
     sfx_bank_load(1, "planets");
-    const Sheets s = load_sheets();
+    const Sheets s = load_sheets(menus);
     uint8_t vis[PM_ACTORS];
     std::fill(std::begin(vis), std::end(vis), uint8_t(1));
     for (int j = 0; j < PLANET_COUNT; ++j)
-        if (g_beaten & (1u << ORDER[j])) vis[ACTOR[j]] = 0;
+        if (menus.flow.beaten & (1u << ORDER[j])) vis[ACTOR[j]] = 0;
     int sel = planet_first(def);
     PlanetView m;
-    describe(s, sel);
-    ed_prime();
+    describe(menus, s, sel);
+    ed_prime(menus);
     int pick = def;
-    while (!g_quit) {
-        const uint32_t t0 = fe_time();
-        const uint8_t k = menu_key();
-        if (any_key() == SC_ESC) {
+    while (!menus.flow.quit) {
+        const uint32_t t0 = fe_time(menus);
+        const uint8_t k = menu_key(menus);
+        if (any_key(menus) == SC_ESC) {
             sfx_play(1, 1);
             break;
         }
@@ -171,52 +177,54 @@ int planet_screen(int def) {
             break;
         }
         if (k == SC_LEFT || k == SC_RIGHT) {
-            const int to = planet_step(sel, k == SC_LEFT ? 1 : -1, g_beaten);
+            const int to = planet_step(sel, k == SC_LEFT ? 1 : -1, menus.flow.beaten);
             if (to != sel) {
                 sel = to;
                 sfx_play(1, 1);
-                describe(s, sel);
+                describe(menus, s, sel);
             }
         } else if (sel != FINAL_PLANET && k == SC_UP) {
             m.zoom = std::max(ZOOM_MIN, m.zoom - ZOOM_STEP);
         } else if (sel != FINAL_PLANET && k == SC_DOWN) {
             m.zoom = std::min(ZOOM_MAX, m.zoom + ZOOM_STEP);
         }
-        planet_view_step(m, sel, g_step);
-        const int typed = term_type(s.font, g_term, t0);
-        planet_frame(s, m, sel, vis, typed);
-        flip();
-        frame_step(t0, fe_time());
+        planet_view_step(menus, m, sel, menus.clock.steps);
+        const int typed = term_type(menus, s.font, menus.planets.terminal_page, t0);
+        planet_frame(menus, s, m, sel, vis, typed);
+        flip(menus);
+        frame_step(menus, t0, fe_time(menus));
     }
-    memset(g_screen, 0, SCR_SIZE);
+    memset(menus.pages.drawing, 0, SCR_SIZE);
     return pick;
 }
 
-int ladder_default() {
-    if (g_ladder[g_lad_pos] == g_fighter[0]) g_lad_pos = std::min(8, g_lad_pos + 1);
-    return g_ladder[g_lad_pos];
+int ladder_default(DosMenus& menus) {
+    if (menus.flow.ladder[menus.flow.ladder_pos] == menus.flow.fighters[0])
+        menus.flow.ladder_pos = std::min(8, menus.flow.ladder_pos + 1);
+    return menus.flow.ladder[menus.flow.ladder_pos];
 }
 
-void ladder_request(DosFeRevur* out) {
+void ladder_request(DosMenus& menus, DosFeRevur* out) {
     *out = DosFeRevur{};
-    out->p1 = g_fighter[0];
-    out->p2 = out->arena = g_fighter[1];
+    out->p1 = menus.flow.fighters[0];
+    out->p2 = out->arena = menus.flow.fighters[1];
     out->cpu1 = 0;
     out->cpu2 = 1;
     out->demo = 0;
     out->level = -1;
     out->hc[0] = out->hc[1] = -1;
-    out->cont = g_credits[0] > 0 ? 1 : 0;
-    g_humans = 1;
-    g_phase = PHASE_FIGHT;
+    out->cont = menus.flow.credits[0] > 0 ? 1 : 0;
+    menus.flow.humans = 1;
+    menus.flow.phase = PHASE_FIGHT;
 }
 
-void ladder_next(DosFeRevur* out) {
+void ladder_next(DosMenus& menus, DosFeRevur* out) {
     music_stop();
-    g_fighter[1] = ladder_default();
-    if (!sw_on(SW_NOPLANETS) && planets_load() > 0) g_fighter[1] = planet_screen(g_fighter[1]);
-    vs_screen();
-    ladder_request(out);
+    menus.flow.fighters[1] = ladder_default(menus);
+    if (!sw_on(SW_NOPLANETS) && planets_load(menus) > 0)
+        menus.flow.fighters[1] = planet_screen(menus, menus.flow.fighters[1]);
+    vs_screen(menus);
+    ladder_request(menus, out);
 }
 
 } // namespace zv

@@ -3,6 +3,7 @@
 // straight into the 8-bit page, shaded into its material's palette ramp or textured with the sun's picture.
 #include "dosfe/planets.h"
 
+#include "dosfe/menus.h"
 #include "dosfe/screen.h"
 
 #include <algorithm>
@@ -20,14 +21,6 @@ constexpr float SHADE_MAX = 0.9999f;
 // A material name the table does not know.
 constexpr DosMat_ FALLBACK = {"", {}, 0, 0.55f, 0.2f, 0, 0, 0, 0, 16};
 
-// One vertex of the actor being drawn: where it lands, its light, whether it is in view.
-struct VX {
-    PV p;
-    float light;
-    bool vis;
-};
-// Sized once for the largest mesh when the scene loads.
-std::vector<VX> g_vx;
 const DosMat_* const g_sun = mat_find("THESUN");
 // Per mesh, the table entry of each of its material names (null: not in the table).
 std::vector<const DosMat_*> g_mats[PM_MAX];
@@ -43,17 +36,17 @@ float shade_clamp(float a) {
     return a > 0 ? (a < SHADE_MAX ? a : SHADE_MAX) : 0;
 }
 
-void draw_mesh(int k, float phi_deg, const PlanetCam& cam, const Yaw& R) {
-    const Model& m = g_pm[k];
+void draw_mesh(DosMenus& menus, int k, float phi_deg, const PlanetCam& cam, const Yaw& R) {
+    const Model& m = menus.planets.meshes[k];
     const size_t nv = m.verts.size();
-    if (nv > g_vx.size() || g_pn[k].size() != nv) return;
+    if (nv > menus.planets.vertices.size() || menus.planets.normals[k].size() != nv) return;
     const float phi = phi_deg * PI_F / 180.0f, t = std::cos(phi), v = std::sin(phi);
     for (size_t i = 0; i < nv; ++i) {
-        const Vec3 p = m.verts[i], n = g_pn[k][i];
+        const Vec3 p = m.verts[i], n = menus.planets.normals[k][i];
         const Vec3 pr{p.x * t + p.z * v, p.y, p.z * t - p.x * v};
         const Vec3 nr{n.x * t + n.z * v, n.y, n.z * t - n.x * v};
         const float len = std::sqrt(pr.x * pr.x + pr.y * pr.y + pr.z * pr.z);
-        VX& o = g_vx[i];
+        DrawnVertex& o = menus.planets.vertices[i];
         o.light = len > 0 ? -(nr.x * pr.x + nr.y * pr.y + nr.z * pr.z) / len : 0;
         o.vis = planet_project(cam, R, pr, &o.p);
     }
@@ -61,33 +54,35 @@ void draw_mesh(int k, float phi_deg, const PlanetCam& cam, const Yaw& R) {
     const std::vector<const DosMat_*>& mats = g_mats[k];
     for (const Face& f : m.faces) {
         if (f.v[0] >= nv || f.v[1] >= nv || f.v[2] >= nv) continue;
-        const VX &a = g_vx[f.v[0]], &b = g_vx[f.v[1]], &c = g_vx[f.v[2]];
+        const DrawnVertex &a = menus.planets.vertices[f.v[0]], &b = menus.planets.vertices[f.v[1]],
+                          &c = menus.planets.vertices[f.v[2]];
         if (!a.vis || !b.vis || !c.vis) continue;
         const DosMat_* mat = f.mat >= 1 && f.mat <= mats.size() ? mats[f.mat - 1u] : nullptr;
         PV p[3] = {a.p, b.p, c.p};
         if (mat && has_uv && mat == g_sun) {
             for (int j = 0; j < 3; ++j) p[j].a = m.uvs[f.v[j]].u, p[j].b = m.uvs[f.v[j]].v;
-            tri(p[0], p[1], p[2], TRI_TEXTURE, 0, 0);
+            tri(menus, p[0], p[1], p[2], TRI_TEXTURE, 0, 0);
             continue;
         }
         if (!mat) mat = &FALLBACK;
-        const VX* src[3] = {&a, &b, &c};
+        const DrawnVertex* src[3] = {&a, &b, &c};
         for (int j = 0; j < 3; ++j) p[j].a = std::max(src[j]->light, 0.0f) * mat->kd + mat->ka;
-        tri(p[0], p[1], p[2], TRI_SHADE, mat->base, mat->range);
+        tri(menus, p[0], p[1], p[2], TRI_SHADE, mat->base, mat->range);
     }
 }
 
 } // namespace
 
-void planets_reserve() {
+void planets_reserve(DosMenus& menus) {
     size_t most = 0;
     for (int k = 0; k < PM_MAX; ++k) {
         g_mats[k].clear();
-        if (k >= g_npm) continue;
-        most = std::max(most, g_pm[k].verts.size());
-        for (const std::string& name : g_pm[k].mats) g_mats[k].push_back(mat_find(name.c_str()));
+        if (k >= menus.planets.mesh_count) continue;
+        most = std::max(most, menus.planets.meshes[k].verts.size());
+        for (const std::string& name : menus.planets.meshes[k].mats)
+            g_mats[k].push_back(mat_find(name.c_str()));
     }
-    g_vx.assign(most, VX{});
+    menus.planets.vertices.assign(most, DrawnVertex{});
 }
 
 bool planet_project(const PlanetCam& cam, const Yaw& R, Vec3 p, PV* out) {
@@ -99,7 +94,7 @@ bool planet_project(const PlanetCam& cam, const Yaw& R, Vec3 p, PV* out) {
     return true;
 }
 
-void tri(const PV& p0, const PV& p1, const PV& p2, int mode, int base, int range) {
+void tri(DosMenus& menus, const PV& p0, const PV& p1, const PV& p2, int mode, int base, int range) {
     const float area = (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y);
     if (!(std::fabs(area) >= 1e-6f)) return;
     const float fy0 = std::max(0.0f, std::floor(std::min({p0.y, p1.y, p2.y})));
@@ -108,7 +103,7 @@ void tri(const PV& p0, const PV& p1, const PV& p2, int mode, int base, int range
     const float fx1 = std::min(std::ceil(std::max({p0.x, p1.x, p2.x})), float(SCR_W - 1));
     if (!(fy0 <= fy1 && fx0 <= fx1)) return;
     const float sign = area > 0 ? 1.0f : -1.0f, inv = 1.0f / area;
-    const bool textured = mode == TRI_TEXTURE, paint = !textured || !g_ptex.empty();
+    const bool textured = mode == TRI_TEXTURE, paint = !textured || !menus.planets.sun_texture.empty();
     for (int y = int(fy0); y <= int(fy1); ++y) {
         const float py = float(y) + 0.5f;
         for (int x = int(fx0); x <= int(fx1); ++x) {
@@ -121,27 +116,29 @@ void tri(const PV& p0, const PV& p1, const PV& p2, int mode, int base, int range
             const float w0 = e0 * inv, w1 = e1 * inv, w2 = e2 * inv;
             const float z = w0 * p0.z + w1 * p1.z + w2 * p2.z;
             const int at = y * SCR_W + x;
-            if (!(z < g_zb[at])) continue;
-            g_zb[at] = z;
+            if (!(z < menus.planets.depth[at])) continue;
+            menus.planets.depth[at] = z;
             if (!paint) continue;
             const float a = w0 * p0.a + w1 * p1.a + w2 * p2.a;
             if (textured) {
                 const float b = w0 * p0.b + w1 * p1.b + w2 * p2.b;
-                g_screen[at] = g_ptex[size_t(wrap256(b)) * PTEX_SIZE + size_t(wrap256(a))];
+                menus.pages.drawing[at] =
+                    menus.planets.sun_texture[size_t(wrap256(b)) * PTEX_SIZE + size_t(wrap256(a))];
             } else {
-                g_screen[at] = uint8_t(base + int(shade_clamp(a) * float(range)));
+                menus.pages.drawing[at] = uint8_t(base + int(shade_clamp(a) * float(range)));
             }
         }
     }
 }
 
-void planets_render(const float* rot, const uint8_t* vis, const PlanetCam& cam, const Yaw& R) {
+void planets_render(DosMenus& menus, const float* rot, const uint8_t* vis, const PlanetCam& cam,
+                    const Yaw& R) {
     for (int l = 0; l < PM_ACTORS; ++l) {
         const int k = PM_ACTORS - 1 - l;
-        if (k >= g_npm || !vis[l]) continue;
-        draw_mesh(k, l < PM_ORBITS ? rot[l] : 0.0f, cam, R);
+        if (k >= menus.planets.mesh_count || !vis[l]) continue;
+        draw_mesh(menus, k, l < PM_ORBITS ? rot[l] : 0.0f, cam, R);
     }
-    if (g_npm > PM_FIXED_MESH) draw_mesh(PM_FIXED_MESH, 0.0f, cam, R);
+    if (menus.planets.mesh_count > PM_FIXED_MESH) draw_mesh(menus, PM_FIXED_MESH, 0.0f, cam, R);
 }
 
 } // namespace zv

@@ -5,6 +5,7 @@
 #include "assets/pac.h"
 #include "core/files.h"
 #include "dosfe/host.h"
+#include "dosfe/menus.h"
 #include "dosfe/screen.h"
 
 #include <cmath>
@@ -61,14 +62,6 @@ const DosMat_* mat_find(const char* name) {
     return nullptr;
 }
 
-Model g_pm[PM_MAX];
-int g_npm = 0;
-Vec3 g_pc[PM_MAX];
-std::vector<Vec3> g_pn[PM_MAX];
-std::vector<uint8_t> g_ptex;
-char g_pdesc[PDESC_COUNT][PDESC_LEN + 1];
-float g_zb[320 * 200];
-
 namespace {
 
 constexpr const char* SCENE_FILE = "revur/fighters/planets.dat";
@@ -76,7 +69,6 @@ constexpr const char* TEXTURE_FILE = "revur/fighters/planets.cmp";
 constexpr const char* PDESC_MARK = "Vulkara  :";
 constexpr size_t PDESC_MARK_LEN = 10, PDESC_BLOCK = size_t(PDESC_COUNT) * PDESC_LEN;
 constexpr size_t EXE_CAP = size_t(64) << 20;
-bool g_loaded = false;
 
 Vec3 sub(Vec3 a, Vec3 b) {
     return {a.x - b.x, a.y - b.y, a.z - b.z};
@@ -84,16 +76,16 @@ Vec3 sub(Vec3 a, Vec3 b) {
 
 // Centre and vertex normals: each usable face adds its (unnormalised) normal, turned away from the centre,
 // to its three corners.
-void shape(int k) {
-    const Model& m = g_pm[k];
+void shape(DosMenus& menus, int k) {
+    const Model& m = menus.planets.meshes[k];
     Vec3 c;
     for (const Vec3& v : m.verts) c.x += v.x, c.y += v.y, c.z += v.z;
     if (!m.verts.empty()) {
         const float n = float(m.verts.size());
         c = {c.x / n, c.y / n, c.z / n};
     }
-    g_pc[k] = c;
-    std::vector<Vec3>& nv = g_pn[k];
+    menus.planets.centres[k] = c;
+    std::vector<Vec3>& nv = menus.planets.normals[k];
     nv.assign(m.verts.size(), Vec3{});
     for (const Face& f : m.faces) {
         if (f.v[0] >= nv.size() || f.v[1] >= nv.size() || f.v[2] >= nv.size()) continue;
@@ -109,66 +101,69 @@ void shape(int k) {
     }
 }
 
-void load_texture() {
-    g_ptex.clear();
+void load_texture(DosMenus& menus) {
+    menus.planets.sun_texture.clear();
     size_t n = 0;
-    auto d = load_cmp(TEXTURE_FILE, &n);
+    auto d = load_cmp(menus, TEXTURE_FILE, &n);
     if (!d || n < size_t(PTEX_SIZE) * PTEX_SIZE) return;
-    g_ptex.assign(d.get(), d.get() + size_t(PTEX_SIZE) * PTEX_SIZE);
+    menus.planets.sun_texture.assign(d.get(), d.get() + size_t(PTEX_SIZE) * PTEX_SIZE);
 }
 
-void load_descriptions() {
+void load_descriptions(DosMenus& menus) {
     std::vector<uint8_t> exe;
-    const std::string path = path_any_case(std::string(H.root ? H.root : "") + "REVUR.EXE");
-    if (read_file_capped(path.c_str(), EXE_CAP, &exe)) pdesc_find(exe.data(), exe.size());
+    const std::string path = path_any_case(std::string(menus.host.root ? menus.host.root : "") + "REVUR.EXE");
+    if (read_file_capped(path.c_str(), EXE_CAP, &exe)) pdesc_find(menus, exe.data(), exe.size());
 }
 
 } // namespace
 
-void planets_free() {
+void planets_free(DosMenus& menus) {
     for (int k = 0; k < PM_MAX; ++k) {
-        g_pm[k] = Model{};
-        g_pc[k] = Vec3{};
-        g_pn[k].clear();
+        menus.planets.meshes[k] = Model{};
+        menus.planets.centres[k] = Vec3{};
+        menus.planets.normals[k].clear();
     }
-    g_npm = 0;
-    g_ptex.clear();
-    memset(g_pdesc, 0, sizeof g_pdesc);
-    planets_reserve();
-    g_loaded = false;
+    menus.planets.mesh_count = 0;
+    menus.planets.sun_texture.clear();
+    memset(menus.planets.descriptions, 0, sizeof menus.planets.descriptions);
+    planets_reserve(menus);
+    menus.planets.loaded = false;
 }
 
-int planets_parse(const uint8_t* d, size_t n) {
-    for (int k = 0; k < PM_MAX; ++k) g_pm[k] = Model{}, g_pc[k] = Vec3{}, g_pn[k].clear();
-    g_npm = d ? model_load_all(d, n, g_pm, PM_MAX) : 0;
-    if (g_npm < 0) g_npm = 0;
-    for (int k = 0; k < g_npm; ++k) shape(k);
-    planets_reserve();
-    return g_npm;
+int planets_parse(DosMenus& menus, const uint8_t* d, size_t n) {
+    for (int k = 0; k < PM_MAX; ++k)
+        menus.planets.meshes[k] = Model{}, menus.planets.centres[k] = Vec3{},
+        menus.planets.normals[k].clear();
+    menus.planets.mesh_count = d ? model_load_all(d, n, menus.planets.meshes, PM_MAX) : 0;
+    if (menus.planets.mesh_count < 0) menus.planets.mesh_count = 0;
+    for (int k = 0; k < menus.planets.mesh_count; ++k) shape(menus, k);
+    planets_reserve(menus);
+    return menus.planets.mesh_count;
 }
 
-int pdesc_find(const uint8_t* d, size_t n) {
-    memset(g_pdesc, 0, sizeof g_pdesc);
+int pdesc_find(DosMenus& menus, const uint8_t* d, size_t n) {
+    memset(menus.planets.descriptions, 0, sizeof menus.planets.descriptions);
     if (!d || n < PDESC_BLOCK) return 0;
     for (size_t at = 0; at + PDESC_BLOCK <= n; ++at) {
         if (memcmp(d + at, PDESC_MARK, PDESC_MARK_LEN) != 0) continue;
-        for (int i = 0; i < PDESC_COUNT; ++i) memcpy(g_pdesc[i], d + at + size_t(i) * PDESC_LEN, PDESC_LEN);
+        for (int i = 0; i < PDESC_COUNT; ++i)
+            memcpy(menus.planets.descriptions[i], d + at + size_t(i) * PDESC_LEN, PDESC_LEN);
         return 1;
     }
     return 0;
 }
 
-int planets_load() {
-    if (g_loaded) return g_npm;
-    planets_free();
-    g_loaded = true;
+int planets_load(DosMenus& menus) {
+    if (menus.planets.loaded) return menus.planets.mesh_count;
+    planets_free(menus);
+    menus.planets.loaded = true;
     size_t n = 0;
-    const uint8_t* d = H.pac ? pac_get(H.pac, SCENE_FILE, &n) : nullptr;
-    planets_parse(d, n);
-    if (g_npm == 0) return 0;
-    load_texture();
-    load_descriptions();
-    return g_npm;
+    const uint8_t* d = menus.host.pac ? pac_get(menus.host.pac, SCENE_FILE, &n) : nullptr;
+    planets_parse(menus, d, n);
+    if (menus.planets.mesh_count == 0) return 0;
+    load_texture(menus);
+    load_descriptions(menus);
+    return menus.planets.mesh_count;
 }
 
 } // namespace zv

@@ -11,6 +11,8 @@
 
 namespace zv {
 
+struct DosMenus;
+
 struct DosFeRevur;
 
 // A material of the DOS game's table; the renderer reads ka, kd, base and range.
@@ -33,37 +35,37 @@ constexpr int PM_ACTORS = 15;     // actor l is mesh 14 - l
 constexpr int PM_ORBITS = 10;     // actors 0 to 9 circle the sun
 constexpr int PM_FIXED_MESH = 15; // drawn unrotated when the scene has it
 constexpr int PDESC_COUNT = 9, PDESC_LEN = 256, PTEX_SIZE = 256;
-extern Model g_pm[PM_MAX];
-extern int g_npm;                      // meshes read; 0: no map
-extern Vec3 g_pc[PM_MAX];              // per mesh the average of its vertices
-extern std::vector<Vec3> g_pn[PM_MAX]; // per mesh one unit normal per vertex
-extern std::vector<uint8_t> g_ptex;    // the sun's 256 x 256 texture; empty when absent
-extern char g_pdesc[PDESC_COUNT][PDESC_LEN + 1];
-extern float g_zb[320 * 200]; // the page's depth buffer
 
 // Loads the scene, the sun's texture and the descriptions once; later calls return at once. The result is
-// g_npm.
-int planets_load();
+// menus.planets.mesh_count.
+int planets_load(DosMenus& menus);
 // Forgets the scene so the next planets_load reads it again.
-void planets_free();
+void planets_free(DosMenus& menus);
 // The meshes of a "planets.dat" image with their centres and normals; the number read.
-int planets_parse(const uint8_t* d, size_t n);
+int planets_parse(DosMenus& menus, const uint8_t* d, size_t n);
 // The nine descriptions from a REVUR.EXE image: 256-byte blocks from the first "Vulkara  :" that leaves
 // room for all nine; 0 (and empty texts) without it.
-int pdesc_find(const uint8_t* d, size_t n);
+int pdesc_find(DosMenus& menus, const uint8_t* d, size_t n);
 
 // Sizes the renderer's per-vertex scratch for the scene's largest mesh and looks up each mesh's materials.
-void planets_reserve();
+void planets_reserve(DosMenus& menus);
 
 // A vertex ready to rasterise: screen position, distance from the camera, and the shade (a) or the
 // texture coordinates (a, b).
 struct PV {
     float x, y, z, a, b;
 };
+// One vertex of the actor being drawn: where it lands, its light, whether it is in view.
+struct DrawnVertex {
+    PV p;
+    float light;
+    bool vis;
+};
 enum : int { TRI_SHADE = 0, TRI_TEXTURE = 1 };
-// One triangle into g_screen with the depth test against g_zb. Mode TRI_SHADE writes base + the shade
-// into `range` entries; TRI_TEXTURE the sun's texel, or only the depth when there is no texture.
-void tri(const PV& p0, const PV& p1, const PV& p2, int mode, int base, int range);
+// One triangle into menus.pages.drawing with the depth test against menus.planets.depth. Mode TRI_SHADE
+// writes base + the shade into `range` entries; TRI_TEXTURE the sun's texel, or only the depth when there is
+// no texture.
+void tri(DosMenus& menus, const PV& p0, const PV& p1, const PV& p2, int mode, int base, int range);
 
 // The camera: its position and its yaw as sine and cosine.
 struct PlanetCam {
@@ -75,7 +77,8 @@ struct Yaw {
 // A point in view: screen position and depth; false when it lies outside the depth range.
 bool planet_project(const PlanetCam& cam, const Yaw& R, Vec3 p, PV* out);
 // Draws actors 0 to 14 with vis[l] set (their orbit angles rot[0..9] in degrees) and mesh 15.
-void planets_render(const float* rot, const uint8_t* vis, const PlanetCam& cam, const Yaw& R);
+void planets_render(DosMenus& menus, const float* rot, const uint8_t* vis, const PlanetCam& cam,
+                    const Yaw& R);
 
 // The map: planet j stands for fighter j + 1 and is actor ACTOR[j].
 constexpr int PLANET_COUNT = 9, FINAL_PLANET = 8;
@@ -92,9 +95,9 @@ struct PlanetView {
     Yaw yaw;
 };
 // One frame of `n` animation steps: the orbits go on, the camera eases toward planet `sel`.
-void planet_view_step(PlanetView& m, int sel, uint32_t n);
+void planet_view_step(DosMenus& menus, PlanetView& m, int sel, uint32_t n);
 // Clears the depth buffer and draws the scene as the view sees it (vis: the actors shown).
-void planet_draw(const PlanetView& m, const uint8_t* vis);
+void planet_draw(DosMenus& menus, const PlanetView& m, const uint8_t* vis);
 
 // The selection after a Left (dir +1) or Right (dir -1) from planet `sel`: the next planet of 0 to 7 round
 // the circle whose fighter is not beaten; the final opponent's planet never moves.
@@ -102,10 +105,10 @@ int planet_step(int sel, int dir, unsigned beaten);
 // The planet the map opens on for the default opponent.
 int planet_first(int def);
 // The map screen: the fighter picked, or `def` when left with Escape.
-int planet_screen(int def);
+int planet_screen(DosMenus& menus, int def);
 
 // The ladder's step: the default opponent (moving past the player's own fighter) and the fight request.
-int ladder_default();
-void ladder_request(DosFeRevur* out);
+int ladder_default(DosMenus& menus);
+void ladder_request(DosMenus& menus, DosFeRevur* out);
 
 } // namespace zv

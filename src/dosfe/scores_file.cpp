@@ -1,4 +1,5 @@
 #include "dosfe/scores_file.h"
+#include "dosfe/menus.h"
 
 #include "core/bytes.h"
 #include "core/files.h"
@@ -19,17 +20,6 @@ const HiRec HI_DEFAULT[HI_COUNT] = {
     {"PIX", HI_TIME_NONE, "GRONK"},   {"QUE", HI_TIME_NONE, "TALIS"},  {"REX", HI_TIME_NONE, "ZEPHRA"},
     {"SOL", HI_TIME_NONE, "BRAKKUS"}, {"TYR", HI_TIME_NONE, "ORVEN"},
 };
-HiRec g_hi[HI_COUNT] = {};
-int g_hi_ok = 0;
-
-ComboTable g_combo = COMBO_INIT;
-
-int16_t g_stat_w[2][STAT_FIGHTERS] = {};
-int16_t g_stat_l[2][STAT_FIGHTERS] = {};
-uint8_t g_stat_rest[2][STAT_SAVED][STAT_REST] = {};
-int g_champ = -1;
-int g_streak = 0;
-int g_stat_file = -1;
 
 namespace {
 
@@ -66,12 +56,12 @@ void hi_encode(const HiRec table[HI_COUNT], uint8_t out[HI_FILE_BYTES]) {
     }
 }
 
-bool hi_load_file(const char* path) {
-    memcpy(g_hi, HI_DEFAULT, sizeof g_hi);
+bool hi_load_file(DosMenus& menus, const char* path) {
+    memcpy(menus.scores.table, HI_DEFAULT, sizeof menus.scores.table);
     std::vector<uint8_t> bytes;
-    const bool taken =
-        read_file_capped(path, HI_FILE_BYTES, &bytes) && hi_decode(bytes.data(), bytes.size(), g_hi);
-    g_hi_ok = 1;
+    const bool taken = read_file_capped(path, HI_FILE_BYTES, &bytes) &&
+                       hi_decode(bytes.data(), bytes.size(), menus.scores.table);
+    menus.scores.table_loaded = 1;
     return taken;
 }
 
@@ -84,9 +74,9 @@ void hi_default_characters(HiRec table[HI_COUNT], const char* const names[8]) {
     }
 }
 
-bool hi_save_file(const char* path) {
+bool hi_save_file(DosMenus& menus, const char* path) {
     uint8_t bytes[HI_FILE_BYTES];
-    hi_encode(g_hi, bytes);
+    hi_encode(menus.scores.table, bytes);
     std::string why;
     return replace_file(path, bytes, sizeof bytes, &why);
 }
@@ -129,92 +119,93 @@ int combo_book(ComboTable* table, const int best[2], const int fighter[2]) {
     return -1;
 }
 
-void stats_clear() {
-    memset(g_stat_w, 0, sizeof g_stat_w);
-    memset(g_stat_l, 0, sizeof g_stat_l);
-    memset(g_stat_rest, 0, sizeof g_stat_rest);
+void stats_clear(DosMenus& menus) {
+    memset(menus.scores.wins, 0, sizeof menus.scores.wins);
+    memset(menus.scores.losses, 0, sizeof menus.scores.losses);
+    memset(menus.scores.stat_rest, 0, sizeof menus.scores.stat_rest);
 }
 
-int stats_decode(const uint8_t* d, size_t n) {
+int stats_decode(DosMenus& menus, const uint8_t* d, size_t n) {
     int read = 0;
     for (int side = 0; side < 2; ++side)
         for (int f = 0; f < STAT_SAVED; ++f, ++read) {
             if (!d || !fits(n, uint64_t(read) * STAT_REC_BYTES, STAT_REC_BYTES)) return read;
             uint8_t b[STAT_REC_BYTES];
             for (int k = 0; k < STAT_REC_BYTES; ++k) b[k] = uint8_t(STAT_KEY - d[read * STAT_REC_BYTES + k]);
-            g_stat_w[side][f] = int16_t(rd16le(b, sizeof b, 0));
-            g_stat_l[side][f] = int16_t(rd16le(b, sizeof b, 2));
-            memcpy(g_stat_rest[side][f], b + 4, STAT_REST);
+            menus.scores.wins[side][f] = int16_t(rd16le(b, sizeof b, 0));
+            menus.scores.losses[side][f] = int16_t(rd16le(b, sizeof b, 2));
+            memcpy(menus.scores.stat_rest[side][f], b + 4, STAT_REST);
         }
     return read;
 }
 
-void stats_encode(uint8_t out[STAT_FILE_BYTES]) {
+void stats_encode(DosMenus& menus, uint8_t out[STAT_FILE_BYTES]) {
     uint8_t* r = out;
     for (int side = 0; side < 2; ++side)
         for (int f = 0; f < STAT_SAVED; ++f, r += STAT_REC_BYTES) {
-            const uint16_t w = uint16_t(g_stat_w[side][f]), l = uint16_t(g_stat_l[side][f]);
+            const uint16_t w = uint16_t(menus.scores.wins[side][f]),
+                           l = uint16_t(menus.scores.losses[side][f]);
             const uint8_t plain[4] = {uint8_t(w), uint8_t(w >> 8), uint8_t(l), uint8_t(l >> 8)};
             memcpy(r, plain, 4);
-            memcpy(r + 4, g_stat_rest[side][f], STAT_REST);
+            memcpy(r + 4, menus.scores.stat_rest[side][f], STAT_REST);
             for (int k = 0; k < STAT_REC_BYTES; ++k) r[k] = uint8_t(STAT_KEY - r[k]);
         }
 }
 
-bool stats_load_file(const char* path) {
-    stats_clear();
+bool stats_load_file(DosMenus& menus, const char* path) {
+    stats_clear(menus);
     std::vector<uint8_t> bytes;
     std::string why;
     const WholeRead r = read_file_whole(path, STAT_FILE_CAP, &bytes, &why);
-    if (r == WholeRead::Read) stats_decode(bytes.data(), bytes.size());
+    if (r == WholeRead::Read) stats_decode(menus, bytes.data(), bytes.size());
     return r != WholeRead::Failed;
 }
 
-bool stats_merge_file(const char* path) {
+bool stats_merge_file(DosMenus& menus, const char* path) {
     int16_t w[2][STAT_FIGHTERS], l[2][STAT_FIGHTERS];
     uint8_t rest[2][STAT_SAVED][STAT_REST];
-    memcpy(w, g_stat_w, sizeof w);
-    memcpy(l, g_stat_l, sizeof l);
-    memcpy(rest, g_stat_rest, sizeof rest);
-    if (!stats_load_file(path)) {
-        memcpy(g_stat_w, w, sizeof w);
-        memcpy(g_stat_l, l, sizeof l);
-        memcpy(g_stat_rest, rest, sizeof rest);
+    memcpy(w, menus.scores.wins, sizeof w);
+    memcpy(l, menus.scores.losses, sizeof l);
+    memcpy(rest, menus.scores.stat_rest, sizeof rest);
+    if (!stats_load_file(menus, path)) {
+        memcpy(menus.scores.wins, w, sizeof w);
+        memcpy(menus.scores.losses, l, sizeof l);
+        memcpy(menus.scores.stat_rest, rest, sizeof rest);
         return false;
     }
     auto add = [](int16_t& to, int16_t more) { to = int16_t(std::clamp(to + more, -32768, 32767)); };
     for (int side = 0; side < 2; ++side)
         for (int f = 0; f < STAT_FIGHTERS; ++f) {
-            add(g_stat_w[side][f], w[side][f]);
-            add(g_stat_l[side][f], l[side][f]);
+            add(menus.scores.wins[side][f], w[side][f]);
+            add(menus.scores.losses[side][f], l[side][f]);
         }
     return true;
 }
 
-bool stats_save_file(const char* path) {
+bool stats_save_file(DosMenus& menus, const char* path) {
     uint8_t bytes[STAT_FILE_BYTES];
-    stats_encode(bytes);
+    stats_encode(menus, bytes);
     std::string why;
     return replace_file(path, bytes, sizeof bytes, &why);
 }
 
-void stats_book(int winner, const int fighter[2]) {
+void stats_book(DosMenus& menus, int winner, const int fighter[2]) {
     const int w = winner & 1, l = w ^ 1;
-    g_stat_w[w][unsigned(fighter[w]) % STAT_FIGHTERS] += 1;
-    g_stat_l[l][unsigned(fighter[l]) % STAT_FIGHTERS] += 1;
-    if (g_champ == w) {
-        g_streak += 1;
+    menus.scores.wins[w][unsigned(fighter[w]) % STAT_FIGHTERS] += 1;
+    menus.scores.losses[l][unsigned(fighter[l]) % STAT_FIGHTERS] += 1;
+    if (menus.scores.champ == w) {
+        menus.scores.streak += 1;
     } else {
-        g_champ = w;
-        g_streak = 1;
+        menus.scores.champ = w;
+        menus.scores.streak = 1;
     }
 }
 
-void stats_reset() {
-    memset(g_stat_w, 0, sizeof g_stat_w);
-    memset(g_stat_l, 0, sizeof g_stat_l);
-    g_champ = -1;
-    g_streak = 0;
+void stats_reset(DosMenus& menus) {
+    memset(menus.scores.wins, 0, sizeof menus.scores.wins);
+    memset(menus.scores.losses, 0, sizeof menus.scores.losses);
+    menus.scores.champ = -1;
+    menus.scores.streak = 0;
 }
 
 } // namespace zv

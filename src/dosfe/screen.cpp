@@ -6,6 +6,7 @@
 #include "dosfe/clock.h"
 #include "dosfe/host.h"
 #include "dosfe/input.h"
+#include "dosfe/menus.h"
 #include "dosfe/testmode.h"
 
 #include <algorithm>
@@ -14,15 +15,7 @@
 
 namespace zv {
 
-uint8_t g_screen[SCR_SIZE];
-uint8_t g_front[SCR_SIZE];
-uint8_t* g_work;
-uint8_t g_palbuf[768];
-uint8_t g_dac[768];
-
-namespace {
-uint8_t g_rgba[TEX_W * TEX_H * 4]; // the image handed to the platform; the part outside the page stays black
-}
+namespace {}
 
 void page_to_rgba(const uint8_t* page, const uint8_t* dac, uint8_t* rgba) {
     // One word per palette entry, so each pixel is a single store.
@@ -48,57 +41,57 @@ Area present_area(int dw, int dh) {
     return a;
 }
 
-void show(const uint8_t* page) {
-    pump();
-    if (g_test.on) {
-        testmode_frame(page);
+void show(DosMenus& menus, const uint8_t* page) {
+    pump(menus);
+    if (menus.test.on) {
+        testmode_frame(menus, page);
         return;
     }
-    if (!H.present) return;
-    page_to_rgba(page, g_dac, g_rgba);
-    H.present(H.win, g_rgba);
-    if (H.pacer) wait_until(pace_frame(*H.pacer, fe_time()));
+    if (!menus.host.present) return;
+    page_to_rgba(page, menus.pages.palette, menus.pages.rgba);
+    menus.host.present(menus.host.win, menus.pages.rgba);
+    if (menus.host.pacer) wait_until(menus, pace_frame(*menus.host.pacer, fe_time(menus)));
 }
 
-void flip() {
-    memcpy(g_front, g_screen, SCR_SIZE);
-    show(g_front);
+void flip(DosMenus& menus) {
+    memcpy(menus.pages.front, menus.pages.drawing, SCR_SIZE);
+    show(menus, menus.pages.front);
 }
 
-void pal_apply() {
-    memcpy(g_dac, g_palbuf, sizeof g_dac);
+void pal_apply(DosMenus& menus) {
+    memcpy(menus.pages.palette, menus.pages.palette_next, sizeof menus.pages.palette);
 }
 
-void pal_level(const uint8_t* src, int level) {
+void pal_level(DosMenus& menus, const uint8_t* src, int level) {
     level = std::clamp(level, 0, 255);
-    for (int i = 0; i < 768; ++i) g_palbuf[i] = uint8_t(src[i] * level / 256);
-    pal_apply();
+    for (int i = 0; i < 768; ++i) menus.pages.palette_next[i] = uint8_t(src[i] * level / 256);
+    pal_apply(menus);
 }
 
-void pal_fade(const uint8_t* src, const uint8_t* page, int from, int to, int step) {
+void pal_fade(DosMenus& menus, const uint8_t* src, const uint8_t* page, int from, int to, int step) {
     if (step <= 0) return;
     const int dir = to >= from ? 1 : -1;
-    for (int level = from; dir * (to - level) >= 0 && !g_quit; level += dir * step) {
-        pal_level(src, level);
-        show(page);
+    for (int level = from; dir * (to - level) >= 0 && !menus.flow.quit; level += dir * step) {
+        pal_level(menus, src, level);
+        show(menus, page);
     }
 }
 
-void rect_copy(int x, int y, const uint8_t* src, int w, int h) {
+void rect_copy(DosMenus& menus, int x, int y, const uint8_t* src, int w, int h) {
     const int x0 = std::max(x, 0), x1 = std::min(x + w, SCR_W);
     const int y0 = std::max(y, 0), y1 = std::min(y + h, SCR_H);
     if (x0 >= x1) return;
     for (int row = y0; row < y1; ++row)
-        memcpy(g_screen + row * SCR_W + x0, src + size_t(row - y) * w + (x0 - x), size_t(x1 - x0));
+        memcpy(menus.pages.drawing + row * SCR_W + x0, src + size_t(row - y) * w + (x0 - x), size_t(x1 - x0));
 }
 
-void piece(int x, int y, const uint8_t* src, int w, int h, int xdir, int ystep) {
+void piece(DosMenus& menus, int x, int y, const uint8_t* src, int w, int h, int xdir, int ystep) {
     for (int j = 0; j < h; ++j) {
         const int sy = y + j;
         if (sy < 0 || sy >= SCR_H) continue;
         // A negative step walks the sheet's rows from the bottom of the block up.
         const uint8_t* row = src + (ystep < 0 ? h - 1 - j : j) * SCR_W;
-        uint8_t* d = g_screen + sy * SCR_W;
+        uint8_t* d = menus.pages.drawing + sy * SCR_W;
         for (int i = 0; i < w; ++i) {
             const int sx = x + i;
             if (sx < 0 || sx >= SCR_W) continue;
@@ -108,10 +101,10 @@ void piece(int x, int y, const uint8_t* src, int w, int h, int xdir, int ystep) 
     }
 }
 
-int load_into(uint8_t* dst, size_t max, const char* name) {
+int load_into(DosMenus& menus, uint8_t* dst, size_t max, const char* name) {
     memset(dst, 0, max);
     size_t n = 0;
-    const uint8_t* src = H.pac ? pac_get(H.pac, name, &n) : nullptr;
+    const uint8_t* src = menus.host.pac ? pac_get(menus.host.pac, name, &n) : nullptr;
     size_t got = 0;
     std::unique_ptr<uint8_t[]> u = src ? cmp_decode(src, n, &got) : nullptr;
     if (!u) {
@@ -122,9 +115,9 @@ int load_into(uint8_t* dst, size_t max, const char* name) {
     return 1;
 }
 
-std::unique_ptr<uint8_t[]> load_cmp(const char* name, size_t* size) {
+std::unique_ptr<uint8_t[]> load_cmp(DosMenus& menus, const char* name, size_t* size) {
     size_t n = 0, got = 0;
-    const uint8_t* src = H.pac ? pac_get(H.pac, name, &n) : nullptr;
+    const uint8_t* src = menus.host.pac ? pac_get(menus.host.pac, name, &n) : nullptr;
     std::unique_ptr<uint8_t[]> u = src ? cmp_decode(src, n, &got) : nullptr;
     if (!u) fprintf(stderr, "dosfe: missing %s\n", name);
     if (size) *size = u ? got : 0;

@@ -11,15 +11,17 @@
 
 namespace zv {
 
+struct DosMenus;
+
 struct DosFeRevur;
 
-// Selection and versus: select_1p, select_2p, vs_screen and the handicaps g_hc.
+// Selection and versus: select_1p, select_2p, vs_screen and the handicaps menus.selection.handicaps.
 
 // The ladder's step: planet map, versus screen and the fight request.
-void ladder_next(DosFeRevur* out);
+void ladder_next(DosMenus& menus, DosFeRevur* out);
 
 // The configuration menu; back to the title when it ends.
-void config_menu();
+void config_menu(DosMenus& menus);
 
 // Tournament entrants and bracket.
 struct TPlayer {
@@ -37,33 +39,27 @@ struct TMatch {
 struct TRound {
     int32_t opp, own, oppw, valid;
 };
-extern TPlayer g_tp[8];
-extern TMatch g_tm[12];
-extern int g_tslot[9]; // 8 seats (-1 empty), then the player count
-extern int g_tcec;     // matches played
-extern int g_tswap;    // the coming match's entrants were exchanged so a human plays as side 1
-extern int g_tia;      // the coming match's position in the play order
-extern TRound g_trec[8][3];
 
 constexpr int T_ORDER8[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
 constexpr int T_ORDER4[6] = {6, 7, 8, 9, 10, 11};
 // The match at a position of the play order for the current player count.
-int tour_match(int ia);
+int tour_match(DosMenus& menus, int ia);
 // Matches a tournament of n players has.
 int tour_total(int n);
 
 // The registration screen: 4 or 8 players, 0 when cancelled.
-int tour_register();
-void tour_setup(int n);
-int tour_part(int m, int side);
-int tour_next_idx();
-void tour_report(int winner_side, int ia);
-// The bracket screen before match g_tia: 0 to go on, -1 when Escape abandons the tournament.
-int tour_bracket();
-void tour_result();
+int tour_register(DosMenus& menus);
+void tour_setup(DosMenus& menus, int n);
+int tour_part(DosMenus& menus, int m, int side);
+int tour_next_idx(DosMenus& menus);
+void tour_report(DosMenus& menus, int winner_side, int ia);
+// The bracket screen before match menus.tournament.next_match: 0 to go on, -1 when Escape abandons the
+// tournament.
+int tour_bracket(DosMenus& menus);
+void tour_result(DosMenus& menus);
 
 // Clips and the fighter information screen.
-void play_video(const char* name, int skippable, int min_secs);
-int info_screen(int fighter);
+void play_video(DosMenus& menus, const char* name, int skippable, int min_secs);
+int info_screen(DosMenus& menus, int fighter);
 
 } // namespace zv

@@ -6,6 +6,7 @@
 #include "core/types.h"
 #include "dosfe/clips8.h"
 #include "dosfe/clock.h"
+#include "dosfe/menus.h"
 #include "dosfe/names.h"
 #include "dosfe/screen.h"
 #include "dosfe/text.h"
@@ -13,11 +14,6 @@
 #include <algorithm>
 
 namespace zv {
-
-SelP S[2];
-int g_hc[2] = {3, 3};
-const uint8_t* g_doorspr = nullptr;
-int g_sel_two = 0;
 
 namespace {
 
@@ -59,17 +55,17 @@ int sel_secs(uint32_t start, uint32_t now) {
     return int32_t(start + SEL_COUNTDOWN - now) / int32_t(SEL_SECOND);
 }
 
-void sel_begin(const char* image) {
-    load_into(g_work, WORK_PIC, image);
-    g_font = g_work + PIC_EXTRA;
-    g_doorspr = g_work + DOORS_IN_PIC;
-    names_load();
+void sel_begin(DosMenus& menus, const char* image) {
+    load_into(menus, menus.pages.work, WORK_PIC, image);
+    menus.fonts.menu = menus.pages.work + PIC_EXTRA;
+    menus.selection.door_sprite = menus.pages.work + DOORS_IN_PIC;
+    names_load(menus);
     sfx_stop_all();
     sfx_bank_load(1, "select");
 }
 
-int sel_input(int p, uint32_t now) {
-    SelP& s = S[p & 1];
+int sel_input(DosMenus& menus, int p, uint32_t now) {
+    SelP& s = menus.selection.players[p & 1];
     s.in = s.pend;
     s.pend = 0;
     // Player 2 faces left: his forward turns the strip the other way.
@@ -90,42 +86,42 @@ int sel_input(int p, uint32_t now) {
         s.target = int16_t(s.target + STRIP_TURN);
     }
     const unsigned vert = s.in & (IN_UP | IN_DOWN);
-    if (g_sel_two && (vert == IN_UP || vert == IN_DOWN) && int32_t(now - s.hc_t) >= 0) {
-        const int hc = std::clamp(g_hc[p & 1] + (vert == IN_UP ? 1 : -1), 0, HC_MAX);
-        if (hc != g_hc[p & 1]) sfx_play(bank(p), SND_MOVE);
-        g_hc[p & 1] = hc;
+    if (menus.selection.two_players && (vert == IN_UP || vert == IN_DOWN) && int32_t(now - s.hc_t) >= 0) {
+        const int hc = std::clamp(menus.selection.handicaps[p & 1] + (vert == IN_UP ? 1 : -1), 0, HC_MAX);
+        if (hc != menus.selection.handicaps[p & 1]) sfx_play(bank(p), SND_MOVE);
+        menus.selection.handicaps[p & 1] = hc;
         s.hc_t = now + SEL_HC_REPEAT;
     }
     return (s.in & (IN_PUNCH | IN_KICK)) != 0;
 }
 
-void sel_step(int p, uint32_t now) {
-    SelP& s = S[p & 1];
+void sel_step(DosMenus& menus, int p, uint32_t now) {
+    SelP& s = menus.selection.players[p & 1];
     if (s.ok) return;
     if (s.cur == s.target) {
-        if (sel_input(p, now)) {
+        if (sel_input(menus, p, now)) {
             s.ok = 1;
             if (door_open_or_opening(s.door)) s.door = SEL_DOOR_CLOSE;
         }
         if (s.moving) {
             s.moving = 0;
-            s.pending = uint8_t(strip_code(g_sel_two, p, s.target));
+            s.pending = uint8_t(strip_code(menus.selection.two_players, p, s.target));
         }
         return;
     }
     s.moving = 1;
     if (door_open_or_opening(s.door)) s.door = SEL_DOOR_CLOSE;
-    const int d = 2 * int(g_step);
+    const int d = 2 * int(menus.clock.steps);
     s.cur =
         int16_t(s.target > s.cur ? std::min<int>(s.target, s.cur + d) : std::max<int>(s.target, s.cur - d));
 }
 
-void sel_strip(const uint8_t* strip, int y, int scroll) {
+void sel_strip(DosMenus& menus, const uint8_t* strip, int y, int scroll) {
     scroll = ((scroll % STRIP_TURN) + STRIP_TURN) % STRIP_TURN;
     for (int j = 0; j < STRIP_H; ++j) {
         if (y + j < 0 || y + j >= SCR_H) continue;
         const uint8_t* row = strip + j * SCR_W;
-        uint8_t* d = g_screen + (y + j) * SCR_W;
+        uint8_t* d = menus.pages.drawing + (y + j) * SCR_W;
         for (int x = 0; x < SCR_W; ++x) {
             const int sx = x + scroll;
             const uint8_t c = row[sx < SCR_W ? sx : sx - SCR_W];
@@ -134,8 +130,8 @@ void sel_strip(const uint8_t* strip, int y, int scroll) {
     }
 }
 
-void sel_doors(int p, int step, int secs, int mode) {
-    SelP& s = S[p & 1];
+void sel_doors(DosMenus& menus, int p, int step, int secs, int mode) {
+    SelP& s = menus.selection.players[p & 1];
     switch (s.door) {
     case SEL_DOOR_SOUND:
         sfx_play(bank(p), SND_DOOR);
@@ -174,41 +170,43 @@ void sel_doors(int p, int step, int secs, int mode) {
         break;
     default: break;
     }
-    if (!g_doorspr) return;
+    if (!menus.selection.door_sprite) return;
     const int w = std::clamp<int>(s.doorw, 0, SEL_DOOR_SHUT_W);
     const int x = mode ? DX[p & 1] : DOOR_X1, y = mode ? DOOR_Y2 : DOOR_Y1;
-    piece(x, y, g_doorspr + (SEL_DOOR_SHUT_W - w), w, SEL_DOOR_H, 1, SCR_W);
-    piece(x + 2 * SEL_DOOR_SHUT_W - w, y, g_doorspr + SEL_DOOR_SHUT_W, w, SEL_DOOR_H, 1, SCR_W);
+    piece(menus, x, y, menus.selection.door_sprite + (SEL_DOOR_SHUT_W - w), w, SEL_DOOR_H, 1, SCR_W);
+    piece(menus, x + 2 * SEL_DOOR_SHUT_W - w, y, menus.selection.door_sprite + SEL_DOOR_SHUT_W, w, SEL_DOOR_H,
+          1, SCR_W);
 }
 
-void sel_video(int p, uint32_t now, int palbase) {
-    SelP& s = S[p & 1];
+void sel_video(DosMenus& menus, int p, uint32_t now, int palbase) {
+    SelP& s = menus.selection.players[p & 1];
     if (int32_t(now - s.next) < 0) return;
     s.next = now + PORTRAIT_FRAME_TICKS;
-    if (!s.vid.pix.empty() && vid_frame(s.vid, palbase)) return;
+    if (!s.vid.pix.empty() && vid_frame(menus, s.vid, palbase)) return;
     for (int tries = 0; tries < 3; ++tries) {
         if (s.pending) {
-            vid_open(s.vid, SEL_VIDEO[(s.pending + 7) & 7]);
+            vid_open(menus, s.vid, SEL_VIDEO[(s.pending + 7) & 7]);
             s.pending = 0;
             s.door = SEL_DOOR_SOUND;
         } else {
             vid_rewind(s.vid);
         }
-        if (vid_frame(s.vid, palbase)) return;
+        if (vid_frame(menus, s.vid, palbase)) return;
     }
 }
 
-void sel_player(int p, uint32_t now, int secs, int mode) {
-    SelP& s = S[p & 1];
-    sel_step(p, now);
-    sel_video(p, now, mode && p ? PALBASE_P2 : PALBASE_P1);
+void sel_player(DosMenus& menus, int p, uint32_t now, int secs, int mode) {
+    SelP& s = menus.selection.players[p & 1];
+    sel_step(menus, p, now);
+    sel_video(menus, p, now, mode && p ? PALBASE_P2 : PALBASE_P1);
     if (!s.vid.pix.empty())
-        rect_copy(mode ? VX[p & 1] : VIDEO_X1, mode ? DOOR_Y2 : VIDEO_Y1, s.vid.pix.data(), s.vid.w, s.vid.h);
-    sel_doors(p, int(g_step), secs, mode);
+        rect_copy(menus, mode ? VX[p & 1] : VIDEO_X1, mode ? DOOR_Y2 : VIDEO_Y1, s.vid.pix.data(), s.vid.w,
+                  s.vid.h);
+    sel_doors(menus, p, int(menus.clock.steps), secs, mode);
 }
 
-void sel_reset() {
-    for (SelP& s : S) {
+void sel_reset(DosMenus& menus) {
+    for (SelP& s : menus.selection.players) {
         vid_close(s.vid);
         s = SelP{};
     }

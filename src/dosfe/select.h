@@ -10,6 +10,8 @@
 
 namespace zv {
 
+struct DosMenus;
+
 // Per player: the strip, the doors, the portrait and the input edges.
 struct SelP {
     uint8_t pending = 0; // strip code of a fighter whose portrait is still to open; 0 for none
@@ -26,11 +28,6 @@ struct SelP {
     uint32_t next = 0;   // tick of the next portrait frame
     Vid8 vid;            // the portrait
 };
-extern SelP S[2];
-
-extern int g_hc[2];              // the two players' handicaps 0 to 7; kept across matches
-extern const uint8_t* g_doorspr; // the door sprite, 96 rows of the loaded picture's 320-wide sheet
-extern int g_sel_two;            // 1 on the two-player screen: strip codes of two players, handicaps
 
 // The portrait clips by fighter slot (fighter - 1) & 7.
 constexpr const char* SEL_VIDEO[8] = {"revur/video/f1.kvp", "revur/video/f2.kvp", "revur/video/f3.kvp",
@@ -71,31 +68,31 @@ int sel_secs(uint32_t start, uint32_t now);
 
 // Decodes the selection picture into the scratch block, takes its font and door sprite, loads the names,
 // stops all sounds and loads bank 1 with "select".
-void sel_begin(const char* image);
+void sel_begin(DosMenus& menus, const char* image);
 // Takes player p's collected edges and applies them; 1 when a fire bit was among them.
-int sel_input(int p, uint32_t now);
-// The strip of one frame: input while it rests (confirmation closes the doors), else a move of 2 x g_step
-// pixels toward the target.
-void sel_step(int p, uint32_t now);
+int sel_input(DosMenus& menus, int p, uint32_t now);
+// The strip of one frame: input while it rests (confirmation closes the doors), else a move of 2 x
+// menus.clock.steps pixels toward the target.
+void sel_step(DosMenus& menus, int p, uint32_t now);
 // Draws the 320 x 32 face strip at row y, rotated left by `scroll` pixels, index 0 transparent.
-void sel_strip(const uint8_t* strip, int y, int scroll);
+void sel_strip(DosMenus& menus, const uint8_t* strip, int y, int scroll);
 // Steps player p's doors by `step` units and draws them; `secs` the countdown (0: run out), `mode` 1 on the
 // two-player screen.
-void sel_doors(int p, int step, int secs, int mode);
+void sel_doors(DosMenus& menus, int p, int step, int secs, int mode);
 // Advances player p's portrait when its frame is due, opening the pending fighter's clip or rewinding.
-void sel_video(int p, uint32_t now, int palbase);
+void sel_video(DosMenus& menus, int p, uint32_t now, int palbase);
 // One player's whole frame: strip step, portrait (drawn), doors (drawn).
-void sel_player(int p, uint32_t now, int secs, int mode);
+void sel_player(DosMenus& menus, int p, uint32_t now, int secs, int mode);
 // Closes both portraits and resets both records.
-void sel_reset();
+void sel_reset(DosMenus& menus);
 
-// The one-player screen: 0 when g_fighter[0] was chosen (or the window closed), 1 when cancelled. A
+// The one-player screen: 0 when menus.flow.fighters[0] was chosen (or the window closed), 1 when cancelled. A
 // tournament names the entrant whose pick it is under the screen's "CHOOSE YOUR FIGHTER".
-int select_1p(const char* entrant = nullptr);
-// Both players at once with their handicaps: 0 when g_fighter[0] and [1] were chosen, 1 when cancelled or
-// the window closed.
-int select_2p();
-// Both fighters of g_fighter with their portraits and names, 3 s or until a key.
-void vs_screen();
+int select_1p(DosMenus& menus, const char* entrant = nullptr);
+// Both players at once with their handicaps: 0 when menus.flow.fighters[0] and [1] were chosen, 1 when
+// cancelled or the window closed.
+int select_2p(DosMenus& menus);
+// Both fighters of menus.flow.fighters with their portraits and names, 3 s or until a key.
+void vs_screen(DosMenus& menus);
 
 } // namespace zv

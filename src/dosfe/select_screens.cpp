@@ -12,6 +12,7 @@
 #include "dosfe/flow.h"
 #include "dosfe/host.h"
 #include "dosfe/input.h"
+#include "dosfe/menus.h"
 #include "dosfe/names.h"
 #include "dosfe/screen.h"
 #include "dosfe/select.h"
@@ -57,77 +58,81 @@ struct SelRun {
     uint32_t shut_at = 0;
 };
 
-void text_centred(int cx, int y, const char* s, int colour) {
-    text_draw(cx - text_width(s) / 2, y, s, colour);
+void text_centred(DosMenus& menus, int cx, int y, const char* s, int colour) {
+    text_draw(menus, cx - text_width(s) / 2, y, s, colour);
 }
 
-const uint8_t* strip() {
-    return g_work + STRIP_IN_PIC;
+const uint8_t* strip(DosMenus& menus) {
+    return menus.pages.work + STRIP_IN_PIC;
 }
 
-void draw_frame(const Frame& f) {
-    piece(f.x, f.y, g_work + f.at, f.w, f.h, 1, SCR_W);
+void draw_frame(DosMenus& menus, const Frame& f) {
+    piece(menus, f.x, f.y, menus.pages.work + f.at, f.w, f.h, 1, SCR_W);
 }
 
 // Everything up to the first frame: records, portraits, picture, palette, input, clock.
-SelRun sel_open(int two, const char* image) {
+SelRun sel_open(DosMenus& menus, int two, const char* image) {
     SelRun r;
-    r.acc = g_acc;
-    sel_reset();
-    g_sel_two = two;
+    r.acc = menus.clock.carry;
+    sel_reset(menus);
+    menus.selection.two_players = two;
     for (int p = 0; p < 2; ++p) {
-        S[p].door = SEL_DOOR_SOUND;
-        S[p].doorw = SEL_DOOR_SHUT_W;
-        S[p].cur = S[p].target = int16_t(strip_start(two, p, g_fighter[two ? p : 0]));
+        menus.selection.players[p].door = SEL_DOOR_SOUND;
+        menus.selection.players[p].doorw = SEL_DOOR_SHUT_W;
+        menus.selection.players[p].cur = menus.selection.players[p].target =
+            int16_t(strip_start(two, p, menus.flow.fighters[two ? p : 0]));
     }
-    for (int p = 0; p <= two; ++p) vid_open(S[p].vid, SEL_VIDEO[(strip_fighter(two, p, S[p].cur) - 1) & 7]);
-    sel_begin(image);
+    for (int p = 0; p <= two; ++p)
+        vid_open(menus, menus.selection.players[p].vid,
+                 SEL_VIDEO[(strip_fighter(two, p, menus.selection.players[p].cur) - 1) & 7]);
+    sel_begin(menus, image);
     if (two) {
         sfx_bank_load(2, "select");
         music_play(3);
     }
-    memset(g_screen, 0, SCR_SIZE);
-    for (int j = 0; j < PATCH_H; ++j) memset(g_work + PATCH_AT + size_t(j) * SCR_W, 0, PATCH_W);
-    flip();
-    ed_prime();
-    const uint32_t now = fe_time();
-    for (SelP& s : S) s.next = s.hc_t = now;
-    memcpy(g_palbuf, g_work + PIC_PAL, sizeof g_palbuf);
-    pal_apply();
+    memset(menus.pages.drawing, 0, SCR_SIZE);
+    for (int j = 0; j < PATCH_H; ++j) memset(menus.pages.work + PATCH_AT + size_t(j) * SCR_W, 0, PATCH_W);
+    flip(menus);
+    ed_prime(menus);
+    const uint32_t now = fe_time(menus);
+    for (SelP& s : menus.selection.players) s.next = s.hc_t = now;
+    memcpy(menus.pages.palette_next, menus.pages.work + PIC_PAL, sizeof menus.pages.palette_next);
+    pal_apply(menus);
     r.start = now;
     return r;
 }
 
 // The backdrop of each frame; it also erases last frame's names, figures and door edges.
-void backdrop(int two) {
-    memset(g_screen, 0, SCR_SIZE);
+void backdrop(DosMenus& menus, int two) {
+    memset(menus.pages.drawing, 0, SCR_SIZE);
     if (two)
-        memcpy(g_screen + BACK_Y_2P * SCR_W, g_work + PIC_PIXELS, size_t(BACK_ROWS_2P) * SCR_W);
+        memcpy(menus.pages.drawing + BACK_Y_2P * SCR_W, menus.pages.work + PIC_PIXELS,
+               size_t(BACK_ROWS_2P) * SCR_W);
     else
-        memcpy(g_screen, g_work + PIC_PIXELS, size_t(BACK_ROWS_1P) * SCR_W);
+        memcpy(menus.pages.drawing, menus.pages.work + PIC_PIXELS, size_t(BACK_ROWS_1P) * SCR_W);
 }
 
 // The countdown's seconds for the doors (0 once run out); past a second beyond zero, every door is forced
 // shut once.
-int countdown(SelRun& r, uint32_t now) {
+int countdown(DosMenus& menus, SelRun& r, uint32_t now) {
     const int secs = sel_secs(r.start, now);
     if (secs < 0 && !r.forced) {
         r.forced = 1;
-        S[0].door = S[1].door = SEL_DOOR_CLOSE;
+        menus.selection.players[0].door = menus.selection.players[1].door = SEL_DOOR_CLOSE;
     }
     return std::max(secs, 0);
 }
 
-void draw_count(int cx, int y, int secs) {
+void draw_count(DosMenus& menus, int cx, int y, int secs) {
     char s[16];
     snprintf(s, sizeof s, "%02d", secs);
-    text_centred(cx, y, s, FIGURE_COLOUR);
+    text_centred(menus, cx, y, s, FIGURE_COLOUR);
 }
 
 // True once the players' choices have been shut in for 2 s.
-bool done(SelRun& r, int players, uint32_t now) {
+bool done(DosMenus& menus, SelRun& r, int players, uint32_t now) {
     for (int p = 0; p < players; ++p)
-        if (!S[p].ok || S[p].door != SEL_DOOR_SHUT) return false;
+        if (!menus.selection.players[p].ok || menus.selection.players[p].door != SEL_DOOR_SHUT) return false;
     if (!r.shut) {
         r.shut = 1;
         r.shut_at = now;
@@ -135,10 +140,10 @@ bool done(SelRun& r, int players, uint32_t now) {
     return now - r.shut_at >= SEL_LINGER;
 }
 
-void sel_close(const SelRun& r) {
-    g_acc = r.acc;
-    memset(g_screen, 0, SCR_SIZE);
-    for (SelP& s : S) vid_close(s.vid);
+void sel_close(DosMenus& menus, const SelRun& r) {
+    menus.clock.carry = r.acc;
+    memset(menus.pages.drawing, 0, SCR_SIZE);
+    for (SelP& s : menus.selection.players) vid_close(s.vid);
     sfx_stop_all();
 }
 
@@ -151,16 +156,16 @@ struct Trace {
     int door = -1, pending = -1;
 
     // 1 when the screen is to end.
-    int press(uint32_t now) {
+    int press(DosMenus& menus, uint32_t now) {
         if (!on || int32_t(now - due) < 0) return 0;
         if (presses == SEL_TRACE_PRESSES) return 1;
         ++presses;
         due += SEL_TRACE_EVERY;
-        S[0].pend |= IN_FWD;
+        menus.selection.players[0].pend |= IN_FWD;
         return 0;
     }
-    void print(int frame) {
-        const SelP& s = S[0];
+    void print(DosMenus& menus, int frame) {
+        const SelP& s = menus.selection.players[0];
         if (!on || (s.door == door && s.pending == pending)) return;
         door = s.door;
         pending = s.pending;
@@ -172,68 +177,73 @@ struct Trace {
 
 } // namespace
 
-int select_1p(const char* entrant) {
-    SelRun r = sel_open(0, "revur/front/select1p.cmp");
+int select_1p(DosMenus& menus, const char* entrant) {
+    SelRun r = sel_open(menus, 0, "revur/front/select1p.cmp");
     Trace trace;
     trace.due = r.start + SEL_TRACE_EVERY;
     int result = 0;
-    for (int frame = 0; !g_quit; ++frame) {
-        const uint32_t now = fe_time();
-        backdrop(0);
-        sel_strip(strip(), STRIP_Y_1P, S[0].cur);
-        S[0].pend |= fe_edge(2, merged_input(), 0);
-        if (trace.press(now) || any_key() == SC_ESC) {
+    for (int frame = 0; !menus.flow.quit; ++frame) {
+        const uint32_t now = fe_time(menus);
+        backdrop(menus, 0);
+        sel_strip(menus, strip(menus), STRIP_Y_1P, menus.selection.players[0].cur);
+        menus.selection.players[0].pend |= fe_edge(menus, 2, merged_input(menus), 0);
+        if (trace.press(menus, now) || any_key(menus) == SC_ESC) {
             result = 1;
             break;
         }
-        const int secs = countdown(r, now);
-        sel_player(0, now, secs, 0);
-        trace.print(frame);
-        text_centred(NAME_X_1P, NAME_Y_1P, fighter_name(strip_fighter(0, 0, S[0].cur)), NAME_COLOUR);
-        draw_frame(FRAME_1P);
-        draw_count(COUNT_X_1P, COUNT_Y_1P, secs);
-        if (entrant) text_centred(ENTRANT_X, ENTRANT_Y, entrant, FIGURE_COLOUR);
-        flip();
-        frame_step(now, fe_time());
-        if (done(r, 1, now)) break;
+        const int secs = countdown(menus, r, now);
+        sel_player(menus, 0, now, secs, 0);
+        trace.print(menus, frame);
+        text_centred(menus, NAME_X_1P, NAME_Y_1P,
+                     fighter_name(menus, strip_fighter(0, 0, menus.selection.players[0].cur)), NAME_COLOUR);
+        draw_frame(menus, FRAME_1P);
+        draw_count(menus, COUNT_X_1P, COUNT_Y_1P, secs);
+        if (entrant) text_centred(menus, ENTRANT_X, ENTRANT_Y, entrant, FIGURE_COLOUR);
+        flip(menus);
+        frame_step(menus, now, fe_time(menus));
+        if (done(menus, r, 1, now)) break;
     }
-    const int chosen = !g_quit && result == 0 && S[0].ok;
-    if (chosen) g_fighter[0] = strip_fighter(0, 0, S[0].cur);
-    sel_close(r);
+    const int chosen = !menus.flow.quit && result == 0 && menus.selection.players[0].ok;
+    if (chosen) menus.flow.fighters[0] = strip_fighter(0, 0, menus.selection.players[0].cur);
+    sel_close(menus, r);
     return result;
 }
 
-int select_2p() {
-    SelRun r = sel_open(1, "revur/front/select2p.cmp");
+int select_2p(DosMenus& menus) {
+    SelRun r = sel_open(menus, 1, "revur/front/select2p.cmp");
     int result = 0;
-    while (!g_quit) {
-        const uint32_t now = fe_time();
-        backdrop(1);
-        for (int p = 0; p < 2; ++p) sel_strip(strip(), STRIP_Y_2P[p], S[p].cur);
-        S[0].pend |= fe_edge(2, player_input(0), 0);
-        S[1].pend |= fe_edge(3, player_input(1), 0);
-        if (any_key() == SC_ESC) {
+    while (!menus.flow.quit) {
+        const uint32_t now = fe_time(menus);
+        backdrop(menus, 1);
+        for (int p = 0; p < 2; ++p)
+            sel_strip(menus, strip(menus), STRIP_Y_2P[p], menus.selection.players[p].cur);
+        menus.selection.players[0].pend |= fe_edge(menus, 2, player_input(menus, 0), 0);
+        menus.selection.players[1].pend |= fe_edge(menus, 3, player_input(menus, 1), 0);
+        if (any_key(menus) == SC_ESC) {
             result = 1;
             break;
         }
-        const int secs = countdown(r, now);
-        for (int p = 0; p < 2; ++p) sel_player(p, now, secs, 1);
+        const int secs = countdown(menus, r, now);
+        for (int p = 0; p < 2; ++p) sel_player(menus, p, now, secs, 1);
         char s[16];
         for (int p = 0; p < 2; ++p) {
-            text_centred(NAME_X_2P[p], NAME_Y_2P, fighter_name(strip_fighter(1, p, S[p].cur)), NAME_COLOUR);
-            draw_frame(FRAME_2P[p]);
-            snprintf(s, sizeof s, "%d", g_hc[p]);
-            text_draw(HX[p], HC_Y, s, FIGURE_COLOUR);
+            text_centred(menus, NAME_X_2P[p], NAME_Y_2P,
+                         fighter_name(menus, strip_fighter(1, p, menus.selection.players[p].cur)),
+                         NAME_COLOUR);
+            draw_frame(menus, FRAME_2P[p]);
+            snprintf(s, sizeof s, "%d", menus.selection.handicaps[p]);
+            text_draw(menus, HX[p], HC_Y, s, FIGURE_COLOUR);
         }
-        draw_count(COUNT_X_2P, COUNT_Y_2P, secs);
-        flip();
-        frame_step(now, fe_time());
-        if (done(r, 2, now)) break;
+        draw_count(menus, COUNT_X_2P, COUNT_Y_2P, secs);
+        flip(menus);
+        frame_step(menus, now, fe_time(menus));
+        if (done(menus, r, 2, now)) break;
     }
-    if (!g_quit && result == 0)
-        for (int p = 0; p < 2; ++p) g_fighter[p] = strip_fighter(1, p, S[p].cur);
-    sel_close(r);
-    return g_quit ? 1 : result;
+    if (!menus.flow.quit && result == 0)
+        for (int p = 0; p < 2; ++p)
+            menus.flow.fighters[p] = strip_fighter(1, p, menus.selection.players[p].cur);
+    sel_close(menus, r);
+    return menus.flow.quit ? 1 : result;
 }
 
 } // namespace zv

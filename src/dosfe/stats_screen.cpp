@@ -4,6 +4,7 @@
 #include "dosfe/flow.h"
 #include "dosfe/host.h"
 #include "dosfe/input.h"
+#include "dosfe/menus.h"
 #include "dosfe/names.h"
 #include "dosfe/scores.h"
 #include "dosfe/scores_file.h"
@@ -55,120 +56,122 @@ void add_pair(StatPage* p, int side, int row, int w, int l) {
 }
 
 // The numbers, the champion and the reset line.
-void stat_numbers(StatPage* p) {
+void stat_numbers(DosMenus& menus, StatPage* p) {
     p->n = p->numbers;
     int sum[2][2] = {};
     for (int f = 1; f <= 8; ++f)
         for (int side = 0; side < 2; ++side) {
-            add_pair(p, side, 6 + f, g_stat_w[side][f], g_stat_l[side][f]);
-            sum[side][0] += g_stat_w[side][f];
-            sum[side][1] += g_stat_l[side][f];
+            add_pair(p, side, 6 + f, menus.scores.wins[side][f], menus.scores.losses[side][f]);
+            sum[side][0] += menus.scores.wins[side][f];
+            sum[side][1] += menus.scores.losses[side][f];
         }
     for (int side = 0; side < 2; ++side) add_pair(p, side, 16, sum[side][0], sum[side][1]);
-    if (g_champ < 0) {
+    if (menus.scores.champ < 0) {
         snprintf(add(p, 0, 18)->text, sizeof(StatLine::text), "%38s", "");
     } else {
-        StatLine* l = add(p, g_champ ? 27 : 3, 18);
-        if (g_streak < 2)
+        StatLine* l = add(p, menus.scores.champ ? 27 : 3, 18);
+        if (menus.scores.streak < 2)
             snprintf(l->text, sizeof l->text, "CHAMPION!");
         else
-            snprintf(l->text, sizeof l->text, "CHAMPION%3d WINS", g_streak);
+            snprintf(l->text, sizeof l->text, "CHAMPION%3d WINS", menus.scores.streak);
     }
     add_text(p, 8, 21, "F1 - RESET STATISTICS");
     add_text(p, 0, 22, "");
 }
 
-void stat_page(StatPage* p) {
+void stat_page(DosMenus& menus, StatPage* p) {
     p->n = 0;
     add_text(p, 14, 1, "STATISTICS");
     add_text(p, 3, 4, "PLAYER 1                PLAYER 2");
     add_text(p, 4, 5, "  W   L    CHARACTER      W   L");
-    for (int f = 1; f <= 8; ++f) add_text(p, 16, 6 + f, fighter_name(f));
+    for (int f = 1; f <= 8; ++f) add_text(p, 16, 6 + f, fighter_name(menus, f));
     add_text(p, 16, 16, "TOTAL");
     p->numbers = p->n;
-    stat_numbers(p);
+    stat_numbers(menus, p);
 }
 
 } // namespace
 
-void stats_load(int autosave) {
-    stats_clear();
-    g_stat_file = autosave && stats_load_file(pref_path("statinfo.dat").c_str()) ? 1 : 0;
+void stats_load(DosMenus& menus, int autosave) {
+    stats_clear(menus);
+    menus.scores.stat_file =
+        autosave && stats_load_file(menus, pref_path(menus, "statinfo.dat").c_str()) ? 1 : 0;
 }
 
-void stats_save() {
-    stats_save_file(pref_path("statinfo.dat").c_str());
+void stats_save(DosMenus& menus) {
+    stats_save_file(menus, pref_path(menus, "statinfo.dat").c_str());
 }
 
-void stats_keep() {
+void stats_keep(DosMenus& menus) {
     DosFeCfg c;
-    if (!H.config) return;
-    H.config(&c, DOSFE_CFG_GET);
+    if (!menus.host.config) return;
+    menus.host.config(&c, DOSFE_CFG_GET);
     if (!c.autosave) return;
     // Automatic saving switched on during the run: the file's numbers join this run's before anything is
     // written, so a file that was never read is not replaced by this run's matches alone.
-    if (g_stat_file != 1) g_stat_file = stats_merge_file(pref_path("statinfo.dat").c_str()) ? 1 : 0;
-    if (g_stat_file == 1) stats_save();
+    if (menus.scores.stat_file != 1)
+        menus.scores.stat_file = stats_merge_file(menus, pref_path(menus, "statinfo.dat").c_str()) ? 1 : 0;
+    if (menus.scores.stat_file == 1) stats_save(menus);
 }
 
-void stats_update(int winner) {
-    stats_book(winner, g_fighter);
+void stats_update(DosMenus& menus, int winner) {
+    stats_book(menus, winner, menus.flow.fighters);
 }
 
-void stats_screen() {
-    names_load();
+void stats_screen(DosMenus& menus) {
+    names_load(menus);
     music_play(30);
-    load_into(g_work, WORK_PIC, STATS_PICTURE);
-    memcpy(g_palbuf, g_work + PIC_PAL, sizeof g_palbuf);
-    pal_apply();
-    const uint8_t* font = g_work + PIC_EXTRA;
-    uint8_t* page = g_work + TERM_PAGE;
+    load_into(menus, menus.pages.work, WORK_PIC, STATS_PICTURE);
+    memcpy(menus.pages.palette_next, menus.pages.work + PIC_PAL, sizeof menus.pages.palette_next);
+    pal_apply(menus);
+    const uint8_t* font = menus.pages.work + PIC_EXTRA;
+    uint8_t* page = menus.pages.work + TERM_PAGE;
     memset(page, 0, SCR_SIZE);
     uint8_t* term = page + TERM_Y * SCR_W + TERM_X;
 
-    static StatPage p;
-    stat_page(&p);
-    term_init(TERM_COLS, TERM_ROWS, fe_time(), STATS_CHAR_PIT);
+    StatPage p;
+    stat_page(menus, &p);
+    term_init(menus, TERM_COLS, TERM_ROWS, fe_time(menus), STATS_CHAR_PIT);
     int at = 0;
     auto start_line = [&](int i) {
         at = i;
-        term_goto(term, font, p.line[i].col, p.line[i].row, p.line[i].text);
+        term_goto(menus, term, font, p.line[i].col, p.line[i].row, p.line[i].text);
     };
     start_line(0);
-    ed_prime();
+    ed_prime(menus);
     int done = 0;
-    while (!g_quit) {
-        const uint32_t t0 = fe_time();
-        const int key = any_key();
-        const bool act = key != 0 || menu_key() != 0;
+    while (!menus.flow.quit) {
+        const uint32_t t0 = fe_time(menus);
+        const int key = any_key(menus);
+        const bool act = key != 0 || menu_key(menus) != 0;
         if (done && key == SC_F1) {
-            stats_reset();
-            stat_numbers(&p);
+            stats_reset(menus);
+            stat_numbers(menus, &p);
             start_line(p.numbers);
             done = 0;
         } else if (done && act) {
             break;
         } else if (act) {
-            T.delay = 0; // the rest at once, starting now
-            T.next = t0;
+            menus.terminal.delay = 0; // the rest at once, starting now
+            menus.terminal.next = t0;
         }
         // Each line starts once the one before is complete; once all are, the cursor blinks.
-        if (done) term_type(font, term, t0);
-        while (!done && term_type(font, term, t0)) {
+        if (done) term_type(menus, font, term, t0);
+        while (!done && term_type(menus, font, term, t0)) {
             if (at + 1 == p.n)
                 done = 1;
             else
                 start_line(at + 1);
-            if (T.delay) break;
+            if (menus.terminal.delay) break;
         }
-        T.delay = STATS_CHAR_PIT;
-        rect_copy(0, 0, g_work + PIC_PIXELS, SCR_W, SCR_H);
-        piece(0, 0, page, SCR_W, SCR_H, 1, 1);
-        term_glow(g_screen + TERM_Y * SCR_W + TERM_X, done, GLOW_COLOUR);
-        flip();
-        frame_step(t0, fe_time());
+        menus.terminal.delay = STATS_CHAR_PIT;
+        rect_copy(menus, 0, 0, menus.pages.work + PIC_PIXELS, SCR_W, SCR_H);
+        piece(menus, 0, 0, page, SCR_W, SCR_H, 1, 1);
+        term_glow(menus, menus.pages.drawing + TERM_Y * SCR_W + TERM_X, done, GLOW_COLOUR);
+        flip(menus);
+        frame_step(menus, t0, fe_time(menus));
     }
-    memset(g_screen, 0, SCR_SIZE);
+    memset(menus.pages.drawing, 0, SCR_SIZE);
 }
 
 } // namespace zv

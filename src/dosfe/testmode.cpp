@@ -4,6 +4,7 @@
 #include "core/switches.h"
 #include "core/types.h"
 #include "dosfe/input.h"
+#include "dosfe/menus.h"
 #include "dosfe/screen.h"
 
 #include <cstdio>
@@ -11,8 +12,6 @@
 #include <cstring>
 
 namespace zv {
-
-TestMode g_test;
 
 namespace {
 
@@ -75,25 +74,25 @@ std::vector<ScriptEntry> script_parse(const char* s) {
     return out;
 }
 
-void script_apply(TestMode& t, int n) {
+void script_apply(DosMenus& menus, TestMode& t, int n) {
     t.bits[0] = t.bits[1] = 0;
     for (const ScriptEntry& e : t.script) {
         if (e.player >= 0 && n >= e.frame && n < e.frame + HOLD_FRAMES) t.bits[e.player] |= e.bits;
         if (e.esc && n == e.frame) t.esc = 1;
         // A scripted key is down for its one frame.
-        if (e.key && n == e.frame) key_script(e.key, 1);
-        if (e.key && n == e.frame + 1) key_script(e.key, 0);
+        if (e.key && n == e.frame) key_script(menus, e.key, 1);
+        if (e.key && n == e.frame + 1) key_script(menus, e.key, 0);
     }
 }
 
-void testmode_init() {
-    g_test = TestMode{};
-    g_test.shot = sw_value(SW_DOSFE_SHOT);
-    if (!g_test.shot) return;
-    g_test.on = 1;
-    if (const char* f = sw_value(SW_DOSFE_FRAMES)) g_test.frames = atoi(f);
-    g_test.script = script_parse(sw_value(SW_DOSFE_INPUT));
-    script_apply(g_test, 0);
+void testmode_init(DosMenus& menus) {
+    menus.test = TestMode{};
+    menus.test.shot = sw_value(SW_DOSFE_SHOT);
+    if (!menus.test.shot) return;
+    menus.test.on = 1;
+    if (const char* f = sw_value(SW_DOSFE_FRAMES)) menus.test.frames = atoi(f);
+    menus.test.script = script_parse(sw_value(SW_DOSFE_INPUT));
+    script_apply(menus, menus.test, 0);
 }
 
 int page_write_ppm(const char* path, const uint8_t* page, const uint8_t* dac) {
@@ -109,17 +108,17 @@ int page_write_ppm(const char* path, const uint8_t* page, const uint8_t* dac) {
     return fclose(f) == 0 && ok;
 }
 
-void testmode_frame(const uint8_t* page) {
-    g_test.vtime += VGA_FRAME_PIT;
-    ++g_test.frame;
-    script_apply(g_test, g_test.frame);
-    if (g_test.frame < g_test.frames) return;
+void testmode_frame(DosMenus& menus, const uint8_t* page) {
+    menus.test.vtime += VGA_FRAME_PIT;
+    ++menus.test.frame;
+    script_apply(menus, menus.test, menus.test.frame);
+    if (menus.test.frame < menus.test.frames) return;
     // A picture that could not be written is a failed run, not a finished one.
-    if (!page_write_ppm(g_test.shot, page, g_dac)) {
-        fprintf(stderr, "dosfe: cannot write %s\n", g_test.shot);
+    if (!page_write_ppm(menus.test.shot, page, menus.pages.palette)) {
+        fprintf(stderr, "dosfe: cannot write %s\n", menus.test.shot);
         exit(1);
     }
-    printf("dosfe: frame %d -> %s\n", g_test.frame, g_test.shot);
+    printf("dosfe: frame %d -> %s\n", menus.test.frame, menus.test.shot);
     fflush(stdout);
     exit(0);
 }

@@ -9,6 +9,8 @@
 
 namespace zv {
 
+struct DosMenus;
+
 // One entry of the input script.
 struct ScriptEntry {
     int frame = 0;
@@ -30,16 +32,15 @@ struct TestMode {
     unsigned bits[2] = {}; // the scripted inputs of the current frame
     int esc = 0;           // the scripted Escape, until any_key takes it
 };
-extern TestMode g_test;
 
 // Reads the test-mode switches (dosfe_init).
-void testmode_init();
+void testmode_init(DosMenus& menus);
 // One presented frame in test mode: the clock moves on by a VGA frame, the frame counts, the script applies;
 // at the limit the page presented is written, its line printed and the program ends (status 1 when it cannot
 // be written).
-void testmode_frame(const uint8_t* page);
+void testmode_frame(DosMenus& menus, const uint8_t* page);
 // Rebuilds the scripted inputs for frame n.
-void script_apply(TestMode& t, int n);
+void script_apply(DosMenus& menus, TestMode& t, int n);
 // The front page through the palette as a P6 picture; 1 when written.
 int page_write_ppm(const char* path, const uint8_t* page, const uint8_t* dac);
 

@@ -1,6 +1,7 @@
 // The menus' fonts and the typing terminal.
 #include "dosfe/text.h"
 
+#include "dosfe/menus.h"
 #include "dosfe/screen.h"
 
 #include <algorithm>
@@ -8,10 +9,6 @@
 #include <cstring>
 
 namespace zv {
-
-const uint8_t* g_font;
-const uint8_t* g_csheet;
-Terminal T;
 
 namespace {
 
@@ -79,12 +76,13 @@ bool in_font(uint8_t c) {
 
 // One glyph onto the screen; pixel value v becomes base + v, rows outside [ylo, yhi) and columns outside the
 // screen dropped.
-void glyph(const uint8_t* sheet, int ofs, int w, int h, int x, int y, int base, int ylo, int yhi) {
+void glyph(DosMenus& menus, const uint8_t* sheet, int ofs, int w, int h, int x, int y, int base, int ylo,
+           int yhi) {
     for (int j = 0; j < h; ++j) {
         const int sy = y + j;
         if (sy < ylo || sy >= yhi) continue;
         const uint8_t* src = sheet + ofs + j * SCR_W;
-        uint8_t* d = g_screen + sy * SCR_W;
+        uint8_t* d = menus.pages.drawing + sy * SCR_W;
         for (int i = 0; i < w; ++i) {
             const int sx = x + i;
             if (sx >= 0 && sx < SCR_W && src[i]) d[sx] = uint8_t(base + src[i]);
@@ -93,11 +91,12 @@ void glyph(const uint8_t* sheet, int ofs, int w, int h, int x, int y, int base, 
 }
 
 // The menu font's characters in turn; rows clipped to [ylo, yhi).
-void menu_text(int x, int y, const char* s, int base, int ylo, int yhi) {
+void menu_text(DosMenus& menus, int x, int y, const char* s, int base, int ylo, int yhi) {
     for (; *s; ++s) {
         const uint8_t c = uint8_t(*s);
         if (!in_font(c)) continue;
-        if (g_font) glyph(g_font, FONT.ofs[c], FONT.w[c], FONT_H, x, y, base, ylo, yhi);
+        if (menus.fonts.menu)
+            glyph(menus, menus.fonts.menu, FONT.ofs[c], FONT.w[c], FONT_H, x, y, base, ylo, yhi);
         x += FONT.w[c];
     }
 }
@@ -107,10 +106,10 @@ constexpr int CLIP_TOP = 39, CLIP_BOTTOM = 181;
 
 } // namespace
 
-void text_draw(int x, int y, const char* s, int colour) {
+void text_draw(DosMenus& menus, int x, int y, const char* s, int colour) {
     // Menu text is placed inside the screen; rows outside it are dropped all the same rather than written
     // past the page.
-    menu_text(x, y, s, colour * 8, 0, SCR_H);
+    menu_text(menus, x, y, s, colour * 8, 0, SCR_H);
 }
 
 int text_width(const char* s) {
@@ -120,15 +119,15 @@ int text_width(const char* s) {
     return w;
 }
 
-void text_clip(int x, int y, const char* s) {
-    menu_text(x, y, s, 0, CLIP_TOP, CLIP_BOTTOM + 1);
+void text_clip(DosMenus& menus, int x, int y, const char* s) {
+    menu_text(menus, x, y, s, 0, CLIP_TOP, CLIP_BOTTOM + 1);
 }
 
-void ctext(int x, int y, const char* s, int colour) {
-    const uint8_t* sheet = g_csheet ? g_csheet : g_work ? g_work + CFONT_IN_WORK : nullptr;
+void ctext(DosMenus& menus, int x, int y, const char* s, int colour) {
+    const uint8_t* sheet = menus.fonts.config ? menus.fonts.config : menus.pages.work + CFONT_IN_WORK;
     for (; *s; ++s) {
         const uint8_t c = uint8_t(*s);
-        if (sheet) glyph(sheet, CFONT.ofs[c], CFONT.w[c], CFONT_H, x, y, colour * 8, 0, SCR_H);
+        if (sheet) glyph(menus, sheet, CFONT.ofs[c], CFONT.w[c], CFONT_H, x, y, colour * 8, 0, SCR_H);
         x += CFONT.w[c];
     }
 }
@@ -161,61 +160,72 @@ void cell(const uint8_t* font, uint8_t* buf, int col, int row, int n) {
             if (src[j * SCR_W + i]) d[j * SCR_W + i] = src[j * SCR_W + i];
 }
 
-void scroll(uint8_t* buf) {
-    const int w = std::min(T.cols, TCOLS) * TFONT_CELL;
-    const int last = T.rows * TFONT_CELL;
+void scroll(const Terminal& t, uint8_t* buf) {
+    const int w = std::min(t.cols, TCOLS) * TFONT_CELL;
+    const int last = t.rows * TFONT_CELL;
     for (int y = 0; y < last; ++y) memmove(buf + y * SCR_W, buf + (y + TFONT_CELL) * SCR_W, size_t(w));
     for (int y = last; y < last + TFONT_CELL; ++y) memset(buf + y * SCR_W, 0, size_t(w));
 }
 
-} // namespace
-
-void term_init(int cols, int rows, uint32_t now, uint32_t delay) {
-    T = Terminal{};
-    T.cols = cols, T.rows = rows, T.next = now, T.delay = delay;
-}
-
-void term_goto(uint8_t* buf, const uint8_t* font, int col, int row, const char* text) {
-    cell(font, buf, T.col, T.row, TCELL_BLANK);
-    T.col = col, T.row = row, T.txt = text, T.lit = 1;
-}
-
-int term_type(const uint8_t* font, uint8_t* buf, uint32_t now) {
-    if (!T.txt || !*T.txt) {
-        if (int32_t(now - T.blink) >= 0) {
-            T.lit = !T.lit;
-            cell(font, buf, T.col, T.row, T.lit ? TCELL_CURSOR : TCELL_BLANK);
-            T.blink = now + BLINK_PIT;
+// Types what is due by `now` on terminal t.
+int type_due(Terminal& t, const uint8_t* font, uint8_t* buf, uint32_t now) {
+    if (!t.txt || !*t.txt) {
+        if (int32_t(now - t.blink) >= 0) {
+            t.lit = !t.lit;
+            cell(font, buf, t.col, t.row, t.lit ? TCELL_CURSOR : TCELL_BLANK);
+            t.blink = now + BLINK_PIT;
         }
         return 1;
     }
-    if (int32_t(now - T.next) < 0) return 0;
+    if (int32_t(now - t.next) < 0) return 0;
     do {
-        const uint8_t c = uint8_t(*T.txt++);
+        const uint8_t c = uint8_t(*t.txt++);
         if (c == '|') {
-            cell(font, buf, T.col, T.row, TCELL_BLANK);
-            T.col = 0;
-            if (T.row < T.rows)
-                ++T.row;
+            cell(font, buf, t.col, t.row, TCELL_BLANK);
+            t.col = 0;
+            if (t.row < t.rows)
+                ++t.row;
             else
-                scroll(buf);
+                scroll(t, buf);
         } else {
             const int n = c >= 32 && c - 32 < TCELLS ? c - 32 : TCELL_BLANK;
-            cell(font, buf, T.col, T.row, n);
-            ++T.col;
+            cell(font, buf, t.col, t.row, n);
+            ++t.col;
         }
-        cell(font, buf, T.col, T.row, TCELL_CURSOR);
-    } while (T.delay == 0 && *T.txt);
-    T.next = now + T.delay;
-    if (*T.txt) return 0;
-    T.lit = 1;
-    T.blink = now + BLINK_PIT;
+        cell(font, buf, t.col, t.row, TCELL_CURSOR);
+    } while (t.delay == 0 && *t.txt);
+    t.next = now + t.delay;
+    if (*t.txt) return 0;
+    t.lit = 1;
+    t.blink = now + BLINK_PIT;
     return 1;
 }
 
-void term_glow(uint8_t* scr, int done, int colour) {
-    const int x_end = (T.col + 1) * TFONT_CELL; // just past the cursor cell
-    const int y0 = T.row * TFONT_CELL;
+} // namespace
+
+void term_init(DosMenus& menus, int cols, int rows, uint32_t now, uint32_t delay) {
+    menus.terminal = Terminal{};
+    menus.terminal.cols = cols, menus.terminal.rows = rows, menus.terminal.next = now,
+    menus.terminal.delay = delay;
+}
+
+void term_goto(DosMenus& menus, uint8_t* buf, const uint8_t* font, int col, int row, const char* text) {
+    cell(font, buf, menus.terminal.col, menus.terminal.row, TCELL_BLANK);
+    menus.terminal.col = col, menus.terminal.row = row, menus.terminal.txt = text, menus.terminal.lit = 1;
+}
+
+int term_type(DosMenus& menus, const uint8_t* font, uint8_t* buf, uint32_t now) {
+    // Typed on a copy: the glyphs' byte stores could otherwise be the record's bytes, and every field would
+    // be read again after each of them.
+    Terminal t = menus.terminal;
+    const int done = type_due(t, font, buf, now);
+    menus.terminal = t;
+    return done;
+}
+
+void term_glow(DosMenus& menus, uint8_t* scr, int done, int colour) {
+    const int x_end = (menus.terminal.col + 1) * TFONT_CELL; // just past the cursor cell
+    const int y0 = menus.terminal.row * TFONT_CELL;
     for (int i = done ? 32 - TFONT_CELL : 0; i < 32; ++i) {
         const int x = x_end - 32 + i;
         if (x < 0 || x >= SCR_W) continue;

@@ -6,21 +6,20 @@
 
 namespace zv {
 
+struct DosMenus;
+
 constexpr int FONT_H = 14, CFONT_H = 10, TFONT_CELL = 8;
 // Where the configuration pictures keep the configuration font in the scratch block.
 constexpr int CFONT_IN_WORK = 65000;
 
-extern const uint8_t* g_font;   // the menu font's sheet (PIC_EXTRA bytes into a loaded menu picture)
-extern const uint8_t* g_csheet; // the configuration font's sheet; null: CFONT_IN_WORK into g_work
-
 // Menu font: glyph pixel c becomes colour x 8 + c; columns outside the screen are dropped, rows are not
 // clipped (callers keep menu text inside the screen).
-void text_draw(int x, int y, const char* s, int colour);
+void text_draw(DosMenus& menus, int x, int y, const char* s, int colour);
 int text_width(const char* s);
 // Menu font with the raw glyph values, only rows 39 to 181 (the scrolling high-score list).
-void text_clip(int x, int y, const char* s);
+void text_clip(DosMenus& menus, int x, int y, const char* s);
 // Configuration font: colour x 8 + c, clipped to the screen.
-void ctext(int x, int y, const char* s, int colour);
+void ctext(DosMenus& menus, int x, int y, const char* s, int colour);
 int ctext_width(const char* s);
 
 // One typing terminal at a time.
@@ -32,14 +31,13 @@ struct Terminal {
     uint32_t blink = 0;           // when the cursor blinks next, once done
     int lit = 1;                  // the cursor shows
 };
-extern Terminal T;
 
-void term_init(int cols, int rows, uint32_t now, uint32_t delay);
+void term_init(DosMenus& menus, int cols, int rows, uint32_t now, uint32_t delay);
 // Erases the cursor, moves it to (col, row) and sets the text to type ("|" breaks the line).
-void term_goto(uint8_t* buf, const uint8_t* font, int col, int row, const char* text);
+void term_goto(DosMenus& menus, uint8_t* buf, const uint8_t* font, int col, int row, const char* text);
 // Types what is due by `now` into buf (320-pixel rows); 1 once the whole text is typed.
-int term_type(const uint8_t* font, uint8_t* buf, uint32_t now);
+int term_type(DosMenus& menus, const uint8_t* font, uint8_t* buf, uint32_t now);
 // The fading trail behind the cursor on its row: pixels equal to `colour` brighten toward it.
-void term_glow(uint8_t* scr, int done, int colour);
+void term_glow(DosMenus& menus, uint8_t* scr, int done, int colour);
 
 } // namespace zv

@@ -18,6 +18,7 @@
 #include "dosfe/flow.h"
 #include "dosfe/host.h"
 #include "dosfe/input.h"
+#include "dosfe/menus.h"
 #include "dosfe/screen.h"
 
 #include <algorithm>
@@ -25,10 +26,6 @@
 #include <cstring>
 
 namespace zv {
-
-uint32_t g_idle = 0;
-std::vector<uint8_t> g_barrel;
-const uint8_t* g_doors = nullptr;
 
 namespace {
 
@@ -49,88 +46,88 @@ struct Title {
     uint8_t pal[768] = {};
 };
 
-uint8_t* backdrop() {
-    return g_work;
+uint8_t* backdrop(DosMenus& menus) {
+    return menus.pages.work;
 }
 
 // Draws a piece of the sheet, mirrored left-right and/or top-bottom.
-void sheet_draw(const SheetPiece& p, int x, int y, bool mx, bool my) {
-    piece(x, y, g_doors + p.y * SCR_W + p.x, p.w, p.h, mx ? -1 : 1, my ? -SCR_W : SCR_W);
+void sheet_draw(DosMenus& menus, const SheetPiece& p, int x, int y, bool mx, bool my) {
+    piece(menus, x, y, menus.title.doors + p.y * SCR_W + p.x, p.w, p.h, mx ? -1 : 1, my ? -SCR_W : SCR_W);
 }
 
-void both_sides(const SheetPiece& p, int x, int y) {
-    sheet_draw(p, x, y, false, false);
-    sheet_draw(p, SCR_W - x - p.w, y, true, false);
+void both_sides(DosMenus& menus, const SheetPiece& p, int x, int y) {
+    sheet_draw(menus, p, x, y, false, false);
+    sheet_draw(menus, p, SCR_W - x - p.w, y, true, false);
 }
 
-void keep() {
-    memcpy(backdrop(), g_screen, SCR_SIZE);
+void keep(DosMenus& menus) {
+    memcpy(backdrop(menus), menus.pages.drawing, SCR_SIZE);
 }
 
-void load_barrel() {
-    g_barrel.assign(size_t(BARREL_W) * BARREL_H, 0);
-    const std::vector<uint8_t> tex = cmp_load(H.pac, "revur/front/barrel.cmp");
+void load_barrel(DosMenus& menus) {
+    menus.title.barrel.assign(size_t(BARREL_W) * BARREL_H, 0);
+    const std::vector<uint8_t> tex = cmp_load(menus.host.pac, "revur/front/barrel.cmp");
     if (tex.empty()) fprintf(stderr, "dosfe: missing %s\n", "revur/front/barrel.cmp");
     // The texture comes as a DOS picture or as bare pixels.
     size_t n = tex.size();
     const uint8_t* px = dos_pic_split(tex.data(), tex.size(), nullptr, &n);
     if (!px) px = tex.data(), n = tex.size();
-    std::copy_n(px, std::min(n, g_barrel.size()), g_barrel.begin());
+    std::copy_n(px, std::min(n, menus.title.barrel.size()), menus.title.barrel.begin());
 }
 
-void begin(Title& s) {
+void begin(DosMenus& menus, Title& s) {
     sfx_stop_all();
     sfx_bank_load(1, "title");
     sfx_bank_load(2, "title");
-    g_humans = 0;
-    g_idle = fe_time();
-    load_into(g_work + DOORS_IN_WORK, DOORS_MAX, "revur/front/doors.cmp");
-    g_doors = g_work + DOORS_IN_WORK + PIC_PIXELS;
-    memcpy(s.pal, g_work + DOORS_IN_WORK + PIC_PAL, sizeof s.pal);
-    memcpy(g_palbuf, s.pal, sizeof g_palbuf);
-    pal_apply();
-    load_barrel();
-    memset(g_screen, 0, sizeof g_screen);
-    flip();
-    flip();
-    ed_prime();
-    g_by = BARREL_LOW;
-    g_step = 1;
-    title_colours();
+    menus.flow.humans = 0;
+    menus.title.idle = fe_time(menus);
+    load_into(menus, menus.pages.work + DOORS_IN_WORK, DOORS_MAX, "revur/front/doors.cmp");
+    menus.title.doors = menus.pages.work + DOORS_IN_WORK + PIC_PIXELS;
+    memcpy(s.pal, menus.pages.work + DOORS_IN_WORK + PIC_PAL, sizeof s.pal);
+    memcpy(menus.pages.palette_next, s.pal, sizeof menus.pages.palette_next);
+    pal_apply(menus);
+    load_barrel(menus);
+    memset(menus.pages.drawing, 0, sizeof menus.pages.drawing);
+    flip(menus);
+    flip(menus);
+    ed_prime(menus);
+    menus.title.top = BARREL_LOW;
+    menus.clock.steps = 1;
+    title_colours(menus);
 }
 
 // Every palette component raised by v, clamped.
-void flash(const Title& s) {
+void flash(DosMenus& menus, const Title& s) {
     constexpr int UP[] = {0, 20, 40, 60, 80, 100, 120, 140, 160, 180};
     auto frame = [&](int v) {
-        for (int i = 0; i < 768; ++i) g_palbuf[i] = uint8_t(std::min(255, s.pal[i] + v));
-        pal_apply();
-        flip();
+        for (int i = 0; i < 768; ++i) menus.pages.palette_next[i] = uint8_t(std::min(255, s.pal[i] + v));
+        pal_apply(menus);
+        flip(menus);
     };
     for (int v : UP) frame(v);
-    for (int v = 200; v >= 10 && !g_quit; v -= 10) frame(v);
-    memcpy(g_palbuf, s.pal, sizeof g_palbuf);
-    pal_apply();
+    for (int v = 200; v >= 10 && !menus.flow.quit; v -= 10) frame(v);
+    memcpy(menus.pages.palette_next, s.pal, sizeof menus.pages.palette_next);
+    pal_apply(menus);
 }
 
 // One frame of the sequence by phase; draws the drawing page.
-void animate(Title& s, uint32_t now) {
-    const int n = int(g_step);
+void animate(DosMenus& menus, Title& s, uint32_t now) {
+    const int n = int(menus.clock.steps);
     switch (s.phase) {
     case 0:
-        memset(g_screen, 0, sizeof g_screen);
+        memset(menus.pages.drawing, 0, sizeof menus.pages.drawing);
         s.t = 159;
         s.phase = 1;
         return;
     case 1:
         s.t = std::max(0, s.t - 3 * n);
-        memset(g_screen, 0, sizeof g_screen);
-        sheet_draw(DOOR, -s.t, -s.t, false, false);
-        sheet_draw(DOOR, 160 + s.t, -s.t, true, false);
-        sheet_draw(DOOR, -s.t, 100 + s.t, false, true);
-        sheet_draw(DOOR, 160 + s.t, 100 + s.t, true, true);
+        memset(menus.pages.drawing, 0, sizeof menus.pages.drawing);
+        sheet_draw(menus, DOOR, -s.t, -s.t, false, false);
+        sheet_draw(menus, DOOR, 160 + s.t, -s.t, true, false);
+        sheet_draw(menus, DOOR, -s.t, 100 + s.t, false, true);
+        sheet_draw(menus, DOOR, 160 + s.t, 100 + s.t, true, true);
         if (s.t == 0) {
-            keep();
+            keep(menus);
             sfx_play(1, 6);
             sfx_play(2, 5);
             s.phase = 2;
@@ -138,11 +135,11 @@ void animate(Title& s, uint32_t now) {
         return;
     case 2:
         s.t = std::min(160, s.t + 3 * n);
-        memcpy(g_screen, backdrop(), SCR_SIZE);
-        both_sides(BAND, s.t - 160, 0);
-        both_sides(INNER, s.t - 80, BAND.h);
+        memcpy(menus.pages.drawing, backdrop(menus), SCR_SIZE);
+        both_sides(menus, BAND, s.t - 160, 0);
+        both_sides(menus, INNER, s.t - 80, BAND.h);
         if (s.t == 160) {
-            keep();
+            keep(menus);
             sfx_play(1, 6);
             sfx_play(2, 5);
             s.t = 0;
@@ -151,19 +148,19 @@ void animate(Title& s, uint32_t now) {
         return;
     case 3:
         s.t = std::min(97, s.t + 2 * n);
-        memcpy(g_screen, backdrop(), SCR_SIZE);
-        both_sides(CLAMP, 0, BAND.h + s.t - 97);
+        memcpy(menus.pages.drawing, backdrop(menus), SCR_SIZE);
+        both_sides(menus, CLAMP, 0, BAND.h + s.t - 97);
         if (s.t == 97) {
-            keep();
+            keep(menus);
             sfx_play(1, 6);
             s.t = 0;
             s.phase = 4;
         }
         return;
     case 4:
-        flash(s);
-        piece(64, 58, g_doors + EMBLEM_AT, EMBLEM_W, EMBLEM_H, 1, SCR_W);
-        keep();
+        flash(menus, s);
+        piece(menus, 64, 58, menus.title.doors + EMBLEM_AT, EMBLEM_W, EMBLEM_H, 1, SCR_W);
+        keep(menus);
         sfx_play(1, 3);
         s.phase = 5;
         return;
@@ -172,92 +169,92 @@ void animate(Title& s, uint32_t now) {
         if (s.t >= 55) s.phase = 6;
         return;
     case 6:
-        piece(48, 104, g_doors + PLATE_AT, PLATE_W, PLATE_H, 1, SCR_W);
-        keep();
-        g_ang = (g_sel & 7) * 16;
-        g_idle = now;
+        piece(menus, 48, 104, menus.title.doors + PLATE_AT, PLATE_W, PLATE_H, 1, SCR_W);
+        keep(menus);
+        menus.title.angle = (menus.title.face & 7) * 16;
+        menus.title.idle = now;
         sfx_play(1, 3);
         sfx_play(2, 4);
-        title_colours();
+        title_colours(menus);
         s.phase = 7;
         return;
     default:
-        barrel_step(n);
-        title_colours();
-        memcpy(g_screen, backdrop(), SCR_SIZE);
-        barrel_draw(g_screen, g_barrel.data(), g_by, g_ang);
-        both_sides(PILLAR, BARREL_X - PILLAR.w, g_by);
-        both_sides(SILL, SCR_W / 2 - SILL.w, g_by + BARREL_ROWS);
+        barrel_step(menus, n);
+        title_colours(menus);
+        memcpy(menus.pages.drawing, backdrop(menus), SCR_SIZE);
+        barrel_draw(menus.pages.drawing, menus.title.barrel.data(), menus.title.top, menus.title.angle);
+        both_sides(menus, PILLAR, BARREL_X - PILLAR.w, menus.title.top);
+        both_sides(menus, SILL, SCR_W / 2 - SILL.w, menus.title.top + BARREL_ROWS);
         return;
     }
 }
 
-// The mode a face stands for: 0 with g_state set, -1 to quit.
-int pick(int face) {
+// The mode a face stands for: 0 with menus.flow.state set, -1 to quit.
+int pick(DosMenus& menus, int face) {
     switch (face) {
     case FACE_ONE:
-        g_humans = 1;
-        g_state = FS_ONE;
+        menus.flow.humans = 1;
+        menus.flow.state = FS_ONE;
         return 0;
     case FACE_TWO:
-        g_humans = 3;
-        g_state = FS_TWO;
-        g_champ_reset = 1;
+        menus.flow.humans = 3;
+        menus.flow.state = FS_TWO;
+        menus.flow.champ_reset = 1;
         return 0;
-    case FACE_TOUR: g_state = FS_TOUR; return 0;
-    case FACE_CONFIG: g_state = FS_CONFIG; return 0;
+    case FACE_TOUR: menus.flow.state = FS_TOUR; return 0;
+    case FACE_CONFIG: menus.flow.state = FS_CONFIG; return 0;
     default: return -1;
     }
 }
 
 // Takes one frame's menu input.
-void menu_input(Title& s, uint32_t now) {
-    const uint8_t k = menu_key();
+void menu_input(DosMenus& menus, Title& s, uint32_t now) {
+    const uint8_t k = menu_key(menus);
     if (k == SC_UP || k == SC_DOWN) {
-        g_sel = (g_sel + (k == SC_UP ? -1 : 1)) & 7;
+        menus.title.face = (menus.title.face + (k == SC_UP ? -1 : 1)) & 7;
         sfx_play(1, 1);
-        g_idle = now;
+        menus.title.idle = now;
     } else if (k == SC_SPACE) {
         sfx_play(1, 2);
         s.held = 1;
     }
-    if (any_key() == SC_ESC) {
-        g_sel = FACE_QUIT;
-        g_idle = now;
+    if (any_key(menus) == SC_ESC) {
+        menus.title.face = FACE_QUIT;
+        menus.title.idle = now;
     }
 }
 
 } // namespace
 
-int title_menu() {
+int title_menu(DosMenus& menus) {
     Title s;
-    begin(s);
+    begin(menus, s);
     int r = -1;
-    while (!g_quit) {
-        const uint32_t t0 = fe_time();
-        menu_input(s, t0);
-        animate(s, t0);
-        if (s.held && (g_sel & 7) <= FACE_QUIT) {
-            r = pick(g_sel & 7);
+    while (!menus.flow.quit) {
+        const uint32_t t0 = fe_time(menus);
+        menu_input(menus, s, t0);
+        animate(menus, s, t0);
+        if (s.held && (menus.title.face & 7) <= FACE_QUIT) {
+            r = pick(menus, menus.title.face & 7);
             break;
         }
-        flip();
-        frame_step(t0, fe_time());
-        const uint32_t idle = t0 - g_idle;
+        flip(menus);
+        frame_step(menus, t0, fe_time(menus));
+        const uint32_t idle = t0 - menus.title.idle;
         if (idle > TITLE_IDLE) {
             if (sw_on(SW_AUTOTEST)) {
                 printf("dosfe: title idle -> demo (%u ms)\n", idle / 1193);
                 fflush(stdout);
             }
-            g_state = FS_ATTRACT;
+            menus.flow.state = FS_ATTRACT;
             r = 0;
             break;
         }
     }
-    memset(g_screen, 0, sizeof g_screen);
-    flip();
-    g_barrel.clear();
-    g_barrel.shrink_to_fit();
+    memset(menus.pages.drawing, 0, sizeof menus.pages.drawing);
+    flip(menus);
+    menus.title.barrel.clear();
+    menus.title.barrel.shrink_to_fit();
     return r;
 }
 

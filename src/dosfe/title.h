@@ -8,6 +8,8 @@
 
 namespace zv {
 
+struct DosMenus;
+
 constexpr int BARREL_W = 112, BARREL_H = 128, BARREL_X = 104, BARREL_ROWS = 48;
 // The barrel's top row while it rises and at rest.
 constexpr int BARREL_LOW = 240, BARREL_TOP = 140;
@@ -22,13 +24,6 @@ constexpr int LABEL_COLOUR = 112;
 // Idle ticks on the title before the attract mode starts (about 8.4 s).
 constexpr uint32_t TITLE_IDLE = 10000000;
 
-extern int g_sel; // the barrel face; only the low 3 bits count
-extern int g_ang; // the barrel's angle, 128 a full turn, 16 a face
-extern int g_by;  // the barrel's top row
-extern uint32_t g_idle;
-extern std::vector<uint8_t> g_barrel; // BARREL_W x BARREL_H
-extern const uint8_t* g_doors;        // the door sprite sheet, 320 wide
-
 // The faces the barrel shows.
 enum : int { FACE_ONE = 0, FACE_TWO = 1, FACE_TOUR = 2, FACE_CONFIG = 3, FACE_QUIT = 4 };
 
@@ -38,10 +33,10 @@ void barrel_draw(uint8_t* page, const uint8_t* tex, int by, int ang);
 int barrel_dir(int ang, int sel);
 // Moves the barrel by `steps` units: it rises, turns toward the face, and passes the empty faces in the
 // direction it turns.
-void barrel_step(int steps);
+void barrel_step(DosMenus& menus, int steps);
 // Palette entries of the labels: all black but the selected face's.
-void title_colours();
-// Runs the title menu: 0 with g_state set to the chosen mode or the attract mode, -1 to quit.
-int title_menu();
+void title_colours(DosMenus& menus);
+// Runs the title menu: 0 with menus.flow.state set to the chosen mode or the attract mode, -1 to quit.
+int title_menu(DosMenus& menus);
 
 } // namespace zv

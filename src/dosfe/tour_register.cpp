@@ -4,6 +4,7 @@
 #include "dosfe/clock.h"
 #include "dosfe/host.h"
 #include "dosfe/input.h"
+#include "dosfe/menus.h"
 #include "dosfe/screen.h"
 #include "dosfe/screens_next.h"
 #include "dosfe/text.h"
@@ -90,9 +91,9 @@ constexpr uint32_t FRAME_PIT = 19879; // 60 frames a second
 constexpr int NAME_COL = 3;           // after "%d: "
 constexpr int PLAYERS_MAX = 8;
 
-bool name_taken(const Registration& r, const char* name) {
+bool name_taken(DosMenus& menus, const Registration& r, const char* name) {
     for (int i = 0; i < r.n; ++i)
-        if (strcmp(g_tp[i].name, name) == 0) return true;
+        if (strcmp(menus.tournament.players[i].name, name) == 0) return true;
     return false;
 }
 
@@ -107,7 +108,7 @@ void cursor(Registration& r, int lit) {
     t2_cell(r.list, r.font, lit ? CELL_CURSOR : CELL_BLANK);
 }
 
-void enter(Registration& r, uint32_t now) {
+void enter(DosMenus& menus, Registration& r, uint32_t now) {
     if (r.len == 0) {
         // The blank row is where the first computer player is listed.
         cursor(r, 0);
@@ -119,7 +120,7 @@ void enter(Registration& r, uint32_t now) {
             r.due = now + CPU_PIT;
         return;
     }
-    g_tp[r.n].human = 1;
+    menus.tournament.players[r.n].human = 1;
     r.n += 1;
     r.len = 0;
     if (r.n == PLAYERS_MAX) {
@@ -133,12 +134,12 @@ void enter(Registration& r, uint32_t now) {
     cursor(r, 1);
 }
 
-void add_cpu(Registration& r, uint32_t now) {
-    TPlayer& p = g_tp[r.n];
+void add_cpu(DosMenus& menus, Registration& r, uint32_t now) {
+    TPlayer& p = menus.tournament.players[r.n];
     do {
         r.cpu += 1;
         snprintf(p.name, sizeof p.name, "CPU %d", r.cpu & 0xffff); // at most 16 are ever needed
-    } while (name_taken(r, p.name));
+    } while (name_taken(menus, r, p.name));
     p.human = 0;
     r.n += 1;
     char s[24];
@@ -153,24 +154,24 @@ void add_cpu(Registration& r, uint32_t now) {
 
 } // namespace
 
-void reg_begin(Registration& r, uint32_t now) {
+void reg_begin(DosMenus& menus, Registration& r, uint32_t now) {
     const Term2 list = r.list;
     const uint8_t* font = r.font;
     r = Registration{};
     r.list = list;
     r.font = font;
-    for (TPlayer& p : g_tp) p = TPlayer{{}, 0, 1};
+    for (TPlayer& p : menus.tournament.players) p = TPlayer{{}, 0, 1};
     t2_str(r.list, r.font, "1: ");
     cursor(r, 1);
     r.blink = now + BLINK_PIT;
 }
 
-int reg_key(Registration& r, int sc, uint32_t now) {
+int reg_key(DosMenus& menus, Registration& r, int sc, uint32_t now) {
     if (sc == SC_ESC) return 1;
     if (!r.typing) return 0;
     if (sc == SC_DELETE) {
         r.len = 0;
-        memset(g_tp[r.n].name, 0, sizeof g_tp[r.n].name);
+        memset(menus.tournament.players[r.n].name, 0, sizeof menus.tournament.players[r.n].name);
         char s[24];
         snprintf(s, sizeof s, "%d:         ", r.n + 1);
         r.list.col = 0;
@@ -182,16 +183,16 @@ int reg_key(Registration& r, int sc, uint32_t now) {
     if (sc < 0 || sc >= KEYCHAR_COUNT || !KEYCHAR[sc]) return 0;
     const char c = KEYCHAR[sc];
     if (c == '\r') {
-        enter(r, now);
+        enter(menus, r, now);
     } else if (c == '\b') {
         if (r.len == 0) return 0;
         cursor(r, 0);
-        g_tp[r.n].name[--r.len] = 0;
+        menus.tournament.players[r.n].name[--r.len] = 0;
         r.list.col -= 1;
         t2_cell(r.list, r.font, CELL_BLANK);
         cursor(r, 1);
     } else if (r.len < REG_NAME_MAX) {
-        g_tp[r.n].name[r.len++] = c;
+        menus.tournament.players[r.n].name[r.len++] = c;
         const char s[2] = {c, 0};
         t2_str(r.list, r.font, s);
         cursor(r, 1);
@@ -199,7 +200,7 @@ int reg_key(Registration& r, int sc, uint32_t now) {
     return 0;
 }
 
-int reg_tick(Registration& r, uint32_t now) {
+int reg_tick(DosMenus& menus, Registration& r, uint32_t now) {
     if (r.typing) {
         if (int32_t(now - r.blink) >= 0) {
             cursor(r, !r.cursor_lit);
@@ -209,56 +210,56 @@ int reg_tick(Registration& r, uint32_t now) {
     }
     if (int32_t(now - r.due) < 0) return 0;
     if (r.closing) return r.n;
-    add_cpu(r, now);
+    add_cpu(menus, r, now);
     return 0;
 }
 
-int tour_register() {
+int tour_register(DosMenus& menus) {
     constexpr int PIC_ROWS = 199;
     constexpr size_t TERM_FONT = PIC_EXTRA, CFONT_SHEET = 72480;
     constexpr int TITLE_X = 100, TITLE_Y = 4;
     constexpr int HELP_X = 32, HELP_Y = 144, HELP_COLS = 32, HELP_ROWS = 4;
     constexpr int LIST_X = 112, LIST_Y = 48, LIST_COLS = 14, LIST_ROWS = 9;
 
-    load_into(g_work, WORK_PIC, "revur/front/register.cmp");
-    memcpy(g_palbuf, g_work + PIC_PAL, sizeof g_palbuf);
-    pal_apply();
+    load_into(menus, menus.pages.work, WORK_PIC, "revur/front/register.cmp");
+    memcpy(menus.pages.palette_next, menus.pages.work + PIC_PAL, sizeof menus.pages.palette_next);
+    pal_apply(menus);
     music_play(3);
-    memset(g_screen, 0, SCR_SIZE);
-    rect_copy(0, 0, g_work + PIC_PIXELS, SCR_W, PIC_ROWS);
-    const uint8_t* saved_sheet = g_csheet;
-    g_csheet = g_work + CFONT_SHEET;
-    ctext(TITLE_X, TITLE_Y, "REGISTRATION", 0);
-    g_csheet = saved_sheet;
+    memset(menus.pages.drawing, 0, SCR_SIZE);
+    rect_copy(menus, 0, 0, menus.pages.work + PIC_PIXELS, SCR_W, PIC_ROWS);
+    const uint8_t* saved_sheet = menus.fonts.config;
+    menus.fonts.config = menus.pages.work + CFONT_SHEET;
+    ctext(menus, TITLE_X, TITLE_Y, "REGISTRATION", 0);
+    menus.fonts.config = saved_sheet;
 
-    const uint8_t* font = g_work + TERM_FONT;
-    Term2 help{g_screen + HELP_Y * SCR_W + HELP_X, HELP_COLS, HELP_ROWS, 0, 0};
+    const uint8_t* font = menus.pages.work + TERM_FONT;
+    Term2 help{menus.pages.drawing + HELP_Y * SCR_W + HELP_X, HELP_COLS, HELP_ROWS, 0, 0};
     t2_str(help, font, "    PLEASE ENTER YOUR NAMES||  ENTER A BLANK NAME TO FINISH");
 
-    static Registration r;
-    r.list = Term2{g_screen + LIST_Y * SCR_W + LIST_X, LIST_COLS, LIST_ROWS, 0, 0};
+    Registration r;
+    r.list = Term2{menus.pages.drawing + LIST_Y * SCR_W + LIST_X, LIST_COLS, LIST_ROWS, 0, 0};
     r.font = font;
-    uint32_t due = fe_time();
-    reg_begin(r, due);
+    uint32_t due = fe_time(menus);
+    reg_begin(menus, r, due);
     int n = 0;
-    while (!g_quit) {
-        const uint32_t now = fe_time();
+    while (!menus.flow.quit) {
+        const uint32_t now = fe_time(menus);
         // Fresh presses in scan-code order; Escape's scripted press counts as well.
         for (int sc = 1; sc < 256; ++sc) {
-            if (!key_take(sc)) continue;
-            if (reg_key(r, sc, now)) {
-                memset(g_screen, 0, SCR_SIZE);
+            if (!key_take(menus, sc)) continue;
+            if (reg_key(menus, r, sc, now)) {
+                memset(menus.pages.drawing, 0, SCR_SIZE);
                 return 0;
             }
         }
-        n = reg_tick(r, now);
-        flip();
+        n = reg_tick(menus, r, now);
+        flip(menus);
         if (n) break;
         due += FRAME_PIT;
-        wait_until(due);
+        wait_until(menus, due);
     }
-    memset(g_screen, 0, SCR_SIZE);
-    return g_quit ? 0 : n;
+    memset(menus.pages.drawing, 0, SCR_SIZE);
+    return menus.flow.quit ? 0 : n;
 }
 
 } // namespace zv

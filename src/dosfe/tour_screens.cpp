@@ -7,6 +7,7 @@
 #include "dosfe/clock.h"
 #include "dosfe/host.h"
 #include "dosfe/input.h"
+#include "dosfe/menus.h"
 #include "dosfe/names.h"
 #include "dosfe/screen.h"
 #include "dosfe/screens_next.h"
@@ -18,10 +19,6 @@
 
 namespace zv {
 
-std::vector<uint8_t> g_tpan;
-uint8_t g_tpan_pal[768];
-int g_tscroll = -320;
-
 namespace {
 
 constexpr uint32_t FRAME_PIT = 19879; // 60 frames a second
@@ -32,9 +29,9 @@ constexpr uint32_t FRAME_PIT = 19879; // 60 frames a second
 constexpr size_t PORTRAITS = 80800, PORTRAIT_ROW = 10240, TERM_FONT = 111520;
 constexpr int PORTRAIT_W = 40, PORTRAIT_H = 32, PORTRAIT_UNKNOWN = 8;
 
-const uint8_t* portrait(int fighter) {
+const uint8_t* portrait(DosMenus& menus, int fighter) {
     const int i = fighter >= 1 && fighter <= 8 ? fighter - 1 : PORTRAIT_UNKNOWN;
-    return g_work + PORTRAITS + size_t(i / 4) * PORTRAIT_ROW + size_t(i % 4) * PORTRAIT_W;
+    return menus.pages.work + PORTRAITS + size_t(i / 4) * PORTRAIT_ROW + size_t(i % 4) * PORTRAIT_W;
 }
 
 constexpr const char* NM[7] = {"OPENING ROUND",    "1ST ROUND WINNERS", "1ST ROUND LOSERS",
@@ -59,32 +56,32 @@ constexpr int NAME_DY = 36, PLAYER_DY = 46;
 // The panorama with the nodes drawn, kept in the scratch block beside the frame.
 constexpr size_t VIEW_AT = 128 * 1024;
 
-int players() {
-    return g_tslot[8] == 4 ? 4 : 8;
+int players(DosMenus& menus) {
+    return menus.tournament.seats[8] == 4 ? 4 : 8;
 }
 
-bool ready(int m) {
-    return g_tm[m].w >= 0 || (tour_part(m, 0) >= 0 && tour_part(m, 1) >= 0);
+bool ready(DosMenus& menus, int m) {
+    return menus.tournament.matches[m].w >= 0 || (tour_part(menus, m, 0) >= 0 && tour_part(menus, m, 1) >= 0);
 }
 
 // The panorama, once per tournament; false when there is none.
-bool panorama() {
-    if (!g_tpan.empty()) return true;
+bool panorama(DosMenus& menus) {
+    if (!menus.tournament.panorama.empty()) return true;
     size_t n = 0;
-    auto u = load_cmp("revur/front/tree.cmp", &n);
+    auto u = load_cmp(menus, "revur/front/tree.cmp", &n);
     size_t npix = 0;
     const uint8_t* px = u ? dos_pic_split(u.get(), n, nullptr, &npix) : nullptr;
     if (!px || npix != size_t(TPAN_W) * TPAN_H || ((u[8] << 8) | u[9]) != TPAN_W) return false;
-    g_tpan.assign(px, px + npix);
-    memcpy(g_tpan_pal, u.get() + PIC_PAL, sizeof g_tpan_pal);
-    g_tscroll = -SCR_W;
+    menus.tournament.panorama.assign(px, px + npix);
+    memcpy(menus.tournament.panorama_palette, u.get() + PIC_PAL, sizeof menus.tournament.panorama_palette);
+    menus.tournament.panorama_scroll = -SCR_W;
     return true;
 }
 
 // A node into the panorama view: the player's portrait, his fighter's name and his own below it.
-void node(uint8_t* view, int x, int y, int player) {
-    const int fighter = player >= 0 ? g_tp[player].fighter : 0;
-    const uint8_t* src = portrait(player >= 0 ? fighter : 0);
+void node(DosMenus& menus, uint8_t* view, int x, int y, int player) {
+    const int fighter = player >= 0 ? menus.tournament.players[player].fighter : 0;
+    const uint8_t* src = portrait(menus, player >= 0 ? fighter : 0);
     for (int j = 0; j < PORTRAIT_H; ++j)
         for (int i = 0; i < PORTRAIT_W; ++i) {
             const int px = x + i, py = y + j;
@@ -92,112 +89,117 @@ void node(uint8_t* view, int x, int y, int player) {
             if (v && px >= 0 && px < TPAN_W && py >= 0 && py < TPAN_H) view[py * TPAN_W + px] = v;
         }
     if (player < 0) return;
-    const uint8_t* font = g_work + TERM_FONT;
+    const uint8_t* font = menus.pages.work + TERM_FONT;
     char s[32];
-    snprintf(s, sizeof s, "(%s)", fighter_name(fighter));
+    snprintf(s, sizeof s, "(%s)", fighter_name(menus, fighter));
     const int cx = x + PORTRAIT_W / 2;
     tglyphs(view, TPAN_W, font, cx - int(strlen(s)) * TFONT_CELL / 2, y + NAME_DY, s);
-    const char* name = g_tp[player].name;
-    tglyphs(view, TPAN_W, font, cx - int(strnlen(name, sizeof g_tp[0].name)) * TFONT_CELL / 2, y + PLAYER_DY,
+    const char* name = menus.tournament.players[player].name;
+    tglyphs(view, TPAN_W, font,
+            cx - int(strnlen(name, sizeof menus.tournament.players[0].name)) * TFONT_CELL / 2, y + PLAYER_DY,
             name);
 }
 
 // The shown matches drawn into a copy of the panorama, their lines coloured in the palette.
-void compose(uint8_t* view) {
-    memcpy(view, g_tpan.data(), g_tpan.size());
-    memcpy(g_palbuf, g_tpan_pal, sizeof g_palbuf);
+void compose(DosMenus& menus, uint8_t* view) {
+    memcpy(view, menus.tournament.panorama.data(), menus.tournament.panorama.size());
+    memcpy(menus.pages.palette_next, menus.tournament.panorama_palette, sizeof menus.pages.palette_next);
     int shown[4];
-    const int ns = tour_shown(g_tia, shown);
+    const int ns = tour_shown(menus, menus.tournament.next_match, shown);
     for (int k = 0; k < ns; ++k) {
-        const TMatch& t = g_tm[shown[k]];
-        const int p[3] = {tour_part(shown[k], 0), tour_part(shown[k], 1), t.w};
-        for (int j = 0; j < 3; ++j) node(view, X[3 * k + j], Y[j], p[j]);
+        const TMatch& t = menus.tournament.matches[shown[k]];
+        const int p[3] = {tour_part(menus, shown[k], 0), tour_part(menus, shown[k], 1), t.w};
+        for (int j = 0; j < 3; ++j) node(menus, view, X[3 * k + j], Y[j], p[j]);
         if (t.w < 0) continue;
         for (int j = 0; j < 3; ++j) {
             const uint8_t* rgb = j == 2 || p[j] == t.w ? WON_RGB : LOST_RGB;
-            memcpy(g_palbuf + 3 * (COL + 3 * k + j), rgb, 3);
+            memcpy(menus.pages.palette_next + 3 * (COL + 3 * k + j), rgb, 3);
         }
     }
-    pal_apply();
+    pal_apply(menus);
 }
 
-void bracket_draw(const uint8_t* view, const uint8_t* frame, int pos, const char* round, const char* match) {
+void bracket_draw(DosMenus& menus, const uint8_t* view, const uint8_t* frame, int pos, const char* round,
+                  const char* match) {
     for (int y = 0; y < SCR_H; ++y) {
-        uint8_t* d = g_screen + y * SCR_W;
+        uint8_t* d = menus.pages.drawing + y * SCR_W;
         const uint8_t* s = view + y * TPAN_W;
         for (int x = 0; x < SCR_W; ++x) {
             const int px = x + pos;
             d[x] = px >= 0 && px < TPAN_W ? s[px] : 0;
         }
     }
-    piece(0, 0, frame, SCR_W, SCR_H, 1, 1);
-    ctext(TITLE_X, TITLE_Y, round, 0);
-    ctext(SCR_W / 2 - ctext_width(match) / 2, MATCH_Y, match, 0);
+    piece(menus, 0, 0, frame, SCR_W, SCR_H, 1, 1);
+    ctext(menus, TITLE_X, TITLE_Y, round, 0);
+    ctext(menus, SCR_W / 2 - ctext_width(match) / 2, MATCH_Y, match, 0);
 }
 
 } // namespace
 
-int tour_shown(int ia, int out[4]) {
-    const int played_in_round = g_tcec % 4;
+int tour_shown(DosMenus& menus, int ia, int out[4]) {
+    const int played_in_round = menus.tournament.played % 4;
     int start = std::max(0, ia);
     for (int passed = 0; passed < played_in_round && start > 0;) {
         --start;
-        if (ready(tour_match(start))) ++passed;
+        if (ready(menus, tour_match(menus, start))) ++passed;
     }
     int n = 0;
     for (int pos = start; n < 4; ++pos) {
-        const int m = tour_match(pos);
+        const int m = tour_match(menus, pos);
         if (m < 0) break;
-        if (ready(m)) out[n++] = m;
+        if (ready(menus, m)) out[n++] = m;
     }
     return n;
 }
 
-int tour_bracket() {
-    if (!panorama()) return 0;
-    if (!load_into(g_work, WORK_PIC, "revur/front/tree_fg.cmp")) return 0;
-    names_load();
-    uint8_t* frame = g_work + PIC_PIXELS;
+int tour_bracket(DosMenus& menus) {
+    if (!panorama(menus)) return 0;
+    if (!load_into(menus, menus.pages.work, WORK_PIC, "revur/front/tree_fg.cmp")) return 0;
+    names_load(menus);
+    uint8_t* frame = menus.pages.work + PIC_PIXELS;
     for (int y = WIN_Y0; y <= WIN_Y1; ++y) memset(frame + y * SCR_W + WIN_X0, 0, WIN_X1 - WIN_X0 + 1);
-    uint8_t* view = g_work + VIEW_AT;
-    compose(view);
-    const int m = tour_match(g_tia);
-    const char* round = RT[std::min(2, g_tcec / (players() / 2))];
-    const char* match = m < 0 ? "" : NM[players() == 4 ? g_tm[m].name4 : g_tm[m].name8];
+    uint8_t* view = menus.pages.work + VIEW_AT;
+    compose(menus, view);
+    const int m = tour_match(menus, menus.tournament.next_match);
+    const char* round = RT[std::min(2, menus.tournament.played / (players(menus) / 2))];
+    const char* match =
+        m < 0
+            ? ""
+            : NM[players(menus) == 4 ? menus.tournament.matches[m].name4 : menus.tournament.matches[m].name8];
 
-    const int from = g_tscroll, to = SC[g_tcec & 3];
-    ed_prime();
-    uint32_t due = fe_time();
+    const int from = menus.tournament.panorama_scroll, to = SC[menus.tournament.played & 3];
+    ed_prime(menus);
+    uint32_t due = fe_time(menus);
     int result = 0;
-    for (int f = 1; !g_quit; ++f) {
+    for (int f = 1; !menus.flow.quit; ++f) {
         const bool scrolled = f > SCROLL_FRAMES;
         if (scrolled && sw_on(SW_DOSFE_TOURAUTO)) break;
-        const int key = any_key();
+        const int key = any_key(menus);
         if (key == SC_ESC) {
             result = -1;
             break;
         }
         // Fire alone: a direction's menu code shares bits with fire's.
-        if (scrolled && (key || menu_key() == SC_SPACE)) break;
+        if (scrolled && (key || menu_key(menus) == SC_SPACE)) break;
         const int pos = scrolled ? to : from + (to - from) * f / SCROLL_FRAMES;
-        bracket_draw(view, frame, pos, round, match);
-        flip();
+        bracket_draw(menus, view, frame, pos, round, match);
+        flip(menus);
         due += FRAME_PIT;
-        wait_until(due);
+        wait_until(menus, due);
     }
-    g_tscroll = to;
-    memset(g_screen, 0, SCR_SIZE);
-    return g_quit ? -1 : result;
+    menus.tournament.panorama_scroll = to;
+    memset(menus.pages.drawing, 0, SCR_SIZE);
+    return menus.flow.quit ? -1 : result;
 }
 
 // ---- the ranking
 
-int tour_ranking(int out[8]) {
+int tour_ranking(DosMenus& menus, int out[8]) {
     int n = 0;
     for (int m : {11, 10, 9, 8}) {
-        if (g_tm[m].w < 0) continue;
-        out[n++] = g_tm[m].w;
-        out[n++] = g_tm[m].l;
+        if (menus.tournament.matches[m].w < 0) continue;
+        out[n++] = menus.tournament.matches[m].w;
+        out[n++] = menus.tournament.matches[m].l;
     }
     return n;
 }
@@ -215,55 +217,60 @@ constexpr int BAND_ROWS = 40;
 constexpr int HEAD_Y = 6, PLACE_Y = 28, PLACE_H = 42, PORTRAIT_X = 16, TEXT_X = 64, NAME_X = 110;
 constexpr int LINES_DY = 14, LINE_H = 9;
 
-void place_draw(int place, int player, int y) {
-    piece(PORTRAIT_X, y, portrait(g_tp[player].fighter), PORTRAIT_W, PORTRAIT_H, 1, 1);
-    ctext(TEXT_X, y + 2, ORD[place], 0);
-    ctext(NAME_X, y + 2, g_tp[player].name, 1);
+void place_draw(DosMenus& menus, int place, int player, int y) {
+    piece(menus, PORTRAIT_X, y, portrait(menus, menus.tournament.players[player].fighter), PORTRAIT_W,
+          PORTRAIT_H, 1, 1);
+    ctext(menus, TEXT_X, y + 2, ORD[place], 0);
+    ctext(menus, NAME_X, y + 2, menus.tournament.players[player].name, 1);
     int line = 0;
-    for (const TRound& r : g_trec[player]) {
+    for (const TRound& r : menus.tournament.rounds[player]) {
         if (!r.valid || r.opp < 0 || r.opp > 7) continue;
         char s[32];
-        snprintf(s, sizeof s, "%c %d-%d %s", r.own > r.oppw ? 'W' : 'L', r.own, r.oppw, g_tp[r.opp].name);
-        tglyphs(g_screen, SCR_W, g_work + TERM_FONT, TEXT_X, y + LINES_DY + LINE_H * line++, s);
+        snprintf(s, sizeof s, "%c %d-%d %s", r.own > r.oppw ? 'W' : 'L', r.own, r.oppw,
+                 menus.tournament.players[r.opp].name);
+        tglyphs(menus.pages.drawing, SCR_W, menus.pages.work + TERM_FONT, TEXT_X,
+                y + LINES_DY + LINE_H * line++, s);
     }
 }
 
-void ranking_draw(const int* rank, int places, int frame) {
-    const uint8_t* band = g_work + PIC_PIXELS;
-    for (int y = 0; y < SCR_H; ++y) memcpy(g_screen + y * SCR_W, band + (y % BAND_ROWS) * SCR_W, SCR_W);
+void ranking_draw(DosMenus& menus, const int* rank, int places, int frame) {
+    const uint8_t* band = menus.pages.work + PIC_PIXELS;
+    for (int y = 0; y < SCR_H; ++y)
+        memcpy(menus.pages.drawing + y * SCR_W, band + (y % BAND_ROWS) * SCR_W, SCR_W);
     const char* head = "TOURNAMENT RESULT";
-    ctext(SCR_W / 2 - ctext_width(head) / 2, HEAD_Y, head, 0);
+    ctext(menus, SCR_W / 2 - ctext_width(head) / 2, HEAD_Y, head, 0);
     const int first = tour_page_first(frame, places);
     for (int i = 0; i < 4 && first + i < places; ++i)
-        place_draw(first + i, rank[first + i], PLACE_Y + PLACE_H * i);
+        place_draw(menus, first + i, rank[first + i], PLACE_Y + PLACE_H * i);
 }
 
 } // namespace
 
-void tour_result() {
+void tour_result(DosMenus& menus) {
     if (sw_on(SW_AUTOTEST)) {
         printf("tour: result");
-        for (int m : {11, 10, 9, 8}) printf(" [%d %d]", g_tm[m].w, g_tm[m].l);
+        for (int m : {11, 10, 9, 8})
+            printf(" [%d %d]", menus.tournament.matches[m].w, menus.tournament.matches[m].l);
         printf("\n");
         fflush(stdout);
     }
-    if (!load_into(g_work, WORK_PIC, "revur/front/tourrank.cmp")) return;
-    memcpy(g_palbuf, g_work + PIC_PAL, sizeof g_palbuf);
-    pal_apply();
+    if (!load_into(menus, menus.pages.work, WORK_PIC, "revur/front/tourrank.cmp")) return;
+    memcpy(menus.pages.palette_next, menus.pages.work + PIC_PAL, sizeof menus.pages.palette_next);
+    pal_apply(menus);
     music_play(2);
     int rank[8];
-    const int places = tour_ranking(rank);
-    ed_prime();
-    uint32_t due = fe_time();
-    for (int frame = 0; !g_quit; ++frame) {
+    const int places = tour_ranking(menus, rank);
+    ed_prime(menus);
+    uint32_t due = fe_time(menus);
+    for (int frame = 0; !menus.flow.quit; ++frame) {
         if (sw_on(SW_DOSFE_TOURAUTO) && frame >= AUTO_FRAMES) break;
-        if (any_key() || menu_key() == SC_SPACE) break;
-        ranking_draw(rank, places, frame);
-        flip();
+        if (any_key(menus) || menu_key(menus) == SC_SPACE) break;
+        ranking_draw(menus, rank, places, frame);
+        flip(menus);
         due += FRAME_PIT;
-        wait_until(due);
+        wait_until(menus, due);
     }
-    memset(g_screen, 0, SCR_SIZE);
+    memset(menus.pages.drawing, 0, SCR_SIZE);
 }
 
 } // namespace zv

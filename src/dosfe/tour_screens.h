@@ -8,6 +8,8 @@
 
 namespace zv {
 
+struct DosMenus;
+
 // ---- the 8 x 8 terminal font drawn at once
 
 // A terminal that writes straight into an 8-bit buffer with 320-byte rows.
@@ -37,12 +39,12 @@ constexpr char KEYCHAR[KEYCHAR_COUNT] = {
 constexpr int SC_DELETE = 211;
 constexpr int REG_NAME_MAX = 6;
 
-// The registration in progress; g_tp holds the entries.
+// The registration in progress; menus.tournament.players holds the entries.
 struct Registration {
     Term2 list; // the entries, one a row
     const uint8_t* font = nullptr;
     int n = 0;          // players registered
-    int len = 0;        // characters of the name being typed (g_tp[n])
+    int len = 0;        // characters of the name being typed (menus.tournament.players[n])
     int typing = 1;     // names are still being typed
     int closing = 0;    // the count is complete: the screen ends at `due`
     int cpu = 0;        // the last running number given to a computer player
@@ -52,28 +54,25 @@ struct Registration {
     uint32_t blink = 0; // when it blinks next
 };
 // Resets every entry to an empty human and opens the first row "1: ".
-void reg_begin(Registration& r, uint32_t now);
+void reg_begin(DosMenus& menus, Registration& r, uint32_t now);
 // One fresh key by scan code; 1 when it cancels the registration (Escape).
-int reg_key(Registration& r, int sc, uint32_t now);
+int reg_key(DosMenus& menus, Registration& r, int sc, uint32_t now);
 // Time passing: computer players join, the cursor blinks. The player count once the screen is over, else 0.
-int reg_tick(Registration& r, uint32_t now);
+int reg_tick(DosMenus& menus, Registration& r, uint32_t now);
 
 // ---- the bracket screen
 
 // The panorama behind the bracket, 640 x 200, and its palette; copied once per tournament, emptied when a
 // tournament is set up anew.
 constexpr int TPAN_W = 640, TPAN_H = 200;
-extern std::vector<uint8_t> g_tpan;
-extern uint8_t g_tpan_pal[768];
-extern int g_tscroll; // where the panorama stood at the last match; -320 before the first
 
 // The matches the bracket shows before the match at play-order position ia: up to four, in play order.
-int tour_shown(int ia, int out[4]);
+int tour_shown(DosMenus& menus, int ia, int out[4]);
 
 // ---- the ranking
 
 // Players by place from the last four matches, winner then loser; unplayed matches are skipped.
-int tour_ranking(int out[8]);
+int tour_ranking(DosMenus& menus, int out[8]);
 // The first place shown at frame f of the ranking screen with `places` places, four to a page.
 int tour_page_first(int frame, int places);
 

@@ -5,6 +5,7 @@
 #include "dosfe/flow.h"
 #include "dosfe/host.h"
 #include "dosfe/input.h"
+#include "dosfe/menus.h"
 #include "dosfe/names.h"
 #include "dosfe/screen.h"
 #include "dosfe/select.h"
@@ -28,39 +29,39 @@ int vs_slot(int f) {
 
 } // namespace
 
-void vs_screen() {
-    load_into(g_work, WORK_PIC, VS_PICTURE);
-    g_font = g_work + PIC_EXTRA;
-    memcpy(g_palbuf, g_work + PIC_PAL, sizeof g_palbuf);
-    pal_apply();
-    names_load();
+void vs_screen(DosMenus& menus) {
+    load_into(menus, menus.pages.work, WORK_PIC, VS_PICTURE);
+    menus.fonts.menu = menus.pages.work + PIC_EXTRA;
+    memcpy(menus.pages.palette_next, menus.pages.work + PIC_PAL, sizeof menus.pages.palette_next);
+    pal_apply(menus);
+    names_load(menus);
     Vid8 v[2];
-    for (int p = 0; p < 2; ++p) vid_open(v[p], SEL_VIDEO[vs_slot(g_fighter[p])]);
+    for (int p = 0; p < 2; ++p) vid_open(menus, v[p], SEL_VIDEO[vs_slot(menus.flow.fighters[p])]);
     music_play(0);
-    memset(g_screen, 0, SCR_SIZE);
-    memcpy(g_screen, g_work + PIC_PIXELS, size_t(VS_ROWS) * SCR_W);
+    memset(menus.pages.drawing, 0, SCR_SIZE);
+    memcpy(menus.pages.drawing, menus.pages.work + PIC_PIXELS, size_t(VS_ROWS) * SCR_W);
     for (int p = 0; p < 2; ++p) {
-        const char* name = fighter_name(g_fighter[p]);
-        text_draw(VS_NAME_X[p] - text_width(name) / 2, VS_NAME_Y, name, 0);
+        const char* name = fighter_name(menus, menus.flow.fighters[p]);
+        text_draw(menus, VS_NAME_X[p] - text_width(name) / 2, VS_NAME_Y, name, 0);
     }
-    ed_prime();
-    const uint32_t start = fe_time();
+    ed_prime(menus);
+    const uint32_t start = fe_time(menus);
     uint32_t due = start;
-    while (!g_quit) {
+    while (!menus.flow.quit) {
         for (int p = 0; p < 2; ++p) {
             if (v[p].pix.empty()) continue;
-            vid_loop(v[p], VS_PALBASE[p]);
-            rect_copy(VS_VIDEO_X[p], VS_VIDEO_Y, v[p].pix.data(), v[p].w, v[p].h);
+            vid_loop(menus, v[p], VS_PALBASE[p]);
+            rect_copy(menus, VS_VIDEO_X[p], VS_VIDEO_Y, v[p].pix.data(), v[p].w, v[p].h);
         }
-        flip();
+        flip(menus);
         due += PORTRAIT_FRAME_TICKS;
-        wait_until(due);
-        if (fe_time() - start >= VS_LENGTH) break;
+        wait_until(menus, due);
+        if (fe_time(menus) - start >= VS_LENGTH) break;
         // Both are read so a key that ends the screen is used up here.
-        const uint8_t action = menu_key();
-        if (any_key() || action) break;
+        const uint8_t action = menu_key(menus);
+        if (any_key(menus) || action) break;
     }
-    memset(g_screen, 0, SCR_SIZE);
+    memset(menus.pages.drawing, 0, SCR_SIZE);
     for (Vid8& c : v) vid_close(c);
 }
 

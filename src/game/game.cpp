@@ -10,7 +10,7 @@ namespace {
 // Trip-wires: a field added to a record changes its size, and the build stops here until the field is hashed
 // below and the size is brought up to date.
 static_assert(sizeof(Flow) == 40, "a Flow field is not in game_checksum");
-static_assert(sizeof(MatchRec) == 200, "a MatchRec field is not in game_checksum");
+static_assert(sizeof(MatchRec) == 180, "a MatchRec field is not in game_checksum");
 static_assert(sizeof(Ladder) == 104, "a Ladder field is not in game_checksum");
 static_assert(sizeof(Versus) == 12, "a Versus field is not in game_checksum");
 static_assert(sizeof(Endurance) == 84, "an Endurance field is not in game_checksum");
@@ -24,10 +24,10 @@ static_assert(sizeof(FeVm) == 385704, "a field of the menus' machine is not in h
 static_assert(sizeof(Clips) == 432, "a Clips field is not in game_checksum");
 static_assert(sizeof(Credits) == 1712, "a Credits field is not in game_checksum");
 static_assert(sizeof(KeyGate) == 542, "a KeyGate field is not in game_checksum");
-// The fight itself is hashed by revur_checksum; a new record in Game shows here. The loaded fighters and
-// arena are data the fight reads, not state, and are not hashed.
-static_assert(sizeof(Game) == 390336 + sizeof(std::shared_ptr<MatchAssets>),
-              "a Game record is not in game_checksum");
+// The fight itself is hashed by revur_checksum, and of the DOS menus' record the tally the fights keep; a new
+// record in Game shows here. The loaded fighters and arena are data the fight reads, not state, and are not
+// hashed.
+static_assert(sizeof(Game) == 390328 + sizeof(std::shared_ptr<MatchAssets>), "a Game record is not in game_checksum");
 
 template <size_t N> void ints(Hasher& h, const int (&v)[N]) {
     for (int x : v) h.i(x);
@@ -123,8 +123,11 @@ uint64_t game_checksum(const Game& g) {
     for (int v : {m.round, m.match_over_t, m.ringouts, m.bank0_front, m.tele, m.dos_cont, m.dos_result})
         h.i(v);
     ints(h, m.hidden);
-    ints(h, m.dosfe_wins);
-    h.u64(m.dosfe_total_pit);
+    if (g.dos_menus) {
+        const DosFightTally& t = g.dos_menus.tally();
+        for (int32_t w : t.wins) h.i(w);
+        h.u64(uint64_t(t.run_pit));
+    }
     floats(h, m.fa_acc);
     ints(h, m.fa_n);
     h.i(g.ladder.ladder_pos), h.d(g.ladder.ladder_time), h.i(g.ladder.lad_resume), h.i(g.ladder.lad_old);

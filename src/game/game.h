@@ -1,10 +1,11 @@
 // Everything a running game changes from tick to tick, in one value: the fight, the top-level state and its
-// flags, the match and its round, the records of the game modes, the continue offers and the camera. The
-// loop owns one and hands it down; a test starts from a fresh one. The loaded fighters and arena are set up
-// once per match and only read while it runs: the game owns them beside its state, shared by its copies. The
-// window is not in it.
+// flags, the match and its round, the records of the game modes, the continue offers, the camera and the DOS
+// menus' record. The loop owns one and hands it down; a test starts from a fresh one. The loaded fighters and
+// arena are set up once per match and only read while it runs: the game owns them beside its state, shared by
+// its copies. The window is not in it.
 #pragma once
 
+#include "dosfe/host.h"
 #include "fe3d/fe_vm.h"
 #include "game/clip_state.h"
 #include "game/key_gate.h"
@@ -35,7 +36,7 @@ struct Flow {
 
 constexpr int FLOOR_ANIMS = 18;
 
-// One match: its round, the end-of-match pause, the fighters beaming in, and the DOS menus' share.
+// One match: its round, the end-of-match pause, the fighters beaming in, and the DOS menus' result.
 struct MatchRec {
     int round = 1;
     int match_over_t = 0;
@@ -45,8 +46,6 @@ struct MatchRec {
     int hidden[2] = {};
     int dos_cont = 0;   // bit i lets player i + 1 be offered a continue
     int dos_result = 0; // the result handed back to the DOS menus
-    int dosfe_wins[2] = {};
-    uint64_t dosfe_total_pit = 0; // fight time of undecided rounds, in PIT counts
     // The arena's animated floor parts.
     float fa_acc[FLOOR_ANIMS] = {};
     int fa_n[FLOOR_ANIMS] = {};
@@ -154,7 +153,8 @@ struct Game {
     FeVm vm{}; // the 3D menus' script machine; empty (no assets) until the menus load
     Clips clips;
     Credits credits;
-    KeyGate gate; // the keys and buttons held when the running screen was entered
+    KeyGate gate;            // the keys and buttons held when the running screen was entered
+    DosMenusOwner dos_menus; // the DOS menus' record once they started; they book each fight's wins and time
     std::shared_ptr<MatchAssets> assets = std::make_shared<MatchAssets>();
 };
 

@@ -26,7 +26,7 @@ int speed_pit(int sp) {
 }
 
 double tick_secs() {
-    return speed_pit(g_cfg.speed) / PIT_HZ;
+    return speed_pit(g_cfg.speed) / TICK_PIT_HZ;
 }
 
 double speed_factor(const char* value) {

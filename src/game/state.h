@@ -26,7 +26,7 @@ extern std::string g_vid_dirs[VIDEO_DIRS];
 // The generic animations every fighter shares.
 extern AniSet g_generic;
 
-constexpr double PIT_HZ = 1193182.0;
+constexpr double TICK_PIT_HZ = 1193182.0; // the rate of the timer the fight's tick lengths count in
 constexpr int VEKTRA_SPEED[4] = {24850, 24850, 19880, 17890};
 constexpr int DOS_SPEED[4] = {24800, 20800, 17500, 15500};
 

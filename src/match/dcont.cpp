@@ -99,9 +99,12 @@ void dcont_finish(Game& g, int yes) {
     }
     const int p1_won = g.dcont.player == 1;
     g.match.dos_result = (p1_won ? DOSFE_RES_P1 : DOSFE_RES_P2) + (yes ? DOSFE_RES_CONT : 0);
-    g.match.dosfe_wins[0] = f.p[0].wins;
-    g.match.dosfe_wins[1] = f.p[1].wins;
-    dosfe_combo_record(f.best_combo);
+    if (g.dos_menus) {
+        DosMenus& menus = *g.dos_menus;
+        g.dos_menus.tally().wins[0] = f.p[0].wins;
+        g.dos_menus.tally().wins[1] = f.p[1].wins;
+        dosfe_combo_record(menus, f.best_combo);
+    }
     g.flow.revur_paused = 0;
     sprfx_clear();
     set_state(g, ST_DOSFE);

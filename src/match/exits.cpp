@@ -55,9 +55,12 @@ void match_refused(Game& g) {
 void dos_fe_return(Game& g, int result) {
     Revur& f = g.revur;
     g.match.dos_result = result;
-    g.match.dosfe_wins[0] = f.p[0].wins;
-    g.match.dosfe_wins[1] = f.p[1].wins;
-    if (result != DOSFE_RES_ABORT) dosfe_combo_record(f.best_combo);
+    if (g.dos_menus) {
+        DosMenus& menus = *g.dos_menus;
+        g.dos_menus.tally().wins[0] = f.p[0].wins;
+        g.dos_menus.tally().wins[1] = f.p[1].wins;
+        if (result != DOSFE_RES_ABORT) dosfe_combo_record(menus, f.best_combo);
+    }
     g.dcont.on = 0;
     g.flow.revur_paused = 0;
     sprfx_clear();

@@ -22,8 +22,8 @@ void fight_step(Game& g, const FightHooks& h, int kind) {
     g_wd_stage = "hang, meccs, kamera";
     if (!behind) {
         // The DOS menus' statistics count the fight time of undecided rounds.
-        if (g_dos_fe && f.winner < 0)
-            g.match.dosfe_total_pit += uint64_t(f.tick_pit ? f.tick_pit : REVUR_TICK_PIT);
+        if (g_dos_fe && g.dos_menus && f.winner < 0)
+            g.dos_menus.tally().run_pit += int64_t(f.tick_pit ? f.tick_pit : REVUR_TICK_PIT);
         if (h.rumble) h.rumble(g);
     }
     for (int i = 0; i < f.nsnd && i < MAX_SOUNDS; ++i) sfx_play(f.snd[i].bank, f.snd[i].index);

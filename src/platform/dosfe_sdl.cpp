@@ -72,7 +72,8 @@ void key_seen(int sc, int down) {
 
 int poll(DosFeEvent* e) {
     // A signal's request to end reaches the menus as a closed window does: every loop of theirs ends on it.
-    if (stop_requested() && !g_quit) {
+    const bool quit = g_dos_game && g_dos_game->dos_menus && dosfe_quitting(*g_dos_game->dos_menus);
+    if (stop_requested() && !quit) {
         *e = DosFeEvent{};
         e->kind = DOSFE_EV_QUIT;
         return 1;
@@ -155,7 +156,7 @@ void dosfe_host_start(Game& g) {
     h.sleep_ms = sleep_ms;
     h.pacer = &g_pacer;
     h.pref = [](const char* name) { return pref_file(name); };
-    dosfe_init(h);
+    dosfe_init(g.dos_menus.make(), h);
     g_dos_fe = 1;
 }
 

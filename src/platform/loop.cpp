@@ -94,12 +94,7 @@ void fight_shot_hook(const Game& g) {
 // One call of the DOS menus with the last fight's outcome; a fight they ask for starts at once.
 int dos_menus(Game& g) {
     DosFeRevur ff;
-    dosfe_wins[0] = g.match.dosfe_wins[0];
-    dosfe_wins[1] = g.match.dosfe_wins[1];
-    dosfe_total_pit = int64_t(g.match.dosfe_total_pit);
-    const int r = dosfe_run(g.match.dos_result, &ff);
-    // The menus reset the run's time when a ladder starts; the fights add to it.
-    g.match.dosfe_total_pit = uint64_t(dosfe_total_pit);
+    const int r = dosfe_run(*g.dos_menus, g.match.dos_result, &ff);
     g.match.dos_result = DOSFE_RES_NONE;
     if (r != DOSFE_QUIT) dos_fe_revur(g, ff);
     return r;
