@@ -27,7 +27,8 @@ static_assert(sizeof(KeyGate) == 542, "a KeyGate field is not in game_checksum")
 // The fight itself is hashed by revur_checksum, and of the DOS menus' record the tally the fights keep; a new
 // record in Game shows here. The loaded fighters and arena are data the fight reads, not state, and are not
 // hashed.
-static_assert(sizeof(Game) == 390328 + sizeof(std::shared_ptr<MatchAssets>), "a Game record is not in game_checksum");
+static_assert(sizeof(Game) == 390328 + sizeof(std::shared_ptr<MatchAssets>),
+              "a Game record is not in game_checksum");
 
 template <size_t N> void ints(Hasher& h, const int (&v)[N]) {
     for (int x : v) h.i(x);
