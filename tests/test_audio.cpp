@@ -191,6 +191,7 @@ TEST_F(Mixer, MusicLoopsAndIsScaled) {
 }
 
 TEST(Asf, Decoding) {
+    cmp_dos_bias = 0; // a DOS archive opened by an earlier test leaves it set
     std::unique_ptr<int16_t[]> pcm;
     int rate = 0;
     // Shift 0, first order, data 0x11 repeated: 1, 2, 3, 4, ...

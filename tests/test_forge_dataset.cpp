@@ -73,6 +73,7 @@ TEST(ForgeDataSet, BothEditionsReadBackAndRepeatExactly) {
     zvforge::DataSet again;
     zvforge::forge_all(again);
     zv::Pac pac;
+    zv::cmp_dos_bias = 0; // a DOS archive opened by an earlier test leaves it set
     ASSERT_EQ(zv::pac_open(&pac, (dir + "/vektra/REVUR.PAC").c_str()), 1);
     EXPECT_EQ(zv::cmp_dos_bias, 0);
     const Bytes image = zvforge::pac_image(again.archive(zvforge::VEKTRA));

@@ -24,13 +24,16 @@ Bytes cmp(uint32_t size, Bytes packets) {
     return w.b;
 }
 
+// Each test decodes from the bias's fresh value, whatever archive an earlier test in the process opened.
 struct BiasReset {
+    BiasReset() { cmp_dos_bias = 0; }
     ~BiasReset() { cmp_dos_bias = 0; }
 };
 
 } // namespace
 
 TEST(Cmp, PacketKinds) {
+    BiasReset reset;
     struct Case {
         const char* what;
         Bytes packets;
@@ -62,6 +65,7 @@ TEST(Cmp, PacketKinds) {
 }
 
 TEST(Cmp, HeaderRules) {
+    BiasReset reset;
     size_t size = 77;
     auto empty = cmp_decode(cmp(5, {}).data(), 4, &size);
     ASSERT_NE(empty, nullptr);
@@ -92,6 +96,7 @@ TEST(Cmp, ForgeEncoderRoundTrips) {
 }
 
 TEST(Cmp, TruncatedInputLeavesAZeroTailAfterLongRuns) {
+    BiasReset reset;
     Bytes data;
     for (int i = 0; i < 5000; ++i) data.push_back(uint8_t(1 + (i % 13 == 0 ? i % 250 : (i / 97) % 250)));
     Bytes packed = zvforge::cmp_encode(data);

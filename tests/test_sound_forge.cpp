@@ -41,6 +41,7 @@ void open_image(Pac* pac, const std::map<std::string, Bytes>& files) {
 } // namespace
 
 TEST(SoundForgeAsf, DecodesToWhatTheEncoderTrackedAndStaysCloseToTheSource) {
+    zv::cmp_dos_bias = 0; // a DOS archive opened by an earlier test leaves it set
     std::vector<int16_t> tone(11025), square(4000);
     for (size_t i = 0; i < tone.size(); ++i)
         tone[i] = int16_t(std::lround(20000 * std::sin(double(i) * 0.125)));
