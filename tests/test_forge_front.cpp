@@ -28,6 +28,7 @@ const zv::Pac& dos_data() {
     static zv::Pac pac = [] {
         zv::Pac p;
         EXPECT_EQ(zv::pac_open_dir(&p, (demo_dir() + "/dos").c_str()), 1);
+        zv::cmp_dos_bias = 0; // set for each decode below, so the tests after these see none
         return p;
     }();
     return pac;
@@ -39,7 +40,9 @@ Decoded decode(const std::string& name) {
     const uint8_t* src = zv::pac_get(&dos_data(), name.c_str(), &n);
     EXPECT_TRUE(src) << name;
     if (!src) return d;
+    zv::cmp_dos_bias = 1; // a folder's pictures store every byte plus one
     d.u = zv::cmp_decode(src, n, &d.size);
+    zv::cmp_dos_bias = 0;
     size_t npix = 0;
     d.px = zv::dos_pic_split(d.u.get(), d.size, d.pal, &npix);
     if (d.px) d.w = d.u[8] << 8 | d.u[9], d.h = d.u[10] << 8 | d.u[11];
