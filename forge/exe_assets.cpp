@@ -130,8 +130,8 @@ void forge_fe3d(DataSet& ds) {
                                         {"FRONTBACKUP", 255, 255, 255, "backup"}};
     for (int a = 0; a < ARENAS; ++a) {
         char name[16], map[16];
-        snprintf(name, sizeof name, "ARENA%d", a);
-        snprintf(map, sizeof map, "arena%d", a);
+        snprintf(name, sizeof name, "ARENA%d", a % 100); // the bound tells the compiler the name fits
+        snprintf(map, sizeof map, "arena%d", a % 100);
         mats.push_back({name, 255, 255, 255, map});
     }
     // The fighters stand untextured in their banks' colours, under the material names of their parts.

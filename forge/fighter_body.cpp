@@ -65,7 +65,7 @@ struct BodyBuilder {
     Mesh part(int p) const {
         Mesh m;
         char name[8];
-        snprintf(name, sizeof name, "part%02d", p);
+        snprintf(name, sizeof name, "part%02d", p % 100); // the bound tells the compiler the name fits
         m.name = name;
         const float s = 1.0f, w = b();
         switch (p) {

@@ -120,8 +120,6 @@ TEST(DosFeConfigTables, PagesAndButtonsAsTheGameHasThem) {
 }
 
 TEST(DosFeConfigTables, RowValuesFollowTheRecordInRowOrder) {
-    const std::unique_ptr<DosMenus> menus_owned = std::make_unique<DosMenus>(); // a fresh record
-    DosMenus& menus = *menus_owned;
     DosFeCfg c = settings(2, 0, 6, 1, 7);
     c.shade[1] = 1, c.tex[0] = 1;
     int v[CPAGE_ROWS] = {};
@@ -261,8 +259,6 @@ TEST(DosFeConfigMenu, UpAndDownWrapAndTheJoystickItemOnlySounds) {
 }
 
 TEST(DosFeConfigKeys, AChosenKeyLeavesEveryOtherControlAndRefusedKeysAreNotTaken) {
-    const std::unique_ptr<DosMenus> menus_owned = std::make_unique<DosMenus>(); // a fresh record
-    DosMenus& menus = *menus_owned;
     DosFeCfg c = settings(0, 0, 0, 0, 0);
     // Player 2's punch is 37 ("K"); player 1's attack takes it.
     EXPECT_EQ(key_assign(&c, 0, 0, 37), 1);
